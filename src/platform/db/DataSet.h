@@ -3,7 +3,7 @@
 // events. Subclasses (SQL data sets, client data sets) supply the records
 // through the protected hooks.
 
-#include "db/Field.h"
+#include "platform/db/Field.h"
 
 #include <QObject>
 #include <QString>

@@ -3,7 +3,7 @@
 // data sets and client data sets). Names follow the platform the program's
 // code was written against, so its algorithms read line by line.
 
-#include "db/Decimal.h"
+#include "platform/db/Decimal.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "os/Exceptions.h"
+#include "platform/os/Exceptions.h"
 
 Exception::Exception(QString message)
     : m_message(std::move(message)), m_utf8(m_message.toStdString())
