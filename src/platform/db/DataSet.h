@@ -60,7 +60,8 @@ public:
     void Post();
     void Cancel();
     void Delete();
-    void CheckBrowseMode();   // posts a pending edit or insert
+    void CheckBrowseMode();   // posts a pending edit or insert (cancels it when nothing was changed)
+    bool Modified() const { return m_modified; }  // a field was written since Edit/Insert
 
     // Screens and models listen here; DisableControls stops notifications.
     void DisableControls();
@@ -81,7 +82,9 @@ public:
     virtual void SetFieldData(TField &field, const QVariant &value);
 
 protected:
-    // Hooks for subclasses.
+    // Hooks for subclasses. InternalClose also runs after a failed InternalOpen.
+    // InternalPost of an insert calls Resync(position of the new record); the
+    // editing hooks of the base raise "Cannot modify a read-only dataset".
     virtual void InternalOpen() = 0;          // create Fields (from FieldDefs or the source) and load records
     virtual void InternalClose() = 0;
     virtual int InternalRecordCount() const = 0;
@@ -91,19 +94,33 @@ protected:
     virtual void InternalPost();
     virtual void InternalCancel();
     virtual void InternalDelete();
+    // False makes Edit/Insert/Append/Delete raise "Cannot modify a read-only dataset"
+    // before any event runs.
+    virtual bool CanModify() const { return true; }
+    // Raises "Field 'X' must have a value" for an empty required data field; Post calls it.
+    virtual void CheckRequiredFields() const;
 
     int Position() const { return m_position; }
     void SetState(TDataSetState state) { m_state = state; }
     void Resync(int position);   // after the record set changed under the cursor
     void DataChanged();          // notify listeners
     void CheckActive() const;    // "Cannot perform this operation on a closed dataset"
-    void DatabaseError(const QString &message) const;  // raises EDatabaseError, prefixed with Name when set
+    [[noreturn]] void DatabaseError(const QString &message) const;  // raises EDatabaseError, prefixed with Name when set
+    void CheckCanModify() const; // "Cannot modify a read-only dataset" unless CanModify()
+    virtual void DoFieldChange(TField &field);  // after a field of the current record was written
 
 private:
+    friend class TField;
+    void CheckFieldWritable(const TField &field) const;  // state and read-only checks before a write
+    void FieldChanged(TField &field);                    // after a field was written
+    void BeginInsert(bool append);
+    void SettleCursor();   // clamps the position after the record set changed
+
     TDataSetState m_state = dsInactive;
     int m_position = -1;
     bool m_eof = true;
     bool m_bof = true;
+    bool m_modified = false;
     int m_disableCount = 0;
     bool m_pendingNotify = false;
     int m_nextListenerId = 1;

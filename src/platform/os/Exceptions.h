@@ -50,3 +50,43 @@ public:
     using Exception::Exception;
     QString ClassName() const override { return QStringLiteral("EDatabaseError"); }
 };
+
+// A file that cannot be opened for reading ("Cannot open file \"X\". ...").
+class EFOpenError : public Exception
+{
+public:
+    using Exception::Exception;
+    QString ClassName() const override { return QStringLiteral("EFOpenError"); }
+};
+
+// A file that cannot be created or written ("Cannot create file \"X\". ...").
+class EFCreateError : public Exception
+{
+public:
+    using Exception::Exception;
+    QString ClassName() const override { return QStringLiteral("EFCreateError"); }
+};
+
+// An error of the Firebird engine or of its client library. Like the
+// platform's driver errors it is a plain exception (not EDatabaseError):
+// handlers read its text, the engine's status lines joined by "\n"
+// ("Dynamic SQL Error\nSQL error code = -204\nTable unknown\nFOO\n..."),
+// and its codes.
+class EFirebirdError : public Exception
+{
+public:
+    explicit EFirebirdError(QString message, QList<int> errorCodes = {}, int sqlCode = 0)
+        : Exception(std::move(message)), m_errorCodes(std::move(errorCodes)), m_sqlCode(sqlCode)
+    {
+    }
+    QString ClassName() const override { return QStringLiteral("EFirebirdError"); }
+
+    // Every engine (GDS) code of the status vector, the main one first.
+    const QList<int> &ErrorCodes() const { return m_errorCodes; }
+    int ErrorCode() const { return m_errorCodes.isEmpty() ? 0 : m_errorCodes.first(); }
+    int SQLCode() const { return m_sqlCode; }
+
+private:
+    QList<int> m_errorCodes;
+    int m_sqlCode = 0;
+};

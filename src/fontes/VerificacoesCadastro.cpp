@@ -1,0 +1,203 @@
+#include "fontes/VerificacoesCadastro.h"
+
+#include "fontes/CodigosFonteSTN.h"
+#include "platform/db/ClientDataSet.h"
+#include "platform/db/Provider.h"
+#include "platform/db/SQLConnection.h"
+#include "platform/db/SQLDataSet.h"
+#include "platform/os/Exceptions.h"
+#include "platform/os/SysUtils.h"
+
+namespace {
+
+void parametros(TSQLConnection &conexao, const QString &dataBase, bool comDataBase)
+{
+    conexao.DriverName = QStringLiteral("Firebird");
+    conexao.LoginPrompt = false;
+    if (comDataBase)
+        conexao.Params.setValue(QStringLiteral("DataBase"), dataBase);
+    conexao.Params.setValue(QStringLiteral("User_Name"), QStringLiteral("ZMQXZUT4"));
+    conexao.Params.setValue(QStringLiteral("Password"), QStringLiteral("qelt"));
+    conexao.Params.setValue(QStringLiteral("SQLDialect"), QStringLiteral("3"));
+    conexao.Params.setValue(QStringLiteral("ServerCharSet"), QStringLiteral("WIN1252"));
+    conexao.Params.setValue(QStringLiteral("Trim Char"), QStringLiteral("True"));
+}
+
+QString texto(TSQLQuery &q, const QString &campo)
+{
+    return q.IsEmpty() ? QString() : q.FieldByName(campo)->AsString();
+}
+
+}  // namespace
+
+TVerificacoesCadastro::TVerificacoesCadastro(QObject *AOwner, const QString &CodEmpresa, const QString &StrConn,
+                                             const QString &StrConnPCASP, bool UtilizaPlanoPadrao, int _DB)
+    : QObject(AOwner)
+{
+    Empresa = CodEmpresa;
+    FDB = _DB;
+    _PARAMETRO_CONTROLE_EXTRA.clear();
+
+    Conexao = std::make_unique<TSQLConnection>();
+    parametros(*Conexao, StrConn, true);
+    Conexao->Open();
+
+    Conexao->ExecuteDirect(QStringLiteral("EXECUTE PROCEDURE SET_CONTEXTO('_DB', ")
+                           + QuotedStr(QString::number(FDB).trimmed()) + QStringLiteral(");"));
+
+    ConexaoPCASP = std::make_unique<TSQLConnection>();
+    parametros(*ConexaoPCASP, StrConnPCASP, true);
+
+    ConexaoAnt = std::make_unique<TSQLConnection>();
+    parametros(*ConexaoAnt, QString(), false);
+
+    Qra = std::make_unique<TSQLQuery>();
+    Qra->setSQLConnection(ConexaoAnt.get());
+
+    VUtilizaPlanoPadrao = UtilizaPlanoPadrao;
+
+    Qrx = std::make_unique<TSQLQuery>();
+    Qrx->Close();
+    Qrx->setSQLConnection(Conexao.get());
+
+    if (_DB < 0) {
+        Qrx->SQL.setText(QStringLiteral("select count(CGC) from cadcli "));
+        Qrx->Open();
+        const bool variasEntidades = Qrx->Fields[0]->AsLargeInt() > 1;
+        Qrx->Close();
+        if (variasEntidades)
+            throw Exception(
+                QStringLiteral("Necessário informar o DB no construtor da classe “TVerificacoesCadastro” do Projeto!"));
+    }
+
+    Qrx->Close();
+    Qrx->setSQLConnection(Conexao.get());
+    Qrx->SQL.setText(QStringLiteral("select mexer, est, CGC, PCASP, CORR_EXTRA from cadcli ")
+                     + FiltraDB(QString(), QStringLiteral("WHERE")));
+    Qrx->Open();
+    Mexer = texto(*Qrx, QStringLiteral("mexer"));
+    UF = texto(*Qrx, QStringLiteral("est")).toUpper();
+    CGC = texto(*Qrx, QStringLiteral("CGC"));
+    CORR_EXTRA = texto(*Qrx, QStringLiteral("CORR_EXTRA"));
+    PCASP = texto(*Qrx, QStringLiteral("PCASP"));
+    Qrx->Close();
+
+    auto triplo = [](std::unique_ptr<TSQLDataSet> &q, std::unique_ptr<TDataSetProvider> &dsp,
+                     std::unique_ptr<TClientDataSet> &cds, TSQLConnection *conexao, const QString &nome) {
+        q = std::make_unique<TSQLDataSet>();
+        q->Close();
+        q->Name = QStringLiteral("Q_") + nome + QStringLiteral("_TEMP");
+        q->setSQLConnection(conexao);
+        dsp = std::make_unique<TDataSetProvider>();
+        dsp->Options = poIncFieldProps | poAutoRefresh | poPropogateChanges | poAllowCommandText;
+        dsp->Name = QStringLiteral("DSP_") + nome + QStringLiteral("_TEMP");
+        dsp->DataSet = q.get();
+        cds = std::make_unique<TClientDataSet>();
+        cds->Close();
+        cds->Name = QStringLiteral("CDS_") + nome + QStringLiteral("_TEMP");
+        cds->ProviderName = dsp->Name;
+        cds->SetProvider(dsp.get());
+    };
+    triplo(QAUX, DSPAUX, CDSAUX, Conexao.get(), QStringLiteral("AUX"));
+    triplo(QVERIFICA, DSPVERIFICA, CDSVERIFICA, Conexao.get(), QStringLiteral("VERIFICA"));
+    triplo(QANT, DSPANT, CDSANT, ConexaoAnt.get(), QStringLiteral("ANT"));
+}
+
+TVerificacoesCadastro::~TVerificacoesCadastro()
+{
+    // Data sets go before the connections they run on.
+    Qrx.reset();
+    Qra.reset();
+    CDSAUX.reset();
+    DSPAUX.reset();
+    QAUX.reset();
+    CDSVERIFICA.reset();
+    DSPVERIFICA.reset();
+    QVERIFICA.reset();
+    CDSANT.reset();
+    DSPANT.reset();
+    QANT.reset();
+    if (TD && Conexao)
+        Conexao->RollbackIncompleteFreeAndNil(TD);
+    Conexao.reset();
+    ConexaoPCASP.reset();
+    ConexaoAnt.reset();
+}
+
+QString TVerificacoesCadastro::MontaPrefixoFiltro(const QString &ALIAS, const QString &TPFILTRO) const
+{
+    QString prefixo;
+    if (!TPFILTRO.trimmed().isEmpty())
+        prefixo = QLatin1Char(' ') + TPFILTRO.trimmed() + QLatin1Char(' ');
+    if (!ALIAS.trimmed().isEmpty())
+        prefixo += ALIAS.trimmed() + QLatin1Char('.');
+    return prefixo;
+}
+
+QString TVerificacoesCadastro::FiltraDB(const QString &ALIAS, const QString &TPFILTRO) const
+{
+    if (FDB < 0)
+        return QString();
+    return QLatin1Char(' ') + MontaPrefixoFiltro(ALIAS, TPFILTRO) + QStringLiteral("DB = ") + QString::number(FDB)
+        + QLatin1Char(' ');
+}
+
+int TVerificacoesCadastro::Ano() const
+{
+    return StrToInt(Mexer);
+}
+
+// ---------------------------------------------------------------------------
+// Federal funding-source codes
+
+bool TVerificacoesCadastro::VALIDA_FONTESTN(const QString &F)
+{
+    const int ano = Ano();
+    if (ano < 2019)
+        return true;
+    // A code beyond the 32-bit range is simply not valid: the lookup window
+    // asks for every row it paints.
+    bool dentroDaFaixa = false;
+    const qint64 numero = CodigosFonteSTN::numeroDoCodigo(F, &dentroDaFaixa);
+    return dentroDaFaixa && CodigosFonteSTN::FonteValida(ano, numero);
+}
+
+bool TVerificacoesCadastro::VALIDA_COMPL_FONTESTN(const QString &F)
+{
+    const int ano = Ano();
+    bool dentroDaFaixa = false;
+    const qint64 numero = CodigosFonteSTN::numeroDoCodigo(F, &dentroDaFaixa);
+    return dentroDaFaixa && CodigosFonteSTN::ComplementoValido(ano, numero);
+}
+
+QString TVerificacoesCadastro::RETORNA_LISTA_FONTE_STN()
+{
+    const int ano = Ano();
+    QStringList codigos = CodigosFonteSTN::FontesValidas(ano >= 2023 ? 2023 : ano);
+    // The list of 2023 on was never extended with 605.
+    if (ano >= 2023)
+        codigos.removeIf([](const QString &c) { return c.endsWith(QLatin1String(".605")); });
+    QStringList itens;
+    itens.reserve(codigos.size());
+    for (const QString &c : codigos)
+        itens.append(QuotedStr(c));
+    return itens.join(QLatin1Char(','));
+}
+
+QString TVerificacoesCadastro::RETORNA_FONTE_STN(const QString &FONTE_STN)
+{
+    QString resultado = FONTE_STN;
+    if (!CDSAUX->Active()) {
+        CDSAUX->CommandText = QStringLiteral("SELECT * FROM FONTE_STN ") + FiltraDB(QString(), QStringLiteral("where"))
+            + QStringLiteral(" ORDER BY FONTE_STN");
+        CDSAUX->Open();
+        CDSAUX->setIndexFieldNames(QStringLiteral("FONTE_STN"));
+    }
+    if (!FONTE_STN.trimmed().isEmpty() && Ano() == 2019) {
+        if (CDSAUX->FindKey({FONTE_STN + QStringLiteral(".0000")}))
+            resultado = CDSAUX->FieldByName(QStringLiteral("FONTE_STN"))->AsString();
+        else
+            resultado.clear();
+    }
+    return resultado;
+}

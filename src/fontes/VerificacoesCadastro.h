@@ -1,0 +1,90 @@
+#pragma once
+// The funding-source registry object of one entity database: its own
+// connections, the entity context read from CADCLI, three working data-set
+// triples and the text of the most recent update failure. The validators
+// and update operations of the registry are its operations.
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class TSQLConnection;
+class TSQLQuery;
+class TSQLDataSet;
+class TDataSetProvider;
+class TClientDataSet;
+class TDBXTransaction;
+
+class TVerificacoesCadastro : public QObject
+{
+public:
+    // Opens its own current-year connection on StrConn and sets the
+    // database context for _DB; prepares (closed) the reference connection
+    // on StrConnPCASP and a previous-year connection. Every failure
+    // propagates and leaves no object; with _DB negative a database with
+    // several entities is refused.
+    TVerificacoesCadastro(QObject *AOwner, const QString &CodEmpresa, const QString &StrConn,
+                          const QString &StrConnPCASP, bool UtilizaPlanoPadrao, int _DB);
+    ~TVerificacoesCadastro() override;
+
+    // The federal funding-source code is valid in the exercise year.
+    bool VALIDA_FONTESTN(const QString &F);
+    // The funding-source complement code is valid in the exercise year.
+    bool VALIDA_COMPL_FONTESTN(const QString &F);
+    // In 2019 the stored eight-digit code that extends a short code (empty
+    // when none is stored); otherwise the argument.
+    QString RETORNA_FONTE_STN(const QString &FONTE_STN);
+    // The valid federal codes of the year, quoted and comma-separated for an
+    // SQL IN clause.
+    QString RETORNA_LISTA_FONTE_STN();
+
+    // Text of the most recent failure recorded by an update operation.
+    QString Erros() const { return VErros; }
+
+    // The entity context as read at creation.
+    const QString &exercicio() const { return Mexer; }
+    const QString &uf() const { return UF; }
+    const QString &cgc() const { return CGC; }
+    const QString &pcasp() const { return PCASP; }
+    const QString &corrExtra() const { return CORR_EXTRA; }
+    const QString &empresa() const { return Empresa; }
+    bool utilizaPlanoPadrao() const { return VUtilizaPlanoPadrao; }
+    int db() const { return FDB; }
+
+    // The object's own components, for the operations built on it and for tests.
+    std::unique_ptr<TSQLConnection> Conexao;
+    std::unique_ptr<TSQLConnection> ConexaoPCASP;
+    std::unique_ptr<TSQLConnection> ConexaoAnt;
+    TDBXTransaction *TD = nullptr;
+    std::unique_ptr<TSQLQuery> Qrx;
+    std::unique_ptr<TSQLQuery> Qra;
+
+    std::unique_ptr<TSQLDataSet> QAUX;
+    std::unique_ptr<TDataSetProvider> DSPAUX;
+    std::unique_ptr<TClientDataSet> CDSAUX;
+    std::unique_ptr<TSQLDataSet> QVERIFICA;
+    std::unique_ptr<TDataSetProvider> DSPVERIFICA;
+    std::unique_ptr<TClientDataSet> CDSVERIFICA;
+    std::unique_ptr<TSQLDataSet> QANT;
+    std::unique_ptr<TDataSetProvider> DSPANT;
+    std::unique_ptr<TClientDataSet> CDSANT;
+
+private:
+    // " <word> <alias>.DB = <n> " when an entity number was given; else empty.
+    QString FiltraDB(const QString &ALIAS, const QString &TPFILTRO) const;
+    QString MontaPrefixoFiltro(const QString &ALIAS, const QString &TPFILTRO) const;
+    // The exercise year as an integer; a year that is not one raises the
+    // platform's conversion error.
+    int Ano() const;
+
+    QString Empresa;
+    QString Mexer;
+    QString UF;
+    QString CGC;
+    QString CORR_EXTRA;
+    QString PCASP;
+    QString VErros;
+    int FDB = -1;
+    bool VUtilizaPlanoPadrao = false;
+    QString _PARAMETRO_CONTROLE_EXTRA;
+};

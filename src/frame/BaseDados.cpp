@@ -1,0 +1,381 @@
+#include "frame/BaseDados.h"
+
+#include "platform/os/Exceptions.h"
+#include "platform/os/SystemServices.h"
+
+#include <QDate>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+QString VERSAO_EXE()
+{
+    const auto v = os::fileVersion();
+    return QStringLiteral("%1.%2.%3.%4").arg(v[0]).arg(v[1]).arg(v[2]).arg(v[3]);
+}
+
+quint16 ULTIMO_DIA_MES(quint16 mes, quint16 ano)
+{
+    if (mes < 1 || mes > 12 || ano < 1 || ano > 9999)
+        throw EConvertError(QStringLiteral("Invalid argument to date encode"));
+    return quint16(QDate(ano, mes, 1).daysInMonth());
+}
+
+double ARREDONDA(int decimais, double valor)
+{
+    if (std::isnan(valor))
+        throw EConvertError(QStringLiteral("'NAN' is not a valid floating point value"));
+    if (std::isinf(valor))
+        throw EConvertError(valor > 0 ? QStringLiteral("'INF' is not a valid floating point value")
+                                      : QStringLiteral("'-INF' is not a valid floating point value"));
+    if (valor == 0.0)
+        return 0.0;
+    decimais = std::clamp(decimais, 0, 18);
+
+    // The exact decimal expansion of the binary value: a double m * 2^(e-53)
+    // needs at most 53 - e digits after the point.
+    int exp2 = 0;
+    std::frexp(valor, &exp2);
+    const int casas = std::clamp(53 - exp2, 0, 1100);
+    std::string texto(size_t(casas) + 400, '\0');
+    const int n = std::snprintf(texto.data(), texto.size(), "%.*f", casas, std::fabs(valor));
+    texto.resize(size_t(n));
+
+    const size_t ponto = texto.find('.');
+    const std::string inteira = ponto == std::string::npos ? texto : texto.substr(0, ponto);
+    std::string digitos = inteira + (ponto == std::string::npos ? std::string() : texto.substr(ponto + 1));
+    const int posPonto = int(inteira.size());
+    const int primeiro = int(digitos.find_first_not_of('0'));
+
+    // One rounding, at the tighter of the asked decimals and 18 significant digits.
+    const int manter = std::min(posPonto + decimais, primeiro + 18);
+    bool sobe = manter < int(digitos.size()) && digitos[size_t(manter)] >= '5';
+    digitos.resize(size_t(std::min<int>(manter, int(digitos.size()))));
+    digitos.append(size_t(std::max(0, posPonto - int(digitos.size()))), '0');
+    int parteInteira = posPonto;
+    if (sobe) {
+        int i = int(digitos.size()) - 1;
+        while (i >= 0 && digitos[size_t(i)] == '9')
+            digitos[size_t(i--)] = '0';
+        if (i >= 0) {
+            ++digitos[size_t(i)];
+        } else {
+            digitos.insert(digitos.begin(), '1');
+            ++parteInteira;
+        }
+    }
+    std::string numero = digitos.substr(0, size_t(parteInteira));
+    if (int(digitos.size()) > parteInteira)
+        numero += '.' + digitos.substr(size_t(parteInteira));
+
+    double result = 0.0;
+    std::from_chars(numero.data(), numero.data() + numero.size(), result);
+    if (result == 0.0)
+        return 0.0;
+    return valor < 0 ? -result : result;
+}
+
+// ---------------------------------------------------------------------------
+// Main data module
+
+#include "fontes/VerificacoesCadastro.h"
+#include "frame/System_log.h"
+#include "frame/classe.cadcli.h"
+#include "frame/funcoes.h"
+#include "pcasp/dmPCASP.h"
+#include "platform/db/FirebirdClient.h"
+#include "platform/os/IniFile.h"
+#include "platform/os/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QWidget>
+
+Tdm *dm = nullptr;
+TDBXTransaction *TRANSACAO_GLOBAL = nullptr;
+QString USUARIO_LOGIN;
+QString NOME_USUARIO;
+QString EMPRESA_VERIFICACAO;
+
+namespace {
+
+const QString kCaptionErroBase = QStringLiteral("Erro na Base de Dados");
+
+void parametrosConexao(TSQLConnection &conexao, bool useUnicode)
+{
+    conexao.DriverName = QStringLiteral("Firebird");
+    conexao.LoginPrompt = false;
+    TConnectionParams &p = conexao.Params;
+    p.setValue(QStringLiteral("DriverName"), QStringLiteral("Firebird"));
+    p.setValue(QStringLiteral("User_Name"), QStringLiteral("ZMQXZUT4"));
+    p.setValue(QStringLiteral("Password"), QStringLiteral("qelt"));
+    p.setValue(QStringLiteral("SQLDialect"), QStringLiteral("3"));
+    p.setValue(QStringLiteral("RoleName"), QStringLiteral("RoleName"));
+    p.setValue(QStringLiteral("LocaleCode"), QStringLiteral("0000"));
+    p.setValue(QStringLiteral("BlobSize"), QStringLiteral("-1"));
+    p.setValue(QStringLiteral("CommitRetain"), QStringLiteral("False"));
+    p.setValue(QStringLiteral("WaitOnLocks"), QStringLiteral("True"));
+    p.setValue(QStringLiteral("IsolationLevel"), QStringLiteral("ReadCommitted"));
+    p.setValue(QStringLiteral("Trim Char"), QStringLiteral("False"));
+    p.setValue(QStringLiteral("ServerCharSet"), QString());
+    p.setValue(QStringLiteral("ErrorResourceFile"), QString());
+    p.setValue(QStringLiteral("Database"), QString());
+    if (useUnicode)
+        p.setValue(QStringLiteral("UseUnicode"), QStringLiteral("False"));
+}
+
+void triplo(TSQLDataSet &sql, TDataSetProvider &dsp, TClientDataSet &cds, TSQLConnection &conexao,
+            const QString &nomeSql, const QString &nomeDsp, const QString &nomeCds)
+{
+    sql.Name = nomeSql;
+    sql.setSQLConnection(&conexao);
+    dsp.Name = nomeDsp;
+    dsp.DataSet = &sql;
+    cds.Name = nomeCds;
+    cds.ProviderName = nomeDsp;
+    cds.SetProvider(&dsp);
+}
+
+// The configuration file as every handler opens it.
+TIniFile iniReri()
+{
+    return TIniFile(CAMINHO_INI(QStringLiteral("RERI.INI"), false) + QStringLiteral("Reri.ini"));
+}
+
+}  // namespace
+
+Tdm::Tdm(QObject *AOwner)
+    : QObject(AOwner)
+{
+    setObjectName(QStringLiteral("dm"));
+    dm = this;
+
+    Conexao.Name = QStringLiteral("Conexao");
+    parametrosConexao(Conexao, true);
+    Conexao.BeforeConnect = [this](TSQLConnection &c) { ConexaoBeforeConnect(c); };
+
+    ConexaoSeg.Name = QStringLiteral("ConexaoSeg");
+    parametrosConexao(ConexaoSeg, true);
+    ConexaoSeg.BeforeConnect = [this](TSQLConnection &c) { ConexaoSegBeforeConnect(c); };
+
+    ConexaoPCASP.Name = QStringLiteral("ConexaoPCASP");
+    ConexaoPCASP.ConnectionName = QStringLiteral("FBConnection");
+    parametrosConexao(ConexaoPCASP, false);
+    ConexaoPCASP.BeforeConnect = [this](TSQLConnection &c) { ConexaoPCASPBeforeConnect(c); };
+
+    qrCliente.Name = QStringLiteral("qrCliente");
+    qrCliente.setSQLConnection(&Conexao);
+    qrCliente.SQL.setText(QStringLiteral("select * from cadcli"));
+
+    triplo(sqlCliente, dspCliente, cdsCliente, Conexao, QStringLiteral("sqlCliente"), QStringLiteral("dspCliente"),
+           QStringLiteral("cdsCliente"));
+    sqlCliente.setCommandText(QStringLiteral("SELECT * FROM CADCLI"));
+    dspCliente.UpdateMode = upWhereKeyOnly;
+    dspCliente.Options = poReadOnly;
+
+    triplo(sqlLogo, dspLogo, cdsLogo, Conexao, QStringLiteral("sqlLogo"), QStringLiteral("dspLogo"),
+           QStringLiteral("cdsLogo"));
+    sqlLogo.setCommandText(QStringLiteral("select * from LOGO"));
+
+    triplo(SQLConfig_RERI, DspConfig_RERI, CdsConfig_RERI, Conexao, QStringLiteral("SQLConfig_RERI"),
+           QStringLiteral("DspConfig_RERI"), QStringLiteral("CdsConfig_RERI"));
+    SQLConfig_RERI.setCommandText(QStringLiteral("SELECT * FROM CONFIG_RERI"));
+    DspConfig_RERI.Options = poAllowCommandText;
+
+    triplo(sqlAux, dspAux, cdsAux, Conexao, QStringLiteral("sqlAux"), QStringLiteral("dspAux"), QStringLiteral("cdsAux"));
+    triplo(sqlAux1, dspAux1, QrAux1, Conexao, QStringLiteral("sqlAux1"), QStringLiteral("dspAux1"),
+           QStringLiteral("QrAux1"));
+    dspAux.Options = poAllowCommandText;
+    dspAux1.Options = poAllowCommandText;
+    cdsAux.ProviderName = dspAux1.Name;
+    cdsAux.SetProvider(&dspAux1);
+
+    triplo(QrPCasp, DspPcasp, CdsPCasp, ConexaoPCASP, QStringLiteral("QrPCasp"), QStringLiteral("DspPcasp"),
+           QStringLiteral("CdsPCasp"));
+    DspPcasp.Options = poAllowCommandText;
+
+    qrAtu.Name = QStringLiteral("qrAtu");
+    qrAtu.setSQLConnection(&Conexao);
+
+    Application.HandleEvent(this, [this] { DataModuleCreate(); });
+}
+
+Tdm::~Tdm()
+{
+    DataModuleDestroy();
+    delete cVCad;
+    cVCad = nullptr;
+    PCASP_OBJ.reset();
+    if (currentCadCli() == Cadcli)
+        setCurrentCadCli(nullptr);
+    delete Cadcli;
+    Cadcli = nullptr;
+    if (dm == this)
+        dm = nullptr;
+}
+
+void Tdm::DataModuleCreate()
+{
+    if (!qrCliente.Active())
+        qrCliente.Open();
+
+    QString mexer = qrCliente.FieldByName(QStringLiteral("mexer"))->AsString();
+    QString est = qrCliente.FieldByName(QStringLiteral("est"))->AsString();
+    ValidaExercicio(mexer);
+    PCASP_OBJ = std::make_shared<TPCASP>(est, mexer, std::make_shared<TPCASPDataRERI>(), -1);
+
+    mexer = qrCliente.FieldByName(QStringLiteral("mexer"))->AsString();
+    est = qrCliente.FieldByName(QStringLiteral("est"))->AsString();
+    if (dmPCASP)
+        dmPCASP->PCASP_OBJ = std::make_shared<TPCASP>(est, mexer, std::make_shared<TPCASPDataRERI>(), -1);
+
+    Cadcli = new TCadCli(&Conexao, -1);
+    setCurrentCadCli(Cadcli);
+}
+
+void Tdm::DataModuleDestroy()
+{
+    Conexao.setConnected(false);
+    ConexaoSeg.setConnected(false);
+}
+
+// Every rule of the system converts the exercise year to a number; a year
+// that is not one would otherwise surface as a conversion error from deep
+// inside a rule, at a random later moment.
+void Tdm::ValidaExercicio(const QString &mexer)
+{
+    const QString ano = mexer.trimmed();
+    bool numero = false;
+    ano.toInt(&numero);
+    if (ano.isEmpty())
+        FalhaInicializacao(QStringLiteral("O exercício (MEXER) do cadastro da entidade (CADCLI) não está preenchido.")
+                           + QStringLiteral("\r\rO Sistema será finalizado."));
+    if (!numero)
+        FalhaInicializacao(QStringLiteral("O exercício (MEXER) do cadastro da entidade (CADCLI) não é um ano válido: \"")
+                           + mexer + QStringLiteral("\".\r\rO Sistema será finalizado."));
+}
+
+void Tdm::FalhaInicializacao(const QString &mensagem)
+{
+    Application.MessageBox(mensagem, kCaptionErroBase, MB_OK | MB_ICONERROR);
+    Application.Terminate();
+    throw EAbort();
+}
+
+void Tdm::ConexaoBeforeConnect(TSQLConnection &Sender)
+{
+    // Once the program is ending, a later connect neither repeats the
+    // message nor opens anything.
+    if (Application.Terminated())
+        throw EAbort();
+
+    const TIniFile ini = iniReri();
+    const QString ano = ini.ReadString(QStringLiteral("RERI"), QStringLiteral("ano"));
+    QString dll = ini.ReadString(QStringLiteral("RERI"), QStringLiteral("DLL"));
+
+    const QString arquivo = QStringLiteral("RERI") + ano + QStringLiteral(".FDB");
+    if (!TESTA_CONEXAO(arquivo, QStringLiteral("D")))
+        FalhaInicializacao(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+
+    if (dll.isEmpty())
+        dll = QStringLiteral("fbclient.DLL");
+    Sender.LibraryName = PASTA_MODULO + QStringLiteral("dbexpida30.dll");
+    Sender.Params.setValue(QStringLiteral("DataBase"), RETORNA_CAMINHO(QStringLiteral("B")) + arquivo);
+    Sender.VendorLib = dll;
+}
+
+void Tdm::ConexaoSegBeforeConnect(TSQLConnection &Sender)
+{
+    if (Application.Terminated())
+        throw EAbort();
+
+    const TIniFile ini = iniReri();
+    const QString ano = ini.ReadString(QStringLiteral("RERI"), QStringLiteral("ano"));
+    QString dll = ini.ReadString(QStringLiteral("RERI"), QStringLiteral("DLL"));
+    const QString arquivo = QStringLiteral("RERI") + QString::number(StrToInt(ano) + 1) + QStringLiteral(".FDB");
+
+    if (!TESTA_CONEXAO(arquivo, QStringLiteral("DS")))
+        throw EAbort();
+
+    if (dll.isEmpty())
+        dll = QStringLiteral("fbclient.DLL");
+    Sender.LibraryName = PASTA_MODULO + QStringLiteral("dbexpida.dll");
+    Sender.VendorLib = dll;
+    Sender.Params.setValue(QStringLiteral("DataBase"), RETORNA_CAMINHO(QStringLiteral("BS")) + arquivo);
+}
+
+void Tdm::ConexaoPCASPBeforeConnect(TSQLConnection &Sender)
+{
+    if (Application.Terminated())
+        throw EAbort();
+
+    const TIniFile ini = iniReri();
+    QString dll = ini.ReadString(QStringLiteral("RERI"), QStringLiteral("DLL"), QStringLiteral("FBCLIENT.DLL"));
+    if (dll.isEmpty())
+        dll = QStringLiteral("FBCLIENT.DLL");
+
+    // The driver library of the original platform has no counterpart here:
+    // what must be loadable is the Firebird client library itself.
+    if (!CanLoadClientLibrary(dll))
+        FalhaInicializacao(
+            QStringLiteral("Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado "
+                           "(dbxfb.dlll) !!! ")
+            + QStringLiteral("\r\r") + QStringLiteral("SOLUÇÃO:") + QStringLiteral("\r")
+            + QStringLiteral("Faça atualização do sistema utilizando o atualizador automático e marque a opção ")
+            + QStringLiteral("\"Biblioteca para Conexão Nova\"") + QStringLiteral(" .") + QStringLiteral("\r\r")
+            + QStringLiteral("O Sistema será finalizado."));
+
+    const QString arquivo = QStringLiteral("TCE_PCASP.FDB");
+    if (!TESTA_CONEXAO(arquivo, QStringLiteral("TD")))
+        FalhaInicializacao(QStringLiteral("Base de Dados do PCASP (") + arquivo
+                           + QStringLiteral(") não encontrada na pasta TABDEF!!! O Sistema será finalizado."));
+
+    Sender.VendorLib = dll;
+    Sender.Params.setValue(QStringLiteral("DataBase"), RETORNA_CAMINHO(QStringLiteral("TB")) + arquivo);
+    Sender.Params.setValue(QStringLiteral("ServerCharSet"), QStringLiteral("WIN1252"));
+    Sender.LoginPrompt = false;
+}
+
+QString Tdm::RETORNA_PARAMETRO(const QString &modulo, const QString &parametro)
+{
+    CdsConfig_RERI.Close();
+    CdsConfig_RERI.CommandText =
+        QStringLiteral("SELECT A.* FROM CONFIG_RERI A WHERE A.modulo = :MODULO AND A.parametro = :PARAMETRO ");
+    CdsConfig_RERI.Params.Clear();
+    CdsConfig_RERI.Params.CreateParam(ftString, QStringLiteral("MODULO"))->setAsString(modulo);
+    CdsConfig_RERI.Params.CreateParam(ftString, QStringLiteral("PARAMETRO"))->setAsString(parametro);
+    CdsConfig_RERI.Open();
+    const QString valor = CdsConfig_RERI.FieldByName(QStringLiteral("VALOR"))->AsString().trimmed();
+    CdsConfig_RERI.Close();
+    return valor;
+}
+
+TVerificacoesCadastro *Tdm::clVerificacoesCadastro()
+{
+    if (!cVCad) {
+        const QString strConn = Conexao.Params.Values(QStringLiteral("DataBase"));
+        const QString strConnPCASP = ConexaoPCASP.Params.Values(QStringLiteral("DataBase"));
+        if (!dmPCASP || !dmPCASP->PCASP_OBJ)
+            throw Exception(QStringLiteral("As regras do plano de contas (PCASP) não foram carregadas na "
+                                           "inicialização do sistema."));
+        const bool utilizaPlanoPadrao = dmPCASP->PCASP_OBJ->UtilizaPlanoPadrao();
+        cVCad = new TVerificacoesCadastro(this, EMPRESA_VERIFICACAO, strConn, strConnPCASP, utilizaPlanoPadrao, -1);
+    }
+    return cVCad;
+}
+
+void Tdm::CaptionForm(QWidget *form)
+{
+    form->setWindowTitle(VERSAO_EXE());
+}
+
+QString Tdm::tiraponto(const QString &texto)
+{
+    return QString(texto).remove(QLatin1Char('.'));
+}
+
+void Tdm::dspFichasBeforeUpdateRecord(TDataSetProvider &, TDataSet &, TClientDataSet &DeltaDS, TUpdateKind, bool &)
+{
+    DeltaDS.FieldByName(QStringLiteral("FICHA"))->ProviderFlags = pfInUpdate | pfInWhere | pfInKey;
+}

@@ -1,0 +1,130 @@
+#pragma once
+// Unit of the main data module: its free routines for versions, dates and
+// rounding.
+
+#include <QString>
+
+// The executable's file version: four numbers joined by ".".
+QString VERSAO_EXE();
+
+// Number of the last day of a month; raises EConvertError for a month
+// outside 1 to 12 or a year outside 1 to 9999.
+quint16 ULTIMO_DIA_MES(quint16 mes, quint16 ano);
+
+// The value rounded to `decimais` decimals (0 to 18), halves away from zero
+// on the value's exact decimal expansion, at most 18 significant digits.
+double ARREDONDA(int decimais, double valor);
+
+// ---------------------------------------------------------------------------
+// The main data module: the three Firebird connections (current exercise,
+// next exercise, chart-of-accounts reference database), the client row, the
+// CONFIG_RERI settings, the chart-of-accounts rules object, the current
+// entity and the funding-source registry object.
+
+#include "pcasp/PCASP.h"
+#include "platform/db/ClientDataSet.h"
+#include "platform/db/Provider.h"
+#include "platform/db/SQLConnection.h"
+#include "platform/db/SQLDataSet.h"
+#include "platform/ui/Application.h"
+
+#include <QObject>
+
+class QWidget;
+class TCadCli;
+class TVerificacoesCadastro;
+
+class Tdm : public QObject
+{
+public:
+    // Sets the global `dm` first (so the rules read through this module
+    // while it is being created), then runs the creation steps; an
+    // exception in them goes to the application's exception handler and
+    // the module exists all the same.
+    explicit Tdm(QObject *AOwner = nullptr);
+    ~Tdm() override;
+
+    TSQLConnection Conexao;        // current exercise
+    TSQLConnection ConexaoSeg;     // next exercise; opened on first use
+    TSQLConnection ConexaoPCASP;   // reference database TCE_PCASP.FDB
+
+    TSQLQuery qrCliente;           // "select * from cadcli", opened at creation
+
+    TSQLDataSet sqlCliente;
+    TDataSetProvider dspCliente;
+    TClientDataSet cdsCliente;
+
+    TSQLDataSet sqlLogo;
+    TDataSetProvider dspLogo;
+    TClientDataSet cdsLogo;
+
+    TSQLDataSet SQLConfig_RERI;
+    TDataSetProvider DspConfig_RERI;
+    TClientDataSet CdsConfig_RERI;
+
+    // cdsAux takes its rows from dspAux1.
+    TSQLDataSet sqlAux;
+    TDataSetProvider dspAux;
+    TClientDataSet cdsAux;
+    TSQLDataSet sqlAux1;
+    TDataSetProvider dspAux1;
+    TClientDataSet QrAux1;
+
+    TSQLQuery QrPCasp;
+    TDataSetProvider DspPcasp;
+    TClientDataSet CdsPCasp;
+
+    TSQLQuery qrAtu;
+
+    // Extra condition of the funding-source relationship screen's query.
+    QString FILTRO_TELA_STN;
+    // Rules object of the current state and exercise.
+    IPCASPRef PCASP_OBJ;
+    // The current-entity object; null when creation stopped before it.
+    TCadCli *Cadcli = nullptr;
+
+    // The funding-source registry object, created on the first read and
+    // kept; a failed creation raises and is tried again on the next read.
+    TVerificacoesCadastro *clVerificacoesCadastro();
+
+    // VALOR (trimmed) of the CONFIG_RERI row of a module and parameter;
+    // empty when there is none.
+    QString RETORNA_PARAMETRO(const QString &modulo, const QString &parametro);
+
+    // The window's caption becomes the executable's version.
+    void CaptionForm(QWidget *form);
+    // The text without its dots.
+    QString tiraponto(const QString &texto);
+
+    // Provider event (no provider of this module uses it): FICHA keys the delta.
+    void dspFichasBeforeUpdateRecord(TDataSetProvider &Sender, TDataSet &SourceDS, TClientDataSet &DeltaDS,
+                                     TUpdateKind UpdateKind, bool &Applied);
+
+private:
+    void DataModuleCreate();
+    void DataModuleDestroy();
+    void ConexaoBeforeConnect(TSQLConnection &Sender);
+    void ConexaoSegBeforeConnect(TSQLConnection &Sender);
+    void ConexaoPCASPBeforeConnect(TSQLConnection &Sender);
+    // Shows a start-up failure, asks the program to end and aborts the
+    // connect that is under way.
+    [[noreturn]] void FalhaInicializacao(const QString &mensagem);
+    void ValidaExercicio(const QString &mexer);
+
+    TVerificacoesCadastro *cVCad = nullptr;
+    TComponentRegistration FRegConexao{QStringLiteral("dm"), QStringLiteral("Conexao"), &Conexao};
+    TComponentRegistration FRegConexaoSeg{QStringLiteral("dm"), QStringLiteral("ConexaoSeg"), &ConexaoSeg};
+    TComponentRegistration FRegConexaoPCASP{QStringLiteral("dm"), QStringLiteral("ConexaoPCASP"), &ConexaoPCASP};
+};
+
+// The one main data module; set by its constructor, cleared by its destructor.
+extern Tdm *dm;
+
+// The transaction that the saving screens share on dm->Conexao; empty at start.
+extern TDBXTransaction *TRANSACAO_GLOBAL;
+// User id given to the usage-analytics client; nothing assigns it.
+extern QString USUARIO_LOGIN;
+// User name shown by the main window's status bar; nothing assigns it.
+extern QString NOME_USUARIO;
+// Entity code given to the registry object; nothing assigns it.
+extern QString EMPRESA_VERIFICACAO;

@@ -1,0 +1,59 @@
+#include "pcasp/PCASPDataAccess.h"
+
+#include "frame/BaseDados.h"
+#include "platform/db/ClientDataSet.h"
+#include "platform/db/Provider.h"
+#include "platform/db/SQLDataSet.h"
+#include "platform/os/Exceptions.h"
+
+TPCASPDataRERI::TPCASPDataRERI(TSQLConnection *Fdconexao, TSQLConnection *FdconexaoPCASP)
+    : _conexao(Fdconexao)
+    , _conexaoPCASP(FdconexaoPCASP)
+{
+}
+
+TSQLConnection *TPCASPDataRERI::conexao() const
+{
+    if (_conexao)
+        return _conexao;
+    return dm ? &dm->Conexao : nullptr;
+}
+
+TSQLConnection *TPCASPDataRERI::conexaoPCASP() const
+{
+    if (_conexaoPCASP)
+        return _conexaoPCASP;
+    return dm ? &dm->ConexaoPCASP : nullptr;
+}
+
+void TPCASPDataRERI::RetornaDadosPCASP(const QVariant &SQL, QVariant &Data)
+{
+    executa(conexaoPCASP(), SQL, Data);
+}
+
+void TPCASPDataRERI::RetornaDados(const QVariant &SQL, QVariant &Data)
+{
+    executa(conexao(), SQL, Data);
+}
+
+void TPCASPDataRERI::executa(TSQLConnection *conexao, const QVariant &SQL, QVariant &Data)
+{
+    // Without a connection (no main data module) nothing is run.
+    if (!conexao)
+        return;
+
+    TSQLDataSet sql;
+    sql.setSQLConnection(conexao);
+    TDataSetProvider dsp;
+    dsp.DataSet = &sql;
+    dsp.Options = poIncFieldProps | poAutoRefresh | poPropogateChanges | poAllowCommandText;
+    dsp.UpdateMode = upWhereKeyOnly;
+    TClientDataSet cds;
+    cds.SetProvider(&dsp);
+
+    cds.Close();
+    cds.CommandText = SQL.toString();
+    cds.Open();
+    Data = QVariant::fromValue(cds.Data());
+    cds.Close();
+}

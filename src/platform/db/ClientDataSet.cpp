@@ -1,0 +1,1351 @@
+#include "platform/db/ClientDataSet.h"
+
+#include "platform/db/CdsValues.h"
+#include "platform/db/Provider.h"
+
+#include <QFile>
+#include <algorithm>
+
+struct CdsRecord
+{
+    std::vector<QVariant> values;     // one slot per field
+    std::vector<QVariant> original;   // before the pending change (modified / deleted)
+    TUpdateStatus status = usUnmodified;
+    quint64 rank = 0;                 // natural order
+    quint64 changeSeq = 0;            // order of the first pending change
+};
+
+namespace {
+
+constexpr quint64 kRankStep = 1024;
+
+QStringList splitNames(const QString &names)
+{
+    QStringList out;
+    for (const QString &part : names.split(u';')) {
+        const QString t = part.trimmed();
+        if (!t.isEmpty())
+            out.append(t);
+    }
+    return out;
+}
+
+bool isCalc(const TField *f)
+{
+    return f->FieldKind == fkCalculated || f->FieldKind == fkInternalCalc;
+}
+
+}  // namespace
+
+// ---- index definitions ------------------------------------------------------
+
+TIndexDef &TIndexDefs::Add(const QString &name, const QString &fields, TIndexOptions options)
+{
+    TIndexDef def;
+    def.Name = name;
+    def.Fields = fields;
+    def.Options = options;
+    m_defs.append(def);
+    return m_defs.last();
+}
+
+int TIndexDefs::IndexOf(const QString &name) const
+{
+    for (int i = 0; i < m_defs.size(); ++i)
+        if (m_defs[i].Name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+// ---- construction -----------------------------------------------------------
+
+TClientDataSet::TClientDataSet() = default;
+
+TClientDataSet::~TClientDataSet()
+{
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+TField *TClientDataSet::AddField(const QString &name, TFieldType type, int size, TFieldKind kind)
+{
+    auto field = std::make_unique<TField>(this, name, type, size);
+    field->FieldKind = kind;
+    TField *added = Fields.Add(std::move(field));
+    m_slotByField.insert(added, m_slotCount++);
+    return added;
+}
+
+bool TClientDataSet::HasCalcFields() const
+{
+    for (int i = 0; i < Fields.Count(); ++i)
+        if (isCalc(Fields[i]))
+            return true;
+    return false;
+}
+
+// ---- opening ----------------------------------------------------------------
+
+namespace {
+
+// What a packet becomes before anything of the data set is touched: the
+// field plan and the converted records. Building it may fail; installing
+// it may not.
+struct Prepared
+{
+    bool createFields = false;
+    std::vector<int> slotOfColumn;   // packet column -> slot (-1: not kept)
+    std::vector<std::unique_ptr<CdsRecord>> records;
+    std::vector<std::unique_ptr<CdsRecord>> deleted;
+};
+
+}  // namespace
+
+void TClientDataSet::OpenFromPacket(const TDataPacket &packet)
+{
+    // Field plan: the program's own (persistent) fields, or fields made
+    // from the packet.
+    const bool persistent = Fields.Count() > 0 && !m_defaultFields;
+    Prepared prep;
+    prep.createFields = !persistent;
+    const int nCols = int(packet.Fields.size());
+    prep.slotOfColumn.assign(size_t(nCols), -1);
+    std::vector<TFieldType> types(static_cast<size_t>(nCols));
+    std::vector<int> sizes(static_cast<size_t>(nCols));
+    int slotCount = 0;
+    if (persistent) {
+        for (int i = 0; i < Fields.Count(); ++i) {
+            TField *f = Fields[i];
+            if (f->FieldKind != fkData)
+                continue;
+            const int col = packet.FieldIndex(f->FieldName);
+            if (col < 0)
+                DatabaseError(QStringLiteral("Field '%1' not found").arg(f->FieldName));
+            prep.slotOfColumn[size_t(col)] = SlotOf(*f);
+            types[size_t(col)] = f->DataType;
+            sizes[size_t(col)] = f->Size;
+        }
+        slotCount = m_slotCount;
+    } else {
+        for (int c = 0; c < nCols; ++c) {
+            prep.slotOfColumn[size_t(c)] = c;
+            types[size_t(c)] = packet.Fields[c].DataType;
+            sizes[size_t(c)] = packet.Fields[c].Size;
+        }
+        slotCount = nCols;
+    }
+
+    quint64 rank = 0;
+    for (int r = 0; r < packet.Rows.size(); ++r) {
+        const TPacketRow &row = packet.Rows[r];
+        auto rec = std::make_unique<CdsRecord>();
+        rec->values.resize(size_t(slotCount));
+        for (int c = 0; c < nCols && c < row.Values.size(); ++c) {
+            const int slot = prep.slotOfColumn[size_t(c)];
+            if (slot < 0)
+                continue;
+            try {
+                rec->values[size_t(slot)] = CdsValues::Canonical(types[size_t(c)], sizes[size_t(c)], row.Values[c]);
+            } catch (const Exception &e) {
+                DatabaseError(QStringLiteral("%1 (field '%2')").arg(e.Message(), packet.Fields[c].Name));
+            }
+        }
+        switch (row.RowState) {
+        case rsOriginal: {
+            // The next row holds the modification.
+            if (r + 1 < packet.Rows.size() && packet.Rows[r + 1].RowState == rsModified) {
+                auto modified = std::make_unique<CdsRecord>();
+                modified->original = std::move(rec->values);
+                const TPacketRow &next = packet.Rows[r + 1];
+                modified->values.resize(size_t(slotCount));
+                for (int c = 0; c < nCols && c < next.Values.size(); ++c) {
+                    const int slot = prep.slotOfColumn[size_t(c)];
+                    if (slot >= 0)
+                        modified->values[size_t(slot)] =
+                            CdsValues::Canonical(types[size_t(c)], sizes[size_t(c)], next.Values[c]);
+                }
+                modified->status = usModified;
+                modified->changeSeq = quint64(r + 1);
+                modified->rank = (rank += kRankStep);
+                prep.records.push_back(std::move(modified));
+                ++r;
+                continue;
+            }
+            break;
+        }
+        case rsInserted:
+            rec->status = usInserted;
+            rec->changeSeq = quint64(r + 1);
+            break;
+        case rsDeleted:
+            rec->status = usDeleted;
+            rec->changeSeq = quint64(r + 1);
+            rec->original = rec->values;
+            rec->rank = (rank += kRankStep);
+            prep.deleted.push_back(std::move(rec));
+            continue;
+        default:
+            break;
+        }
+        rec->rank = (rank += kRankStep);
+        prep.records.push_back(std::move(rec));
+    }
+
+    // Install.
+    if (prep.createFields) {
+        Fields.Clear();
+        m_slotByField.clear();
+        m_slotCount = 0;
+        for (const TPacketField &pf : packet.Fields) {
+            TField *f = AddField(pf.Name, pf.DataType, pf.Size, pf.FieldKind);
+            f->Precision = pf.Precision;
+            f->Required = pf.Required;
+            f->ReadOnly = pf.ReadOnly;
+            f->Visible = !pf.Hidden;
+            f->ProviderFlags = pf.ProviderFlags;
+            f->Origin = pf.Origin;
+            f->DisplayLabel = pf.DisplayLabel;
+            f->DisplayWidth = pf.DisplayWidth;
+            f->DisplayFormat = pf.DisplayFormat;
+        }
+        m_defaultFields = true;
+    }
+    FieldDefs.Clear();
+    for (const TPacketField &pf : packet.Fields) {
+        FieldDefs.Add(pf.Name, pf.DataType, pf.Size, pf.Required);
+        FieldDefs[FieldDefs.Count() - 1].Precision = pf.Precision;
+    }
+    m_records = std::move(prep.records);
+    m_deleted = std::move(prep.deleted);
+    m_changeSeq = quint64(packet.Rows.size()) + 1;
+    m_packetParams = packet.Params;
+    m_packetUniqueKeys = packet.UniqueKeys;
+    for (auto &rec : m_records)
+        rec->values.resize(size_t(m_slotCount));
+    if (HasCalcFields() && OnCalcFields)
+        for (auto &rec : m_records)
+            CalculateFields(rec->values);
+}
+
+void TClientDataSet::InternalOpen()
+{
+    DoBeforeOpen();
+    if (m_pendingPacket) {
+        OpenFromPacket(*m_pendingPacket);
+    } else if (m_provider) {
+        const TDataPacket packet = m_provider->GetRecords(CommandText, Params);
+        OpenFromPacket(packet);
+    } else {
+        DatabaseError(QStringLiteral("Missing data provider or data packet"));
+    }
+    FinishOpen();
+}
+
+void TClientDataSet::FinishOpen()
+{
+    m_uniqueKeys.clear();
+    for (const QStringList &key : m_packetUniqueKeys) {
+        UniqueKey uk;
+        bool complete = true;
+        for (const QString &name : key) {
+            TField *f = FindField(name);
+            if (!f) {
+                complete = false;
+                break;
+            }
+            uk.parts.push_back({SlotOf(*f), f->DataType, false, false});
+        }
+        if (complete && !uk.parts.empty())
+            m_uniqueKeys.push_back(std::move(uk));
+    }
+    m_index = CurrentIndexParts();
+    RebuildSorted();
+    ParseFilter();
+    RebuildView();
+    m_position = m_view.empty() ? -1 : 0;
+    DoAfterOpen();
+}
+
+void TClientDataSet::InternalClose()
+{
+    ClearRecords();
+    m_filter.reset();
+    m_uniqueKeys.clear();
+    m_index.clear();
+    m_packetParams.clear();
+    m_packetUniqueKeys.clear();
+    if (m_defaultFields) {
+        Fields.Clear();
+        m_slotByField.clear();
+        m_slotCount = 0;
+        m_defaultFields = false;
+    }
+}
+
+void TClientDataSet::ClearRecords()
+{
+    m_view.clear();
+    m_sorted.clear();
+    m_records.clear();
+    m_deleted.clear();
+    m_buffer.clear();
+    m_editRecord = nullptr;
+    m_insertBefore = nullptr;
+    m_position = -1;
+}
+
+void TClientDataSet::CreateDataSet()
+{
+    TDataPacket packet;
+    const bool persistent = Fields.Count() > 0 && !m_defaultFields;
+    if (persistent) {
+        for (int i = 0; i < Fields.Count(); ++i) {
+            const TField *f = Fields[i];
+            if (f->FieldKind != fkData)
+                continue;
+            TPacketField pf;
+            pf.Name = f->FieldName;
+            pf.DataType = f->DataType;
+            pf.Size = f->Size;
+            pf.Precision = f->Precision;
+            pf.Required = f->Required;
+            packet.Fields.append(pf);
+        }
+    } else {
+        for (int i = 0; i < FieldDefs.Count(); ++i) {
+            const TFieldDef &def = FieldDefs[i];
+            TPacketField pf;
+            pf.Name = def.Name;
+            pf.DataType = def.DataType;
+            pf.Size = def.Size;
+            pf.Precision = def.Precision;
+            pf.Required = def.Required;
+            packet.Fields.append(pf);
+        }
+    }
+    if (packet.Fields.isEmpty() && !persistent)
+        DatabaseError(QStringLiteral("Missing data provider or data packet"));
+    SetData(packet);
+}
+
+void TClientDataSet::SetData(const TDataPacket &packet)
+{
+    // Check the packet against the program's fields before dropping what the
+    // data set holds, so a packet that does not fit leaves it as it was.
+    const bool persistent = Fields.Count() > 0 && !m_defaultFields;
+    if (persistent) {
+        for (int i = 0; i < Fields.Count(); ++i) {
+            const TField *f = Fields[i];
+            if (f->FieldKind == fkData && packet.FieldIndex(f->FieldName) < 0)
+                DatabaseError(QStringLiteral("Field '%1' not found").arg(f->FieldName));
+        }
+    }
+    for (int c = 0; c < packet.Fields.size(); ++c) {
+        const TPacketField &pf = packet.Fields[c];
+        TFieldType type = pf.DataType;
+        int size = pf.Size;
+        if (persistent) {
+            const TField *f = FindField(pf.Name);
+            if (!f)
+                continue;
+            type = f->DataType;
+            size = f->Size;
+        }
+        for (const TPacketRow &row : packet.Rows) {
+            if (c >= row.Values.size())
+                continue;
+            try {
+                CdsValues::Canonical(type, size, row.Values[c]);
+            } catch (const Exception &e) {
+                DatabaseError(QStringLiteral("%1 (field '%2')").arg(e.Message(), pf.Name));
+            }
+        }
+    }
+    Close();
+    m_pendingPacket = &packet;
+    try {
+        Open();
+    } catch (...) {
+        m_pendingPacket = nullptr;
+        throw;
+    }
+    m_pendingPacket = nullptr;
+}
+
+void TClientDataSet::EmptyDataSet()
+{
+    CheckActive();
+    Cancel();
+    ClearRecords();
+    RebuildSorted();
+    RebuildView();
+    Resync(-1);
+}
+
+// ---- records and cursor -----------------------------------------------------
+
+int TClientDataSet::InternalRecordCount() const
+{
+    return int(m_view.size());
+}
+
+void TClientDataSet::InternalSetPosition(int position)
+{
+    m_position = position;
+}
+
+CdsRecord *TClientDataSet::Current() const
+{
+    if (m_position < 0 || m_position >= int(m_view.size()))
+        return nullptr;
+    return m_view[size_t(m_position)];
+}
+
+QVariant TClientDataSet::GetFieldData(const TField &field) const
+{
+    const int slot = SlotOf(field);
+    if (slot < 0)
+        return {};
+    const std::vector<QVariant> *values = nullptr;
+    if (m_calcValues)
+        values = m_calcValues;
+    else if (State() == dsEdit || State() == dsInsert)
+        values = &m_buffer;
+    else if (const CdsRecord *r = Current())
+        values = &r->values;
+    if (!values || slot >= int(values->size()))
+        return {};
+    return (*values)[size_t(slot)];
+}
+
+void TClientDataSet::SetFieldData(TField &field, const QVariant &value)
+{
+    const int slot = SlotOf(field);
+    if (slot < 0)
+        DatabaseError(QStringLiteral("Field '%1' not found").arg(field.FieldName));
+    QVariant v = CdsValues::Canonical(field.DataType, field.Size, value);
+    std::vector<QVariant> *values = nullptr;
+    if (m_calcValues)
+        values = m_calcValues;
+    else if (State() == dsEdit || State() == dsInsert)
+        values = &m_buffer;
+    else
+        DatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
+    if (slot >= int(values->size()))
+        values->resize(size_t(slot) + 1);
+    (*values)[size_t(slot)] = std::move(v);
+}
+
+void TClientDataSet::DoFieldChange(TField &field)
+{
+    if (m_calculating || isCalc(&field))
+        return;
+    if ((State() == dsEdit || State() == dsInsert) && OnCalcFields && HasCalcFields())
+        CalculateFields(m_buffer);
+}
+
+void TClientDataSet::CalculateFields(std::vector<QVariant> &values)
+{
+    if (!OnCalcFields || m_calculating)
+        return;
+    for (int i = 0; i < Fields.Count(); ++i)
+        if (isCalc(Fields[i])) {
+            const int slot = SlotOf(*Fields[i]);
+            if (slot >= 0 && slot < int(values.size()))
+                values[size_t(slot)] = QVariant();
+        }
+    const TDataSetState saved = State();
+    std::vector<QVariant> *savedValues = m_calcValues;
+    m_calcValues = &values;
+    m_calculating = true;
+    SetState(dsCalcFields);
+    try {
+        OnCalcFields(*this);
+    } catch (...) {
+        SetState(saved);
+        m_calcValues = savedValues;
+        m_calculating = false;
+        throw;
+    }
+    SetState(saved);
+    m_calcValues = savedValues;
+    m_calculating = false;
+}
+
+void TClientDataSet::InternalEdit()
+{
+    CdsRecord *r = Current();
+    if (!r)
+        DatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    m_editRecord = r;
+    m_buffer = r->values;
+    m_buffer.resize(size_t(m_slotCount));
+}
+
+void TClientDataSet::InternalInsert(bool append)
+{
+    m_buffer.assign(size_t(m_slotCount), QVariant());
+    m_editRecord = nullptr;
+    m_insertAppend = append || m_view.empty();
+    m_insertBefore = m_insertAppend ? nullptr : Current();
+    if (!m_insertBefore)
+        m_insertAppend = true;
+    // Subclasses fill defaults in insert state, before the program's own
+    // new-record handler, which therefore has the last word.
+    const TDataSetState saved = State();
+    SetState(dsInsert);
+    try {
+        DoOnNewRecord();
+    } catch (...) {
+        SetState(saved);
+        m_buffer.clear();
+        throw;
+    }
+    SetState(saved);
+}
+
+void TClientDataSet::CheckRequiredFields() const
+{
+    // The post sequence: the program's BeforePost handler has run; the
+    // subclass hook comes next, then the required check.
+    const_cast<TClientDataSet *>(this)->DoBeforePost();
+    TDataSet::CheckRequiredFields();
+}
+
+void TClientDataSet::InternalPost()
+{
+    if (State() == dsEdit) {
+        CdsRecord *r = m_editRecord;
+        if (!r)
+            DatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
+        CheckUniqueKeys(m_buffer, r);
+        bool changed = false;
+        for (int i = 0; i < Fields.Count(); ++i) {
+            const TField *f = Fields[i];
+            if (f->FieldKind != fkData)
+                continue;
+            const size_t slot = size_t(SlotOf(*f));
+            const QVariant old = slot < r->values.size() ? r->values[slot] : QVariant();
+            if (!CdsValues::Same(old, m_buffer[slot])) {
+                changed = true;
+                break;
+            }
+        }
+        const int previous = m_position;
+        if (changed && r->status == usUnmodified) {
+            r->original = r->values;
+            r->status = usModified;
+            r->changeSeq = ++m_changeSeq;
+        }
+        r->values = m_buffer;
+        if (r->status == usModified) {
+            bool backToOriginal = true;
+            for (int i = 0; i < Fields.Count() && backToOriginal; ++i) {
+                const TField *f = Fields[i];
+                if (f->FieldKind != fkData)
+                    continue;
+                const size_t slot = size_t(SlotOf(*f));
+                if (!CdsValues::Same(slot < r->original.size() ? r->original[slot] : QVariant(), r->values[slot]))
+                    backToOriginal = false;
+            }
+            if (backToOriginal) {
+                r->status = usUnmodified;
+                r->original.clear();
+            }
+        }
+        m_buffer.clear();
+        m_editRecord = nullptr;
+        PlaceRecord(r, previous);
+        return;
+    }
+
+    CheckUniqueKeys(m_buffer, nullptr);
+    auto rec = std::make_unique<CdsRecord>();
+    rec->values = std::move(m_buffer);
+    rec->values.resize(size_t(m_slotCount));
+    rec->status = usInserted;
+    rec->changeSeq = ++m_changeSeq;
+    CdsRecord *r = rec.get();
+    if (m_insertAppend || !m_insertBefore) {
+        rec->rank = m_records.empty() ? kRankStep : m_records.back()->rank + kRankStep;
+        m_records.push_back(std::move(rec));
+    } else {
+        auto it = std::find_if(m_records.begin(), m_records.end(),
+                               [this](const std::unique_ptr<CdsRecord> &p) { return p.get() == m_insertBefore; });
+        const quint64 hi = it == m_records.end() ? m_records.back()->rank + 2 * kRankStep : (*it)->rank;
+        const quint64 lo = it == m_records.begin() || it == m_records.end() ? 0 : (*(it - 1))->rank;
+        if (hi - lo < 2) {
+            // No room between the neighbours: spread the ranks again.
+            quint64 next = 0;
+            for (auto &p : m_records)
+                p->rank = (next += kRankStep);
+            for (auto &p : m_deleted)
+                p->rank = 0;
+            RebuildSorted();
+        }
+        const quint64 hi2 = it == m_records.end() ? m_records.back()->rank + 2 * kRankStep : (*it)->rank;
+        const quint64 lo2 = it == m_records.begin() || it == m_records.end() ? 0 : (*(it - 1))->rank;
+        rec->rank = lo2 + (hi2 - lo2) / 2;
+        m_records.insert(it, std::move(rec));
+    }
+    m_buffer.clear();
+    m_insertBefore = nullptr;
+    PlaceRecord(r, m_position);
+}
+
+void TClientDataSet::InternalCancel()
+{
+    m_buffer.clear();
+    m_editRecord = nullptr;
+    m_insertBefore = nullptr;
+}
+
+void TClientDataSet::InternalDelete()
+{
+    CdsRecord *r = Current();
+    if (!r)
+        DatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    RemoveFromVectors(r);
+    auto it = std::find_if(m_records.begin(), m_records.end(),
+                           [r](const std::unique_ptr<CdsRecord> &p) { return p.get() == r; });
+    std::unique_ptr<CdsRecord> owned = std::move(*it);
+    m_records.erase(it);
+    if (owned->status == usInserted)
+        return;   // never reached the database: nothing to log
+    if (owned->status == usUnmodified) {
+        owned->original = owned->values;
+        owned->changeSeq = ++m_changeSeq;
+    }
+    owned->status = usDeleted;
+    m_deleted.push_back(std::move(owned));
+}
+
+void TClientDataSet::RemoveFromVectors(CdsRecord *r)
+{
+    auto drop = [r](std::vector<CdsRecord *> &v) {
+        auto it = std::find(v.begin(), v.end(), r);
+        if (it != v.end())
+            v.erase(it);
+    };
+    drop(m_view);
+    drop(m_sorted);
+}
+
+// Moves a posted record to its place in the index and the filter, and makes
+// it current when it stays visible.
+void TClientDataSet::PlaceRecord(CdsRecord *r, int previousPosition)
+{
+    if (OnCalcFields && HasCalcFields())
+        CalculateFields(r->values);
+    RemoveFromVectors(r);
+    auto cmp = [this](const CdsRecord *a, const CdsRecord *b) { return LessThan(a, b); };
+    m_sorted.insert(std::upper_bound(m_sorted.begin(), m_sorted.end(), r, cmp), r);
+    int pos = previousPosition;
+    if (PassesFilter(r)) {
+        auto it = std::upper_bound(m_view.begin(), m_view.end(), r, cmp);
+        pos = int(it - m_view.begin());
+        m_view.insert(it, r);
+    }
+    Resync(pos);
+}
+
+// ---- ordering ---------------------------------------------------------------
+
+std::vector<TClientDataSet::KeyPart> TClientDataSet::ParseKeyFields(const QString &names, const QString &descFields,
+                                                                    const QString &caseInsFields, bool allDesc,
+                                                                    bool allCaseIns) const
+{
+    const QStringList desc = splitNames(descFields);
+    const QStringList ci = splitNames(caseInsFields);
+    std::vector<KeyPart> parts;
+    for (const QString &name : splitNames(names)) {
+        TField *f = FieldByName(name);
+        KeyPart p;
+        p.slot = SlotOf(*f);
+        p.type = f->DataType;
+        p.descending = allDesc || desc.contains(name, Qt::CaseInsensitive);
+        p.caseInsensitive = allCaseIns || ci.contains(name, Qt::CaseInsensitive);
+        parts.push_back(p);
+    }
+    return parts;
+}
+
+std::vector<TClientDataSet::KeyPart> TClientDataSet::CurrentIndexParts() const
+{
+    if (!m_indexName.isEmpty()) {
+        const int i = IndexDefs.IndexOf(m_indexName);
+        if (i < 0)
+            DatabaseError(QStringLiteral("Index '%1' not found").arg(m_indexName));
+        const TIndexDef &def = IndexDefs[i];
+        return ParseKeyFields(def.Fields, def.DescFields, def.CaseInsFields, def.Options & ixDescending,
+                              def.Options & ixCaseInsensitive);
+    }
+    return ParseKeyFields(m_indexFieldNames);
+}
+
+bool TClientDataSet::LessThan(const CdsRecord *a, const CdsRecord *b) const
+{
+    for (const KeyPart &p : m_index) {
+        const size_t s = size_t(p.slot);
+        const int c = CdsValues::Compare(s < a->values.size() ? a->values[s] : QVariant(),
+                                         s < b->values.size() ? b->values[s] : QVariant(), p.caseInsensitive);
+        if (c != 0)
+            return p.descending ? c > 0 : c < 0;
+    }
+    return a->rank < b->rank;
+}
+
+void TClientDataSet::RebuildSorted()
+{
+    m_sorted.clear();
+    m_sorted.reserve(m_records.size());
+    for (auto &p : m_records)
+        m_sorted.push_back(p.get());
+    // m_records is in natural order already; sort only by the index keys.
+    if (!m_index.empty())
+        std::stable_sort(m_sorted.begin(), m_sorted.end(), [this](const CdsRecord *a, const CdsRecord *b) {
+            for (const KeyPart &p : m_index) {
+                const size_t s = size_t(p.slot);
+                const int c = CdsValues::Compare(s < a->values.size() ? a->values[s] : QVariant(),
+                                                 s < b->values.size() ? b->values[s] : QVariant(),
+                                                 p.caseInsensitive);
+                if (c != 0)
+                    return p.descending ? c > 0 : c < 0;
+            }
+            return false;
+        });
+}
+
+bool TClientDataSet::PassesFilter(const CdsRecord *r) const
+{
+    if (!m_filtered || !m_filter)
+        return true;
+    return m_filter->Matches(r->values.data());
+}
+
+void TClientDataSet::RebuildView()
+{
+    if (!m_filtered || !m_filter) {
+        m_view = m_sorted;
+        return;
+    }
+    m_view.clear();
+    for (CdsRecord *r : m_sorted)
+        if (PassesFilter(r))
+            m_view.push_back(r);
+}
+
+void TClientDataSet::ReorderKeepingCurrent(bool toFirst)
+{
+    CdsRecord *current = Current();
+    RebuildSorted();
+    RebuildView();
+    int pos = 0;
+    if (!toFirst && current) {
+        auto it = std::find(m_view.begin(), m_view.end(), current);
+        if (it != m_view.end())
+            pos = int(it - m_view.begin());
+    }
+    Resync(m_view.empty() ? -1 : pos);
+}
+
+void TClientDataSet::setIndexFieldNames(const QString &names)
+{
+    const QString oldNames = m_indexFieldNames, oldName = m_indexName;
+    m_indexFieldNames = names;
+    m_indexName.clear();
+    if (!Active())
+        return;
+    CheckBrowseMode();
+    try {
+        m_index = CurrentIndexParts();
+    } catch (...) {
+        m_indexFieldNames = oldNames;
+        m_indexName = oldName;
+        throw;
+    }
+    ReorderKeepingCurrent(false);
+}
+
+void TClientDataSet::setIndexName(const QString &name)
+{
+    const QString oldNames = m_indexFieldNames, oldName = m_indexName;
+    m_indexName = name;
+    m_indexFieldNames.clear();
+    if (!Active())
+        return;
+    CheckBrowseMode();
+    try {
+        m_index = CurrentIndexParts();
+    } catch (...) {
+        m_indexFieldNames = oldNames;
+        m_indexName = oldName;
+        throw;
+    }
+    ReorderKeepingCurrent(false);
+}
+
+void TClientDataSet::CheckUniqueKeys(const std::vector<QVariant> &values, const CdsRecord *self) const
+{
+    std::vector<const std::vector<KeyPart> *> keys;
+    for (const UniqueKey &uk : m_uniqueKeys)
+        keys.push_back(&uk.parts);
+    std::vector<std::vector<KeyPart>> fromDefs;
+    for (int i = 0; i < IndexDefs.Count(); ++i)
+        if (IndexDefs[i].Options & (ixUnique | ixPrimary)) {
+            try {
+                fromDefs.push_back(ParseKeyFields(IndexDefs[i].Fields));
+            } catch (const Exception &) {
+            }
+        }
+    for (const auto &k : fromDefs)
+        keys.push_back(&k);
+    for (const auto *parts : keys) {
+        bool anyNull = false;
+        for (const KeyPart &p : *parts)
+            if (CdsValues::IsNull(values[size_t(p.slot)]))
+                anyNull = true;
+        if (anyNull)
+            continue;   // a NULL key is not a duplicate of anything
+        for (const auto &rec : m_records) {
+            if (rec.get() == self)
+                continue;
+            bool same = true;
+            for (const KeyPart &p : *parts) {
+                const size_t s = size_t(p.slot);
+                if (CdsValues::Compare(rec->values[s], values[s], false) != 0) {
+                    same = false;
+                    break;
+                }
+            }
+            if (same)
+                throw EDatabaseError(QStringLiteral("Key violation"));
+        }
+    }
+}
+
+// ---- filters ----------------------------------------------------------------
+
+void TClientDataSet::ParseFilter()
+{
+    m_filter.reset();
+    if (!m_filtered || m_filterText.trimmed().isEmpty())
+        return;
+    m_filter = std::make_unique<TFilterExpr>(
+        m_filterText,
+        [this](const QString &name) {
+            TField *f = FieldByName(name);
+            return TFilterExpr::FieldRef{SlotOf(*f), f->DataType};
+        },
+        m_filterOptions);
+}
+
+void TClientDataSet::ApplyFilterChange(const QString &text, bool filtered, TFilterOptions options)
+{
+    const QString oldText = m_filterText;
+    const bool oldFiltered = m_filtered;
+    const TFilterOptions oldOptions = m_filterOptions;
+    m_filterText = text;
+    m_filtered = filtered;
+    m_filterOptions = options;
+    if (!Active())
+        return;
+    CheckBrowseMode();
+    try {
+        ParseFilter();
+    } catch (...) {
+        m_filterText = oldText;
+        m_filtered = oldFiltered;
+        m_filterOptions = oldOptions;
+        ParseFilter();
+        throw;
+    }
+    RebuildView();
+    Resync(m_view.empty() ? -1 : 0);
+}
+
+void TClientDataSet::setFilter(const QString &text)
+{
+    ApplyFilterChange(text, m_filtered, m_filterOptions);
+}
+
+void TClientDataSet::setFiltered(bool filtered)
+{
+    ApplyFilterChange(m_filterText, filtered, m_filterOptions);
+}
+
+void TClientDataSet::setFilterOptions(TFilterOptions options)
+{
+    ApplyFilterChange(m_filterText, m_filtered, options);
+}
+
+// ---- search -----------------------------------------------------------------
+
+int TClientDataSet::MatchRecord(const QString &keyFields, const QVariant &keyValues, TLocateOptions options) const
+{
+    CheckActive();
+    const QStringList names = splitNames(keyFields);
+    QVariantList values;
+    if (names.size() == 1 && keyValues.metaType().id() != QMetaType::QVariantList)
+        values.append(keyValues);
+    else
+        values = keyValues.toList();
+    if (names.isEmpty() || values.size() != names.size())
+        DatabaseError(QStringLiteral("Wrong number of key values"));
+
+    struct Probe
+    {
+        size_t slot;
+        bool text;
+        QVariant value;
+    };
+    std::vector<Probe> probes;
+    const bool partial = options & loPartialKey;
+    const bool ci = options & loCaseInsensitive;
+    for (int i = 0; i < names.size(); ++i) {
+        const TField *f = FieldByName(names[i]);
+        Probe p;
+        p.slot = size_t(SlotOf(*f));
+        p.text = CdsValues::IsText(f->DataType);
+        p.value = p.text ? (CdsValues::IsNull(values[i]) ? QVariant() : QVariant(values[i].toString()))
+                         : CdsValues::Canonical(f->DataType, -1, values[i]);
+        probes.push_back(p);
+    }
+    for (size_t i = 0; i < m_view.size(); ++i) {
+        const std::vector<QVariant> &v = m_view[i]->values;
+        bool ok = true;
+        for (const Probe &p : probes) {
+            const QVariant &field = p.slot < v.size() ? v[p.slot] : QVariant();
+            const bool fieldNull = CdsValues::IsNull(field), probeNull = CdsValues::IsNull(p.value);
+            if (fieldNull || probeNull) {
+                // An empty partial key matches any text.
+                if (!(fieldNull && probeNull) && !(partial && p.text && probeNull)) {
+                    ok = false;
+                    break;
+                }
+                continue;
+            }
+            if (p.text) {
+                const QString &a = *static_cast<const QString *>(field.constData());
+                const QString b = p.value.toString();
+                const Qt::CaseSensitivity cs = ci ? Qt::CaseInsensitive : Qt::CaseSensitive;
+                if (partial ? !a.startsWith(b, cs) : a.compare(b, cs) != 0) {
+                    ok = false;
+                    break;
+                }
+            } else if (CdsValues::Compare(field, p.value, false) != 0) {
+                ok = false;
+                break;
+            }
+        }
+        if (ok)
+            return int(i);
+    }
+    return -1;
+}
+
+bool TClientDataSet::Locate(const QString &keyFields, const QVariant &keyValues, TLocateOptions options)
+{
+    CheckBrowseMode();
+    const int i = MatchRecord(keyFields, keyValues, options);
+    if (i < 0)
+        return false;
+    setRecNo(i + 1);
+    return true;
+}
+
+QVariant TClientDataSet::Lookup(const QString &keyFields, const QVariant &keyValues, const QString &resultFields)
+{
+    const int i = MatchRecord(keyFields, keyValues, 0);
+    const QStringList names = splitNames(resultFields);
+    QVariantList out;
+    for (const QString &name : names) {
+        const TField *f = FieldByName(name);
+        const size_t slot = size_t(SlotOf(*f));
+        out.append(i < 0 || slot >= m_view[size_t(i)]->values.size() ? QVariant() : m_view[size_t(i)]->values[slot]);
+    }
+    if (i < 0)
+        return QVariant();
+    return names.size() == 1 ? out.first() : QVariant(out);
+}
+
+bool TClientDataSet::FindKey(const QVariantList &values)
+{
+    CheckBrowseMode();
+    if (m_index.empty())
+        DatabaseError(QStringLiteral("No index currently active"));
+    if (values.isEmpty() || values.size() > int(m_index.size()))
+        DatabaseError(QStringLiteral("Wrong number of key values"));
+    std::vector<QVariant> probe;
+    for (int i = 0; i < values.size(); ++i)
+        probe.push_back(CdsValues::Canonical(m_index[size_t(i)].type, -1, values[i]));
+    auto cmp = [&](const CdsRecord *r) {
+        for (size_t i = 0; i < probe.size(); ++i) {
+            const KeyPart &p = m_index[i];
+            const size_t s = size_t(p.slot);
+            int c = CdsValues::Compare(s < r->values.size() ? r->values[s] : QVariant(), probe[i], p.caseInsensitive);
+            if (p.descending)
+                c = -c;
+            if (c != 0)
+                return c;
+        }
+        return 0;
+    };
+    auto it = std::partition_point(m_view.begin(), m_view.end(), [&](const CdsRecord *r) { return cmp(r) < 0; });
+    if (it == m_view.end() || cmp(*it) != 0)
+        return false;
+    setRecNo(int(it - m_view.begin()) + 1);
+    return true;
+}
+
+// ---- change log -------------------------------------------------------------
+
+int TClientDataSet::ChangeCount() const
+{
+    if (!Active())
+        return 0;
+    int n = int(m_deleted.size());
+    for (const auto &r : m_records)
+        if (r->status != usUnmodified)
+            ++n;
+    return n;
+}
+
+TUpdateStatus TClientDataSet::UpdateStatus() const
+{
+    if (State() == dsInsert)
+        return usInserted;
+    const CdsRecord *r = Current();
+    return r ? r->status : usUnmodified;
+}
+
+QVariant TClientDataSet::OldValue(const TField *field) const
+{
+    const CdsRecord *r = Current();
+    if (!r || !field)
+        return {};
+    const size_t slot = size_t(SlotOf(*field));
+    const std::vector<QVariant> &src = (r->status == usModified || r->status == usDeleted) ? r->original : r->values;
+    return slot < src.size() ? src[slot] : QVariant();
+}
+
+std::vector<CdsRecord *> TClientDataSet::Changes() const
+{
+    std::vector<CdsRecord *> out;
+    for (const auto &r : m_records)
+        if (r->status != usUnmodified)
+            out.push_back(r.get());
+    for (const auto &r : m_deleted)
+        out.push_back(r.get());
+    std::stable_sort(out.begin(), out.end(),
+                     [](const CdsRecord *a, const CdsRecord *b) { return a->changeSeq < b->changeSeq; });
+    return out;
+}
+
+void TClientDataSet::MergeRecord(CdsRecord *r)
+{
+    if (r->status == usDeleted) {
+        auto it = std::find_if(m_deleted.begin(), m_deleted.end(),
+                               [r](const std::unique_ptr<CdsRecord> &p) { return p.get() == r; });
+        if (it != m_deleted.end())
+            m_deleted.erase(it);
+        return;
+    }
+    r->status = usUnmodified;
+    r->original.clear();
+    r->changeSeq = 0;
+}
+
+void TClientDataSet::RevertOne(CdsRecord *r)
+{
+    switch (r->status) {
+    case usModified:
+        r->values = r->original;
+        r->values.resize(size_t(m_slotCount));
+        r->original.clear();
+        r->status = usUnmodified;
+        r->changeSeq = 0;
+        if (OnCalcFields && HasCalcFields())
+            CalculateFields(r->values);
+        break;
+    case usInserted: {
+        RemoveFromVectors(r);
+        auto it = std::find_if(m_records.begin(), m_records.end(),
+                               [r](const std::unique_ptr<CdsRecord> &p) { return p.get() == r; });
+        if (it != m_records.end())
+            m_records.erase(it);
+        break;
+    }
+    case usDeleted: {
+        auto it = std::find_if(m_deleted.begin(), m_deleted.end(),
+                               [r](const std::unique_ptr<CdsRecord> &p) { return p.get() == r; });
+        if (it == m_deleted.end())
+            break;
+        std::unique_ptr<CdsRecord> owned = std::move(*it);
+        m_deleted.erase(it);
+        owned->values = owned->original;
+        owned->values.resize(size_t(m_slotCount));
+        owned->original.clear();
+        owned->status = usUnmodified;
+        owned->changeSeq = 0;
+        if (OnCalcFields && HasCalcFields())
+            CalculateFields(owned->values);
+        // Back to its natural place.
+        const quint64 rank = owned->rank;
+        auto pos = std::find_if(m_records.begin(), m_records.end(),
+                                [rank](const std::unique_ptr<CdsRecord> &p) { return p->rank > rank; });
+        if (rank == 0)
+            pos = m_records.end();
+        if (pos == m_records.end())
+            owned->rank = m_records.empty() ? kRankStep : std::max(rank, m_records.back()->rank + kRankStep);
+        m_records.insert(pos, std::move(owned));
+        break;
+    }
+    case usUnmodified:
+        break;
+    }
+}
+
+void TClientDataSet::CancelUpdates()
+{
+    if (!Active())
+        return;
+    Cancel();
+    for (CdsRecord *r : Changes())
+        RevertOne(r);
+    ReorderKeepingCurrent(false);
+}
+
+void TClientDataSet::MergeChangeLog()
+{
+    if (!Active())
+        return;
+    for (CdsRecord *r : Changes())
+        MergeRecord(r);
+}
+
+bool TClientDataSet::RevertRecord()
+{
+    CheckActive();
+    Cancel();
+    CdsRecord *r = Current();
+    if (!r || r->status == usUnmodified)
+        return false;
+    RevertOne(r);
+    ReorderKeepingCurrent(false);
+    return true;
+}
+
+bool TClientDataSet::ValueInUse(const TField *field, const QVariant &value) const
+{
+    const size_t slot = size_t(SlotOf(*field));
+    for (const auto &r : m_records)
+        if (slot < r->values.size() && CdsValues::Compare(r->values[slot], value, false) == 0)
+            return true;
+    for (const auto &r : m_deleted)
+        if (slot < r->original.size() && CdsValues::Compare(r->original[slot], value, false) == 0)
+            return true;
+    if ((State() == dsEdit || State() == dsInsert) && slot < m_buffer.size()
+        && CdsValues::Compare(m_buffer[slot], value, false) == 0)
+        return true;
+    return false;
+}
+
+// ---- applying ---------------------------------------------------------------
+
+std::unique_ptr<TClientDataSet> TClientDataSet::CreateDelta(const std::vector<CdsRecord *> &changes) const
+{
+    auto delta = std::make_unique<TClientDataSet>();
+    delta->Name = Name;
+    delta->m_isDelta = true;
+    TDataPacket packet;
+    std::vector<size_t> columnSlots;
+    for (int i = 0; i < Fields.Count(); ++i) {
+        const TField *f = Fields[i];
+        if (f->FieldKind != fkData)
+            continue;
+        TPacketField pf;
+        pf.Name = f->FieldName;
+        pf.DataType = f->DataType;
+        pf.Size = f->Size;
+        pf.Precision = f->Precision;
+        pf.ProviderFlags = f->ProviderFlags;
+        pf.Origin = f->Origin;
+        packet.Fields.append(pf);
+        columnSlots.push_back(size_t(SlotOf(*f)));
+    }
+    delta->SetData(packet);
+    quint64 rank = 0;
+    for (const CdsRecord *src : changes) {
+        auto rec = std::make_unique<CdsRecord>();
+        rec->status = src->status;
+        rec->rank = (rank += kRankStep);
+        rec->changeSeq = src->changeSeq;
+        for (size_t s : columnSlots) {
+            rec->values.push_back(s < src->values.size() ? src->values[s] : QVariant());
+            if (src->status == usModified || src->status == usDeleted)
+                rec->original.push_back(s < src->original.size() ? src->original[s] : QVariant());
+        }
+        if (src->status == usDeleted)
+            rec->values = rec->original;
+        delta->m_records.push_back(std::move(rec));
+    }
+    delta->RebuildSorted();
+    delta->RebuildView();
+    delta->Resync(delta->m_view.empty() ? -1 : 0);
+    return delta;
+}
+
+int TClientDataSet::ApplyUpdates(int maxErrors)
+{
+    CheckActive();
+    CheckBrowseMode();
+    const std::vector<CdsRecord *> changes = Changes();
+    if (changes.empty())
+        return 0;
+    if (!m_provider)
+        DatabaseError(QStringLiteral("Missing data provider or data packet"));
+
+    std::unique_ptr<TClientDataSet> delta = CreateDelta(changes);
+    std::vector<TApplyResult> results(changes.size());
+    const int errors = m_provider->ApplyUpdates(*delta, maxErrors, results);
+
+    // Successful rows leave the log (unless the provider rolled the whole
+    // apply back); failed rows stay and go to the reconcile handler.
+    std::vector<size_t> dataSlots;
+    for (int i = 0; i < Fields.Count(); ++i)
+        if (Fields[i]->FieldKind == fkData)
+            dataSlots.push_back(size_t(SlotOf(*Fields[i])));
+    bool abort = false;
+    for (size_t i = 0; i < changes.size(); ++i) {
+        CdsRecord *r = changes[i];
+        const TApplyResult &res = results[i];
+        if (res.applied) {
+            if (!res.refreshed.empty()) {
+                for (size_t k = 0; k < dataSlots.size() && k < res.refreshed.size(); ++k)
+                    if (k < res.refreshedSet.size() && res.refreshedSet[k])
+                        r->values[dataSlots[k]] = res.refreshed[k];
+                if (OnCalcFields && HasCalcFields())
+                    CalculateFields(r->values);
+            }
+            MergeRecord(r);
+            continue;
+        }
+        if (!res.failed || abort)
+            continue;
+        TReconcileAction action = raSkip;
+        if (OnReconcileError) {
+            EReconcileError e(res.message, res.errorCode);
+            delta->setRecNo(int(i) + 1);
+            const TUpdateKind kind = r->status == usInserted ? ukInsert : r->status == usDeleted ? ukDelete : ukModify;
+            OnReconcileError(*delta, e, kind, action);
+        }
+        switch (action) {
+        case raCancel: case raRefresh:
+            RevertOne(r);
+            break;
+        case raMerge:
+            MergeRecord(r);
+            break;
+        case raAbort:
+            abort = true;
+            break;
+        default:
+            break;
+        }
+    }
+    ReorderKeepingCurrent(false);
+    return errors;
+}
+
+// ---- packets ----------------------------------------------------------------
+
+TDataPacket TClientDataSet::BuildPacket(bool withChangeLog) const
+{
+    TDataPacket packet;
+    std::vector<size_t> columnSlots;
+    for (int i = 0; i < Fields.Count(); ++i) {
+        const TField *f = Fields[i];
+        if (f->FieldKind != fkData)
+            continue;
+        TPacketField pf;
+        pf.Name = f->FieldName;
+        pf.DataType = f->DataType;
+        pf.Size = f->Size;
+        pf.Precision = f->Precision;
+        pf.Required = f->Required;
+        pf.ReadOnly = f->ReadOnly;
+        pf.Hidden = !f->Visible;
+        pf.ProviderFlags = f->ProviderFlags;
+        pf.Origin = f->Origin;
+        pf.DisplayLabel = f->DisplayLabel;
+        pf.DisplayWidth = f->DisplayWidth;
+        pf.DisplayFormat = f->DisplayFormat;
+        packet.Fields.append(pf);
+        columnSlots.push_back(size_t(SlotOf(*f)));
+    }
+    packet.Params = m_packetParams;
+    packet.UniqueKeys = m_packetUniqueKeys;
+    auto pick = [&columnSlots](const std::vector<QVariant> &values) {
+        QVector<QVariant> out;
+        out.reserve(qsizetype(columnSlots.size()));
+        for (size_t s : columnSlots)
+            out.append(s < values.size() ? values[s] : QVariant());
+        return out;
+    };
+    // Natural order, as the records were loaded and added.
+    std::vector<const CdsRecord *> all;
+    for (const auto &r : m_records)
+        all.push_back(r.get());
+    if (withChangeLog)
+        for (const auto &r : m_deleted)
+            all.push_back(r.get());
+    std::stable_sort(all.begin(), all.end(), [](const CdsRecord *a, const CdsRecord *b) { return a->rank < b->rank; });
+    for (const CdsRecord *r : all) {
+        if (!withChangeLog || r->status == usUnmodified) {
+            packet.Rows.append({pick(r->values), rsUnmodified});
+            continue;
+        }
+        switch (r->status) {
+        case usInserted:
+            packet.Rows.append({pick(r->values), rsInserted});
+            break;
+        case usDeleted:
+            packet.Rows.append({pick(r->original), rsDeleted});
+            break;
+        case usModified:
+            packet.Rows.append({pick(r->original), rsOriginal});
+            packet.Rows.append({pick(r->values), rsModified});
+            break;
+        default:
+            break;
+        }
+    }
+    return packet;
+}
+
+TDataPacket TClientDataSet::Data() const
+{
+    if (!Active())
+        return TDataPacket();
+    return BuildPacket(true);
+}
+
+QString TClientDataSet::XMLData() const
+{
+    return QString::fromUtf8(DataPacketXml::Write(Data(), dfXMLUTF8));
+}
+
+void TClientDataSet::LoadFromFile(const QString &fileName)
+{
+    const TDataPacket packet = DataPacketXml::ReadFile(fileName);
+    SetData(packet);
+}
+
+void TClientDataSet::SaveToFile(const QString &fileName, TDataPacketFormat format) const
+{
+    CheckActive();
+    DataPacketXml::WriteFile(fileName, Data(), format);
+}

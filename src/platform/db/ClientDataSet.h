@@ -1,0 +1,250 @@
+#pragma once
+// In-memory client data set: records held in memory with a change log,
+// fed by a provider or by a data packet, saved by applying the log through
+// the provider. Indexes, filters, Locate/Lookup/FindKey, calculated fields
+// and XML data-packet load and save.
+
+#include "platform/db/DataPacket.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/FilterExpr.h"
+#include "platform/db/Params.h"
+#include "platform/os/Exceptions.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TDataSetProvider;
+struct CdsRecord;
+
+enum TUpdateKind { ukModify, ukInsert, ukDelete };
+enum TUpdateStatus { usUnmodified, usModified, usInserted, usDeleted };
+enum TReconcileAction { raSkip, raAbort, raMerge, raCorrect, raCancel, raRefresh };
+
+enum TIndexOption { ixPrimary = 1, ixUnique = 2, ixDescending = 4, ixCaseInsensitive = 8 };
+using TIndexOptions = int;
+
+enum TLocateOption { loCaseInsensitive = 1, loPartialKey = 2 };
+using TLocateOptions = int;
+
+struct TIndexDef
+{
+    QString Name;
+    QString Fields;          // "A;B"
+    TIndexOptions Options = 0;
+    QString DescFields;      // fields sorted descending (all when ixDescending)
+    QString CaseInsFields;   // fields compared without case (all when ixCaseInsensitive)
+};
+
+class TIndexDefs
+{
+public:
+    TIndexDef &Add(const QString &name, const QString &fields, TIndexOptions options = 0);
+    void Clear() { m_defs.clear(); }
+    int Count() const { return int(m_defs.size()); }
+    TIndexDef &operator[](int i) { return m_defs[i]; }
+    const TIndexDef &operator[](int i) const { return m_defs[i]; }
+    int IndexOf(const QString &name) const;   // case-insensitive; -1 when absent
+
+private:
+    QList<TIndexDef> m_defs;
+};
+
+// Error of one row of an apply, handed to the reconcile-error event.
+class EReconcileError : public EDatabaseError
+{
+public:
+    EReconcileError(const QString &message, int errorCode = 0) : EDatabaseError(message), m_errorCode(errorCode) {}
+    QString ClassName() const override { return QStringLiteral("EReconcileError"); }
+    int ErrorCode() const { return m_errorCode; }
+
+private:
+    int m_errorCode = 0;
+};
+
+// Outcome of one change of an apply, filled by the provider.
+struct TApplyResult
+{
+    bool applied = false;
+    bool failed = false;
+    QString message;
+    int errorCode = 0;
+    // Values the database holds after the statement, per data field of the
+    // delta, where refreshedSet says so.
+    std::vector<QVariant> refreshed;
+    std::vector<bool> refreshedSet;
+};
+
+class TClientDataSet;
+using TReconcileErrorEvent =
+    std::function<void(TClientDataSet &dataSet, EReconcileError &e, TUpdateKind updateKind, TReconcileAction &action)>;
+
+class TClientDataSet : public TDataSet
+{
+public:
+    TClientDataSet();
+    ~TClientDataSet() override;
+
+    // ---- source ----------------------------------------------------------
+    void SetProvider(TDataSetProvider *provider) { m_provider = provider; }
+    TDataSetProvider *Provider() const { return m_provider; }
+    QString ProviderName;       // kept for reference; the link is SetProvider
+    QString CommandText;        // sent to the provider on open when not empty
+    TParams Params;             // sent to the provider on open
+
+    // Creates an empty, open data set from the persistent fields or FieldDefs.
+    void CreateDataSet();
+    // Removes every record and the change log.
+    void EmptyDataSet();
+    // Fields of the program's own making, kept across Close/Open.
+    TField *AddField(const QString &name, TFieldType type, int size = 0, TFieldKind kind = fkData);
+
+    // ---- data packets ----------------------------------------------------
+    TDataPacket Data() const;                 // records and change log
+    void SetData(const TDataPacket &packet);  // replaces the content and opens
+    QString XMLData() const;
+    void LoadFromFile(const QString &fileName);
+    void SaveToFile(const QString &fileName, TDataPacketFormat format = dfXML) const;
+
+    // ---- change log ------------------------------------------------------
+    int ChangeCount() const;
+    TUpdateStatus UpdateStatus() const;       // of the current record
+    int ApplyUpdates(int maxErrors);          // error count
+    void CancelUpdates();
+    void MergeChangeLog();
+    bool RevertRecord();                      // undoes the current record's pending change
+    // Value of a field before the pending change of the current record
+    // (the current value when unchanged or inserted).
+    QVariant OldValue(const TField *field) const;
+    TReconcileErrorEvent OnReconcileError;
+
+    // ---- indexes ---------------------------------------------------------
+    QString IndexFieldNames() const { return m_indexFieldNames; }
+    void setIndexFieldNames(const QString &names);
+    QString IndexName() const { return m_indexName; }
+    void setIndexName(const QString &name);
+    TIndexDefs IndexDefs;
+    // Exact match on the fields of the current index, in order.
+    bool FindKey(const QVariantList &values);
+
+    // ---- search ----------------------------------------------------------
+    // keyFields "A;B"; a single value or a QVariantList with one value per field.
+    bool Locate(const QString &keyFields, const QVariant &keyValues, TLocateOptions options = 0);
+    // The result field (a QVariantList for "A;B"), or NULL when no record matches.
+    QVariant Lookup(const QString &keyFields, const QVariant &keyValues, const QString &resultFields);
+
+    // ---- filters ---------------------------------------------------------
+    QString Filter() const { return m_filterText; }
+    void setFilter(const QString &text);
+    bool Filtered() const { return m_filtered; }
+    void setFiltered(bool filtered);
+    TFilterOptions FilterOptions() const { return m_filterOptions; }
+    void setFilterOptions(TFilterOptions options);
+
+    // ---- TDataSet --------------------------------------------------------
+    QVariant GetFieldData(const TField &field) const override;
+    void SetFieldData(TField &field, const QVariant &value) override;
+
+protected:
+    void InternalOpen() override;
+    void InternalClose() override;
+    int InternalRecordCount() const override;
+    void InternalSetPosition(int position) override;
+    void InternalEdit() override;
+    void InternalInsert(bool append) override;
+    void InternalPost() override;
+    void InternalCancel() override;
+    void InternalDelete() override;
+    void CheckRequiredFields() const override;
+    void DoFieldChange(TField &field) override;
+
+    // Hooks for subclasses, run inside the platform's sequence: before the
+    // records are fetched, after the fields exist, when a new record has
+    // been started (in insert state) and before a post's required check.
+    virtual void DoBeforeOpen() {}
+    virtual void DoAfterOpen() {}
+    virtual void DoOnNewRecord() {}
+    virtual void DoBeforePost() {}
+
+    // Whether any record (or the record being edited) holds `value` in the
+    // given field; used to keep generated keys apart.
+    bool ValueInUse(const TField *field, const QVariant &value) const;
+
+private:
+    friend class TDataSetProvider;
+    struct KeyPart
+    {
+        int slot;
+        TFieldType type;
+        bool descending;
+        bool caseInsensitive;
+    };
+    struct UniqueKey
+    {
+        std::vector<KeyPart> parts;
+    };
+
+    void OpenFromPacket(const TDataPacket &packet);
+    void FinishOpen();
+    void ClearRecords();
+    std::vector<KeyPart> CurrentIndexParts() const;
+    void ReorderKeepingCurrent(bool toFirst);
+    void ApplyFilterChange(const QString &text, bool filtered, TFilterOptions options);
+    std::unique_ptr<TClientDataSet> CreateDelta(const std::vector<CdsRecord *> &changes) const;
+    int SlotOf(const TField &field) const { return m_slotByField.value(&field, -1); }
+    std::vector<KeyPart> ParseKeyFields(const QString &names, const QString &descFields = QString(),
+                                        const QString &caseInsFields = QString(), bool allDesc = false,
+                                        bool allCaseIns = false) const;
+    bool LessThan(const CdsRecord *a, const CdsRecord *b) const;
+    void RebuildSorted();
+    void RebuildView();
+    bool PassesFilter(const CdsRecord *r) const;
+    void PlaceRecord(CdsRecord *r, int previousPosition);
+    void CalculateFields(std::vector<QVariant> &values);
+    bool HasCalcFields() const;
+    void CheckUniqueKeys(const std::vector<QVariant> &values, const CdsRecord *self) const;
+    CdsRecord *Current() const;
+    void RemoveFromVectors(CdsRecord *r);
+    void MergeRecord(CdsRecord *r);
+    void RevertOne(CdsRecord *r);
+    std::vector<CdsRecord *> Changes() const;
+    void ParseFilter();
+    int MatchRecord(const QString &keyFields, const QVariant &keyValues, TLocateOptions options) const;
+    TDataPacket BuildPacket(bool withChangeLog) const;
+
+    TDataSetProvider *m_provider = nullptr;
+    const TDataPacket *m_pendingPacket = nullptr;   // packet SetData is opening
+    bool m_defaultFields = false;   // fields created by Open, dropped by Close
+    QHash<const TField *, int> m_slotByField;
+    int m_slotCount = 0;
+
+    std::vector<std::unique_ptr<CdsRecord>> m_records;   // live records, natural order
+    std::vector<std::unique_ptr<CdsRecord>> m_deleted;   // deleted records kept for the log
+    std::vector<CdsRecord *> m_sorted;                   // live records in index order
+    std::vector<CdsRecord *> m_view;                     // m_sorted after the filter
+    int m_position = -1;
+    quint64 m_changeSeq = 0;
+    bool m_isDelta = false;
+
+    std::vector<QVariant> m_buffer;        // edit/insert buffer
+    CdsRecord *m_editRecord = nullptr;
+    CdsRecord *m_insertBefore = nullptr;   // natural-order neighbour of an insert
+    bool m_insertAppend = true;
+    std::vector<QVariant> *m_calcValues = nullptr;   // record under calculation
+    bool m_calculating = false;
+
+    QString m_indexFieldNames;
+    QString m_indexName;
+    std::vector<KeyPart> m_index;
+    std::vector<UniqueKey> m_uniqueKeys;
+    QList<QStringList> m_packetUniqueKeys;
+
+    QString m_filterText;
+    bool m_filtered = false;
+    TFilterOptions m_filterOptions = 0;
+    std::unique_ptr<TFilterExpr> m_filter;
+    QList<QPair<QString, QString>> m_packetParams;
+};

@@ -1,0 +1,55 @@
+#pragma once
+// Inside of the SQL layer: an open attachment and the statement runner.
+// Only the layer's own sources include this header.
+
+#include "platform/db/SQLConnection.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QVariant>
+#include <vector>
+
+namespace Firebird {
+class IAttachment;
+class ITransaction;
+}
+
+struct TSQLConnection::Session
+{
+    FirebirdClient *client = nullptr;
+    Firebird::IAttachment *attachment = nullptr;
+    QByteArray tpb;          // parameters of the transactions we start
+    int charSetId = 53;      // WIN1252
+    int bytesPerChar = 1;
+    bool utf8 = false;
+    bool trimChar = false;
+    QHash<QString, int> precisions;  // "RELATION.FIELD" of NUMERIC/DECIMAL columns -> declared digits
+
+    QString Decode(const QByteArray &bytes) const;
+    QByteArray Encode(const QString &text) const;
+};
+
+namespace FirebirdStatement {
+
+struct Result
+{
+    QList<TSQLColumnInfo> columns;
+    std::vector<QVariantList> rows;
+    qint64 affected = 0;
+};
+
+enum class Mode {
+    Query,    // rows wanted: a statement without result columns is refused before it runs
+    Execute,  // rows ignored
+    Describe, // prepared and described only; nothing runs
+};
+
+// Runs `sql` ("?" markers, one value per marker) in the connection's
+// current explicit transaction, or in a transaction of its own that commits
+// when the statement succeeds and rolls back when it fails.
+Result Run(TSQLConnection &connection, const QString &sql, const QVariantList &args, Mode mode);
+
+// The values for the markers of a parsed statement, taken by name.
+QVariantList ArgumentsFor(const QStringList &names, const TParams *params, const QString &ownerName);
+
+}  // namespace FirebirdStatement

@@ -1,0 +1,132 @@
+#include "platform/ui/Application.h"
+
+#include "platform/ui/Dialogs.h"
+
+#include <QWidget>
+
+TApplication Application;
+
+void TApplication::setTitle(const QString &title)
+{
+    m_title = title;
+    if (QCoreApplication::instance())
+        QGuiApplication::setApplicationDisplayName(title);
+}
+
+void TApplication::Run()
+{
+    if (m_terminated || !QCoreApplication::instance())
+        return;
+    if (MainForm)
+        MainForm->show();
+    m_running = true;
+    // The loop may have been left by a termination asked inside it.
+    while (!m_terminated) {
+        QCoreApplication::exec();
+        if (!MainForm || !MainForm->isVisible())
+            break;
+    }
+    m_running = false;
+}
+
+void TApplication::Terminate()
+{
+    m_terminated = true;
+    if (m_running)
+        QCoreApplication::exit(0);
+}
+
+void TApplication::ProcessMessages()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+int TApplication::MessageBox(const QString &text, const QString &caption, unsigned flags)
+{
+    return ::MessageBox(text, caption, flags);
+}
+
+void TApplication::HandleException(QObject *sender, std::exception_ptr exception) noexcept
+{
+    // Our own exceptions go as they are; any other is given our base type so
+    // that the handler sees one kind of object.
+    auto dispatch = [&](const Exception &E) {
+        if (dynamic_cast<const EAbort *>(&E))
+            return;
+        if (OnException)
+            OnException(sender, E);
+        else
+            ShowException(E);
+    };
+    try {
+        try {
+            std::rethrow_exception(exception);
+        } catch (const Exception &E) {
+            dispatch(E);
+        } catch (const std::exception &e) {
+            dispatch(Exception(QString::fromLocal8Bit(e.what())));
+        } catch (...) {
+            dispatch(Exception(QStringLiteral("Exceção desconhecida")));
+        }
+    } catch (const Exception &E) {
+        // The exception event itself failed: show that failure rather than
+        // lose both.
+        try { ShowException(E); } catch (...) {}
+    } catch (const std::exception &e) {
+        try { ShowException(Exception(QString::fromLocal8Bit(e.what()))); } catch (...) {}
+    } catch (...) {
+    }
+}
+
+void TApplication::ShowException(const Exception &E)
+{
+    ::MessageBox(E.Message(), m_title, MB_OK | MB_ICONSTOP);
+}
+
+void TApplication::RegisterConnection(const QString &owner, const QString &name, TSQLConnection *connection)
+{
+    m_connections.insert(qMakePair(owner.toUpper(), name.toUpper()), connection);
+}
+
+void TApplication::UnregisterConnection(TSQLConnection *connection)
+{
+    for (auto it = m_connections.begin(); it != m_connections.end();) {
+        if (it.value() == connection)
+            it = m_connections.erase(it);
+        else
+            ++it;
+    }
+}
+
+TSQLConnection *TApplication::FindConnection(const QString &owner, const QString &name) const
+{
+    return m_connections.value(qMakePair(owner.toUpper(), name.toUpper()), nullptr);
+}
+
+TComponentRegistration::TComponentRegistration(const QString &owner, const QString &name,
+                                               TSQLConnection *connection, TApplication &application)
+    : m_application(application), m_connection(connection)
+{
+    m_application.RegisterConnection(owner, name, connection);
+}
+
+TComponentRegistration::~TComponentRegistration()
+{
+    m_application.UnregisterConnection(m_connection);
+}
+
+TQtApplication::TQtApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+}
+
+bool TQtApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        Application.HandleException(receiver, std::current_exception());
+        return false;
+    }
+}

@@ -1,0 +1,251 @@
+#include "platform/ui/DBGrid.h"
+
+#include "platform/db/DataSet.h"
+#include "platform/ui/Application.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+QString TGridRow::Value(const QString &fieldName) const
+{
+    if (!m_fieldIndex)
+        return QString();
+    const int i = m_fieldIndex->value(fieldName.toUpper(), -1);
+    return i < 0 ? QString() : m_values.value(i);
+}
+
+// The records of the data set as texts, read in one pass: a view asks for
+// cells in any order, while the data set only reads its current record.
+class TDataSetGridModel : public QAbstractTableModel
+{
+public:
+    explicit TDataSetGridModel(TDBGrid *grid) : QAbstractTableModel(grid), m_grid(grid) {}
+
+    void Load(TDataSet *dataSet)
+    {
+        beginResetModel();
+        m_rows.clear();
+        m_fieldIndex.clear();
+        if (dataSet && dataSet->Active()) {
+            for (int i = 0; i < dataSet->FieldCount(); ++i)
+                m_fieldIndex.insert(dataSet->Fields[i]->FieldName.toUpper(), i);
+            const int current = dataSet->RecNo();
+            dataSet->DisableControls();
+            try {
+                dataSet->First();
+                while (!dataSet->Eof()) {
+                    TGridRow row;
+                    row.RecNo = int(m_rows.size()) + 1;
+                    row.m_fieldIndex = &m_fieldIndex;
+                    for (int i = 0; i < dataSet->FieldCount(); ++i)
+                        row.m_values.append(dataSet->Fields[i]->AsString());
+                    m_rows.append(row);
+                    dataSet->Next();
+                }
+                if (current > 0)
+                    dataSet->setRecNo(current);
+            } catch (...) {
+                dataSet->EnableControls();
+                endResetModel();
+                throw;
+            }
+            dataSet->EnableControls();
+        }
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_grid->Columns().size());
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return QVariant();
+        return CellText(index.row(), index.column());
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_grid->Columns().size()) {
+            const TDBGridColumn &column = m_grid->Columns().at(section);
+            return column.Title.isEmpty() ? column.FieldName : column.Title;
+        }
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    QString CellText(int row, int column) const
+    {
+        if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_grid->Columns().size())
+            return QString();
+        return m_rows.at(row).Value(m_grid->Columns().at(column).FieldName);
+    }
+    const TGridRow &Row(int row) const { return m_rows.at(row); }
+    void ColumnsChanged()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    TDBGrid *m_grid;
+    QHash<QString, int> m_fieldIndex;
+    QList<TGridRow> m_rows;
+};
+
+namespace {
+
+// Paints each cell with the style the grid's owner chooses.
+class TGridDelegate : public QStyledItemDelegate
+{
+public:
+    explicit TGridDelegate(TDBGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const bool selected = option.state & QStyle::State_Selected;
+        TGridCellStyle style;
+        style.Background = selected ? option.palette.color(QPalette::Highlight) : option.palette.color(QPalette::Base);
+        style.Foreground = selected ? option.palette.color(QPalette::HighlightedText) : option.palette.color(QPalette::Text);
+        if (m_grid->OnDrawColumnCell && index.row() < m_grid->RowCount())
+            m_grid->OnDrawColumnCell(m_grid->Row(index.row()), index.column(), selected, style);
+
+        painter->save();
+        painter->fillRect(option.rect, style.Background);
+        QFont font = option.font;
+        font.setBold(style.Bold);
+        painter->setFont(font);
+        painter->setPen(style.Foreground);
+        painter->drawText(option.rect.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                          QFontMetrics(font).elidedText(index.data().toString(), Qt::ElideRight, option.rect.width() - 6));
+        painter->restore();
+    }
+
+private:
+    TDBGrid *m_grid;
+};
+
+} // namespace
+
+TDBGrid::TDBGrid(QWidget *parent)
+    : QTableView(parent), m_model(new TDataSetGridModel(this))
+{
+    setModel(m_model);
+    setItemDelegate(new TGridDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    verticalHeader()->hide();
+    horizontalHeader()->setHighlightSections(false);
+
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { RowActivated(current.row()); });
+    OnEvent(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        RowActivated(index.row());
+        if (OnDblClick)
+            OnDblClick();
+    });
+}
+
+TDBGrid::~TDBGrid()
+{
+    setDataSet(nullptr);
+}
+
+void TDBGrid::setDataSet(TDataSet *dataSet)
+{
+    if (m_dataSet && m_listener)
+        m_dataSet->RemoveListener(m_listener);
+    m_dataSet = dataSet;
+    m_listener = 0;
+    if (m_dataSet)
+        m_listener = m_dataSet->AddListener([this] { DataSetChanged(); });
+    Refresh();
+}
+
+void TDBGrid::setColumns(const QList<TDBGridColumn> &columns)
+{
+    m_columns = columns;
+    m_model->ColumnsChanged();
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].Width > 0)
+            setColumnWidth(i, m_columns[i].Width);
+    horizontalHeader()->setStretchLastSection(true);
+    SelectCurrentRecord();
+}
+
+void TDBGrid::setTitleColors(const QColor &background, const QColor &text)
+{
+    horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; color: %2; "
+                                                     "font-weight: bold; padding: 2px; border: 1px solid %3; }")
+                                          .arg(background.name(), text.name(), background.darker(130).name()));
+}
+
+void TDBGrid::Refresh()
+{
+    m_syncing = true;
+    m_model->Load(m_dataSet);
+    m_syncing = false;
+    SelectCurrentRecord();
+}
+
+int TDBGrid::RowCount() const
+{
+    return m_model->rowCount();
+}
+
+QString TDBGrid::CellText(int row, int column) const
+{
+    return m_model->CellText(row, column);
+}
+
+const TGridRow &TDBGrid::Row(int row) const
+{
+    return m_model->Row(row);
+}
+
+void TDBGrid::DataSetChanged()
+{
+    if (!m_syncing)
+        Refresh();
+}
+
+void TDBGrid::SelectCurrentRecord()
+{
+    if (!m_dataSet || !m_dataSet->Active() || m_dataSet->RecNo() < 1 || RowCount() == 0)
+        return;
+    m_syncing = true;
+    const QModelIndex index = m_model->index(m_dataSet->RecNo() - 1, qMax(0, currentIndex().column()));
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_syncing = false;
+}
+
+void TDBGrid::RowActivated(int row)
+{
+    if (m_syncing || !m_dataSet || !m_dataSet->Active() || row < 0)
+        return;
+    m_syncing = true;
+    Application.HandleEvent(this, [&] {
+        if (m_dataSet->RecNo() != row + 1)
+            m_dataSet->setRecNo(row + 1);
+    });
+    m_syncing = false;
+}
+
+void TDBGrid::keyPressEvent(QKeyEvent *event)
+{
+    bool handled = false;
+    if (OnKeyDown)
+        Application.HandleEvent(this, [&] { handled = OnKeyDown(event->key(), event->modifiers()); });
+    if (handled)
+        event->accept();
+    else
+        QTableView::keyPressEvent(event);
+}

@@ -1,0 +1,130 @@
+#pragma once
+// The ".IMPT" import files: value-field syntax, the record layout of each
+// file family, the line codes of the per-type files and the writer of one
+// file.
+//
+// A file is one record per line; every field is its text followed by ";",
+// and every record ends with carriage return and line feed. Text is written
+// in Windows-1252 with its accented letters.
+
+#include <QByteArray>
+#include <QList>
+#include <QSaveFile>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// Amount of a value field: rounded to two decimals (ARREDONDA), at least one
+// integer digit, exactly two decimals, no grouping, a leading "-" when
+// negative, and always the decimal comma whatever the machine's locale.
+QString FormataValorIMPT(double valor);
+
+// One value column of a record family. The text between the amount and the
+// field's end (item number and label, "<]:-[13](Dotação Inicial)") is held
+// as one literal, as the labels of some columns carry unbalanced parentheses.
+struct TColunaValorIMPT
+{
+    int coluna = 0;       // written as "V" + coluna
+    QString sufixo;       // from "<]:-[" to the closing parenthesis
+    bool comValor = true; // false: an empty value field, nothing after "R$"
+};
+
+// "V" + coluna + ":[>R$" + amount + sufixo; the amount is left out for an
+// empty value field.
+QString CampoValorIMPT(const TColunaValorIMPT &coluna, double valor);
+
+enum class TOrdemIMPT {
+    PorCodigo,                 // ascending text order of CODIGO
+    PorLinhaNumeroDecrescente  // descending numeric order of LINHA_NUMERO
+};
+
+// Layout of a record family: its value columns in record order, the order
+// of its records and, where the family fixes them, its TIPO and TAG (empty
+// when each record brings its own).
+struct TLayoutIMPT
+{
+    QList<TColunaValorIMPT> colunas;
+    TOrdemIMPT ordem = TOrdemIMPT::PorCodigo;
+    QString TIPO;
+    QString TAG;
+
+    // Columns that carry an amount (the empty value fields take none).
+    int ColunasComValor() const;
+};
+
+// Revenue: V0 to V6, and V7 (next exercise's forecast) in the sixth bimester.
+TLayoutIMPT LayoutReceitaIMPT(bool sextoBimestre);
+// Health expenses: V0 to V5, and V6 (next exercise's budget) in the sixth bimester.
+TLayoutIMPT LayoutDespesaIMPT(bool sextoBimestre);
+// Spending from cancelled commitments (TIPO "52") or towards the unmet minimum ("53").
+TLayoutIMPT LayoutDespesaCusteadaIMPT(const QString &tipo);
+// Cash availability (TIPO "38").
+TLayoutIMPT LayoutDisponibilidadeCaixaIMPT();
+// Spending executed in consortia (TIPO "40").
+TLayoutIMPT LayoutConsorciosIMPT();
+
+enum class TRestosIMPT { Inscritos, Pagos, CanceladosPrescritos };
+// Unpaid commitments by year of registration (TIPO "41", "42" or "44"):
+// nine year triples labelled with the years before anoExercicio, then the
+// four closing empty value fields.
+TLayoutIMPT LayoutRestosPorExercicioIMPT(TRestosIMPT tipo, int anoExercicio);
+
+// One record as a section fills it. valores holds the amounts of the
+// columns that take one, in column order; a missing amount is written as
+// 0,00, as a NULL column would be.
+struct TRegistroIMPT
+{
+    QString TIPO;
+    QString CODIGO;
+    QString LINHA_NUMERO;
+    QList<double> valores;
+    QString LINHA;
+    QString TAG;
+};
+
+// The field texts of a record in file order: TIPO, CODIGO, LINHA_NUMERO,
+// the value fields, LINHA, TAG.
+QStringList CamposRegistroIMPT(const TLayoutIMPT &layout, const TRegistroIMPT &registro);
+
+// Orders records as the family requires; records that compare equal keep
+// their order.
+void OrdenaRegistrosIMPT(const TLayoutIMPT &layout, QList<TRegistroIMPT> &registros);
+
+// Code suffix (campo "C") or SIOPS line number (any other campo) of the
+// 0-based row seq of the cash-availability, consortia and by-year files.
+QString Retorna_codigo_Linha(const QString &campo, int seq);
+
+// Windows-1252 bytes of a text; a character the code page lacks becomes "?".
+QByteArray TextoWin1252(const QString &texto);
+
+// Writer of one file. Creating it deletes a file of that name and starts a
+// temporary file beside it; Conclui renames the temporary file over the
+// name. A writer destroyed before Conclui (a failure anywhere in between)
+// removes its temporary file, so no partial file is ever left under the
+// final name. Every failure raises an Exception with a Portuguese message.
+class TArquivoIMPT
+{
+public:
+    explicit TArquivoIMPT(const QString &nomeCompleto);
+    ~TArquivoIMPT();
+    TArquivoIMPT(const TArquivoIMPT &) = delete;
+    TArquivoIMPT &operator=(const TArquivoIMPT &) = delete;
+
+    void GravaCampos(const QStringList &campos);
+    void GravaRegistro(const TLayoutIMPT &layout, const TRegistroIMPT &registro);
+    void Conclui();
+
+    const QString &NomeCompleto() const { return m_nome; }
+
+private:
+    [[noreturn]] void Falha(const QString &acao) const;
+
+    QString m_nome;
+    std::unique_ptr<QSaveFile> m_arquivo;
+    bool m_concluido = false;
+};
+
+// A whole file: orders the records as the family requires and writes them;
+// no records give an empty file.
+void GravaArquivoIMPT(const QString &nomeCompleto, const TLayoutIMPT &layout,
+                      QList<TRegistroIMPT> registros);

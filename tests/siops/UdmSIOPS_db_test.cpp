@@ -1,0 +1,156 @@
+// The SIOPS data module on real databases: reading the client row, the
+// next exercise's database test, and the revenue fragments run by the engine.
+#include "siops/UdmSIOPS.h"
+
+#include "fixtures/Installation.h"
+#include "frame/System_log.h"
+#include "platform/db/SQLConnection.h"
+#include "platform/os/Exceptions.h"
+#include "platform/ui/Application.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FonteSoUf : public TFonteDmSIOPS
+{
+public:
+    explicit FonteSoUf(const QString &uf) : m_uf(uf) {}
+    TLinhaCADCLI LeCADCLI() override { return {2024, m_uf}; }
+    bool TESTA_CONEXAO(const QString &, const QString &) override { return false; }
+
+private:
+    QString m_uf;
+};
+
+class DmSIOPSBancoTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_ano = ANO_EXERCICIO;
+        m_uf = UF_ENTIDADE;
+        m_filtro = FILTRO_RECEITA_UF;
+        m_fundeb = SQL_FUNDEB_INICIAL;
+        m_renuncia = SQL_RENUNCIA_INICIAL;
+        m_outras = SQL_OUTRAS_DEDUCOES_INICIAL;
+        m_existe = EXISTE_BASE_SEGUINTE;
+        m_modulo = CAMINHO_MODULO;
+        m_evento = Application.OnException;
+        Application.OnException = [this](QObject *, const Exception &e) { erros << e.Message(); };
+    }
+    void TearDown() override
+    {
+        ANO_EXERCICIO = m_ano;
+        UF_ENTIDADE = m_uf;
+        FILTRO_RECEITA_UF = m_filtro;
+        SQL_FUNDEB_INICIAL = m_fundeb;
+        SQL_RENUNCIA_INICIAL = m_renuncia;
+        SQL_OUTRAS_DEDUCOES_INICIAL = m_outras;
+        EXISTE_BASE_SEGUINTE = m_existe;
+        setModulePath(m_modulo);
+        Application.OnException = m_evento;
+    }
+
+    QStringList erros;
+
+private:
+    qint32 m_ano;
+    QString m_uf, m_filtro, m_fundeb, m_renuncia, m_outras, m_modulo;
+    bool m_existe;
+    TApplication::TExceptionEvent m_evento;
+};
+
+} // namespace
+
+TEST_F(DmSIOPSBancoTest, ReadsTheClientRow)
+{
+    fixtures::Installation inst(2024, QStringLiteral("PR"));
+    auto conexao = inst.connect();
+    const TLinhaCADCLI linha = LE_CADCLI(*conexao);
+    EXPECT_EQ(linha.MEXER.toInt(), 2024);
+    EXPECT_EQ(linha.EST, QStringLiteral("PR"));
+
+    inst.exec(QStringLiteral("DELETE FROM CADCLI;"));
+    const TLinhaCADCLI vazia = LE_CADCLI(*conexao);
+    EXPECT_FALSE(vazia.MEXER.isValid() && !vazia.MEXER.isNull());
+    EXPECT_EQ(vazia.EST, QString());
+}
+
+TEST_F(DmSIOPSBancoTest, CreationThroughTheMainDataModuleConnection)
+{
+    fixtures::Installation inst(2024, QStringLiteral("MT"));
+    setModulePath(inst.programDir() + QStringLiteral("SIOPS.EXE"));
+    auto conexao = inst.connect();
+    TComponentRegistration registro(QStringLiteral("dm"), QStringLiteral("Conexao"), conexao.get());
+
+    { TdmSIOPS dm; }
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ANO_EXERCICIO, 2024);
+    EXPECT_EQ(UF_ENTIDADE, QStringLiteral("MT"));
+    EXPECT_FALSE(EXISTE_BASE_SEGUINTE);
+
+    // The next exercise's database appears: the next creation sees it.
+    inst.addNextYearDatabase();
+    { TdmSIOPS dm; }
+    EXPECT_TRUE(EXISTE_BASE_SEGUINTE);
+}
+
+TEST_F(DmSIOPSBancoTest, CreationWithoutTheMainConnectionIsReported)
+{
+    ANO_EXERCICIO = 2023;
+    UF_ENTIDADE = QStringLiteral("SP");
+    { TdmSIOPS dm; }
+    EXPECT_EQ(ANO_EXERCICIO, 2023);
+    EXPECT_EQ(UF_ENTIDADE, QStringLiteral("SP"));
+    EXPECT_EQ(erros, QStringList({QStringLiteral("Conexão com a base de dados do exercício não disponível.")}));
+}
+
+TEST_F(DmSIOPSBancoTest, RevenueFragmentsRunOnTheEngine)
+{
+    fixtures::Installation inst(2024);
+    inst.exec(QStringLiteral(
+        "INSERT INTO RECDIS (FICHA, CODRE, EXTRA, CONTA_SIOPS_2016) VALUES (1, '1112500100', 'N', '11180111');"
+        "INSERT INTO RECDIS (FICHA, CODRE, EXTRA, CONTA_SIOPS_2016) VALUES (2, '1721010100', 'N', '17210101');"
+        "INSERT INTO RECDIS (FICHA, CODRE, EXTRA) VALUES (3, '9510000000', 'N');"
+        "INSERT INTO RECDIS (FICHA, CODRE, EXTRA) VALUES (4, '9110000000', 'N');"
+        "INSERT INTO RECORC (FICHA, CODRE, VALOR) VALUES (10, '1112500100', 1000);"
+        "INSERT INTO RECORC_DEDUCOES (FICHA, CODRE, CODRE_REF, VALOR) VALUES (10, '1112500100', '9510111111', 100);"
+        "INSERT INTO RECORC_DEDUCOES (FICHA, CODRE, CODRE_REF, VALOR) VALUES (10, '1112500100', '9110000001', 30);"
+        "INSERT INTO RECORC_DEDUCOES (FICHA, CODRE, CODRE_REF, VALOR) VALUES (10, '1112500100', '9210000001', 5);"
+        "INSERT INTO RECORC_DEDUCOES (FICHA, CODRE, CODRE_REF, VALOR) VALUES (10, '1721010100', '9710000001', 40);"
+        "INSERT INTO RECORC_DEDUCOES (FICHA, CODRE, CODRE_REF, VALOR) VALUES (10, '1721010100', '9810000001', 7);"));
+
+    auto consulta = [&] {
+        return inst.select(QStringLiteral("SELECT R.FICHA, ") + SQL_FUNDEB_INICIAL + SQL_RENUNCIA_INICIAL
+                           + SQL_OUTRAS_DEDUCOES_INICIAL
+                           + QStringLiteral("R.CODRE FROM RECDIS R WHERE (R.EXTRA = 'N') AND ") + FILTRO_RECEITA_UF
+                           + QStringLiteral("ORDER BY R.FICHA"));
+    };
+    struct Linha { int ficha; double fundeb, renuncia, outras; };
+    auto num = [](const QVariant &v) {
+        return v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().toDouble() : v.toDouble();
+    };
+    auto confere = [&](const QList<QVariantList> &linhas, const QList<Linha> &esperado, const char *uf) {
+        ASSERT_EQ(linhas.size(), esperado.size()) << uf;
+        for (int i = 0; i < esperado.size(); ++i) {
+            EXPECT_EQ(linhas[i][0].toInt(), esperado[i].ficha) << uf;
+            EXPECT_DOUBLE_EQ(num(linhas[i][1]), esperado[i].fundeb) << uf << " " << i;
+            EXPECT_DOUBLE_EQ(num(linhas[i][2]), esperado[i].renuncia) << uf << " " << i;
+            EXPECT_DOUBLE_EQ(num(linhas[i][3]), esperado[i].outras) << uf << " " << i;
+        }
+    };
+
+    // RS leaves out the 9110 and 9510 accounts; the deductions of one SIOPS
+    // code never count for another.
+    FonteSoUf rs(QStringLiteral("RS"));
+    { TdmSIOPS dm(nullptr, rs); }
+    confere(consulta(), {{1, -100, -30, -5}, {2, -40, 0, -7}}, "RS");
+
+    // Any other state leaves out the 9510 accounts only; its tax-waiver and
+    // other-deduction prefixes match nothing.
+    FonteSoUf es(QStringLiteral("ES"));
+    { TdmSIOPS dm(nullptr, es); }
+    confere(consulta(), {{1, -100, 0, 0}, {2, -40, 0, 0}, {4, 0, 0, 0}}, "ES");
+    EXPECT_TRUE(erros.isEmpty());
+}
