@@ -546,7 +546,8 @@ END^
    ORCADA_ATUAL: forecast with its changes up to DATA_FINAL; ATUAL:
    collected from 1 January of DATA_FINAL's year to DATA_FINAL; MES:
    collected from DATA_INICIAL to DATA_FINAL. Deduction records carry their
-   (negative) deductions like any other record. */
+   (negative) deductions like any other record. The records, the forecast
+   changes and the postings are read once each and grouped together. */
 CREATE PROCEDURE RECEITA_NIVEL (DATA_INICIAL DATE, DATA_FINAL DATE)
 RETURNS (
     FICHA           INTEGER,
@@ -560,23 +561,22 @@ DECLARE VARIABLE DESDE DATE;
 BEGIN
   INICIO = DATEADD(-EXTRACT(YEARDAY FROM DATA_FINAL) DAY TO DATA_FINAL);
   DESDE = IIF(DATA_INICIAL < INICIO, DATA_INICIAL, INICIO);
-  FOR SELECT R.FICHA,
-             R.PREVISAO,
-             R.PREVISAO + COALESCE(A.VALOR, 0),
-             COALESCE(L.ATUAL, 0),
-             COALESCE(L.MES, 0)
-        FROM RECDIS R
-        LEFT JOIN (SELECT P.FICHA, SUM(P.VALOR) AS VALOR
-                     FROM RECALP P
-                    WHERE P.DTLAN BETWEEN :INICIO AND :DATA_FINAL
-                    GROUP BY P.FICHA) A ON A.FICHA = R.FICHA
-        LEFT JOIN (SELECT L.FICHA,
-                          SUM(IIF(L.DTLAN >= :INICIO, L.VAREC, 0)) AS ATUAL,
-                          SUM(IIF(L.DTLAN >= :DATA_INICIAL, L.VAREC, 0)) AS MES
-                     FROM RECEIT L
-                    WHERE L.DTLAN BETWEEN :DESDE AND :DATA_FINAL
-                    GROUP BY L.FICHA) L ON L.FICHA = R.FICHA
-       ORDER BY R.FICHA
+  FOR SELECT X.FICHA, SUM(X.INICIAL), SUM(X.INICIAL) + SUM(X.ALTERACAO), SUM(X.ATUAL), SUM(X.MES)
+        FROM (SELECT R.FICHA,
+                     CAST(R.PREVISAO AS NUMERIC(18,2)) AS INICIAL, CAST(0 AS NUMERIC(18,2)) AS ALTERACAO,
+                     CAST(0 AS NUMERIC(18,2)) AS ATUAL, CAST(0 AS NUMERIC(18,2)) AS MES
+                FROM RECDIS R
+              UNION ALL
+              SELECT P.FICHA, 0, P.VALOR, 0, 0
+                FROM RECALP P
+               WHERE P.DTLAN BETWEEN :INICIO AND :DATA_FINAL
+              UNION ALL
+              SELECT L.FICHA, 0, 0,
+                     IIF(L.DTLAN >= :INICIO, L.VAREC, 0),
+                     IIF(L.DTLAN >= :DATA_INICIAL, L.VAREC, 0)
+                FROM RECEIT L
+               WHERE L.DTLAN BETWEEN :DESDE AND :DATA_FINAL) X
+       GROUP BY X.FICHA
         INTO :FICHA, :ORCADA_INICIAL, :ORCADA_ATUAL, :ATUAL, :MES
   DO
     SUSPEND;
@@ -640,7 +640,9 @@ END^
 /* Position of every commitment dated up to DATA: VADEM committed net of
    annulments, VALIQ liquidated, VAPAG paid, all up to DATA. A commitment of
    an earlier exercise registered as processed (record with EXTRA 'S' and
-   RPROC 'S') was liquidated before it was registered. */
+   RPROC 'S') was liquidated before it was registered. Commitments with
+   their annulments, liquidations and payments are read once each and
+   grouped by commitment; the grouped rows then fetch their commitment. */
 CREATE PROCEDURE CALCULA_SITUACAO (DATA DATE)
 RETURNS (
     PKEMP  INTEGER,
@@ -652,27 +654,23 @@ RETURNS (
 AS
 DECLARE VARIABLE PROCESSADO_ANTES SMALLINT;
 BEGIN
-  FOR SELECT E.PKEMP, E.FICHA, E.DB,
+  FOR SELECT X.PKEMP, E.FICHA, E.DB,
              IIF(D.EXTRA = 'S' AND D.RPROC = 'S', 1, 0),
-             E.VADEM + COALESCE(AN.VALOR, 0),
-             COALESCE(LQ.VALOR, 0),
-             COALESCE(PG.VALOR, 0)
-        FROM DESPES E
-        JOIN DESDIS D ON D.FICHA = E.FICHA
-        LEFT JOIN (SELECT A.PKEMP_ANULADO AS PKEMP, SUM(A.VADEM) AS VALOR
-                     FROM DESPES A
-                    WHERE A.PKEMP_ANULADO IS NOT NULL AND A.DATAE <= :DATA
-                    GROUP BY A.PKEMP_ANULADO) AN ON AN.PKEMP = E.PKEMP
-        LEFT JOIN (SELECT L.PKEMP, SUM(L.VALIQ) AS VALOR
-                     FROM DESLIQ L
-                    WHERE L.DATAL <= :DATA
-                    GROUP BY L.PKEMP) LQ ON LQ.PKEMP = E.PKEMP
-        LEFT JOIN (SELECT P.PKEMP, SUM(P.VALOR) AS VALOR
-                     FROM RATEIO_PAGAMENTO P
-                    WHERE P.DTLAN <= :DATA
-                    GROUP BY P.PKEMP) PG ON PG.PKEMP = E.PKEMP
+             X.EMPENHADO, X.LIQUIDADO, X.PAGO
+        FROM (SELECT M.PKEMP, SUM(M.EMPENHADO) AS EMPENHADO, SUM(M.LIQUIDADO) AS LIQUIDADO, SUM(M.PAGO) AS PAGO
+                FROM (SELECT COALESCE(A.PKEMP_ANULADO, A.PKEMP) AS PKEMP,
+                             CAST(A.VADEM AS NUMERIC(18,2)) AS EMPENHADO,
+                             CAST(0 AS NUMERIC(18,2)) AS LIQUIDADO, CAST(0 AS NUMERIC(18,2)) AS PAGO
+                        FROM DESPES A
+                       WHERE A.DATAE <= :DATA
+                      UNION ALL
+                      SELECT L.PKEMP, 0, L.VALIQ, 0 FROM DESLIQ L WHERE L.DATAL <= :DATA
+                      UNION ALL
+                      SELECT P.PKEMP, 0, 0, P.VALOR FROM RATEIO_PAGAMENTO P WHERE P.DTLAN <= :DATA) M
+               GROUP BY M.PKEMP) X
+        LEFT JOIN DESPES E ON E.PKEMP = X.PKEMP
+        LEFT JOIN DESDIS D ON D.FICHA = E.FICHA
        WHERE E.PKEMP_ANULADO IS NULL AND E.DATAE <= :DATA
-       ORDER BY E.PKEMP
         INTO :PKEMP, :FICHA, :DB, :PROCESSADO_ANTES, :VADEM, :VALIQ, :VAPAG
   DO
   BEGIN
@@ -702,28 +700,24 @@ DECLARE VARIABLE EMPENHADO NUMERIC(15,2);
 DECLARE VARIABLE LIQUIDADO NUMERIC(15,2);
 DECLARE VARIABLE PAGO NUMERIC(15,2);
 BEGIN
-  FOR SELECT E.PKEMP, COALESCE(E.EMPRESA, D.EMPRESA), E.NEMPG, E.FICHA,
+  FOR SELECT X.PKEMP, COALESCE(E.EMPRESA, D.EMPRESA), E.NEMPG, E.FICHA,
              COALESCE(E.CATEC, D.CATEC), E.DB,
              IIF(D.EXTRA = 'S' AND D.RPROC = 'S', 1, 0),
-             E.VADEM + COALESCE(AN.VALOR, 0),
-             COALESCE(LQ.VALOR, 0),
-             COALESCE(PG.VALOR, 0)
-        FROM DESPES E
-        JOIN DESDIS D ON D.FICHA = E.FICHA
-        LEFT JOIN (SELECT A.PKEMP_ANULADO AS PKEMP, SUM(A.VADEM) AS VALOR
-                     FROM DESPES A
-                    WHERE A.PKEMP_ANULADO IS NOT NULL AND A.DATAE <= :DATA
-                    GROUP BY A.PKEMP_ANULADO) AN ON AN.PKEMP = E.PKEMP
-        LEFT JOIN (SELECT L.PKEMP, SUM(L.VALIQ) AS VALOR
-                     FROM DESLIQ L
-                    WHERE L.DATAL <= :DATA
-                    GROUP BY L.PKEMP) LQ ON LQ.PKEMP = E.PKEMP
-        LEFT JOIN (SELECT P.PKEMP, SUM(P.VALOR) AS VALOR
-                     FROM RATEIO_PAGAMENTO P
-                    WHERE P.DTLAN <= :DATA
-                    GROUP BY P.PKEMP) PG ON PG.PKEMP = E.PKEMP
+             X.EMPENHADO, X.LIQUIDADO, X.PAGO
+        FROM (SELECT M.PKEMP, SUM(M.EMPENHADO) AS EMPENHADO, SUM(M.LIQUIDADO) AS LIQUIDADO, SUM(M.PAGO) AS PAGO
+                FROM (SELECT COALESCE(A.PKEMP_ANULADO, A.PKEMP) AS PKEMP,
+                             CAST(A.VADEM AS NUMERIC(18,2)) AS EMPENHADO,
+                             CAST(0 AS NUMERIC(18,2)) AS LIQUIDADO, CAST(0 AS NUMERIC(18,2)) AS PAGO
+                        FROM DESPES A
+                       WHERE A.DATAE <= :DATA
+                      UNION ALL
+                      SELECT L.PKEMP, 0, L.VALIQ, 0 FROM DESLIQ L WHERE L.DATAL <= :DATA
+                      UNION ALL
+                      SELECT P.PKEMP, 0, 0, P.VALOR FROM RATEIO_PAGAMENTO P WHERE P.DTLAN <= :DATA) M
+               GROUP BY M.PKEMP) X
+        LEFT JOIN DESPES E ON E.PKEMP = X.PKEMP
+        LEFT JOIN DESDIS D ON D.FICHA = E.FICHA
        WHERE E.PKEMP_ANULADO IS NULL AND E.DATAE <= :DATA
-       ORDER BY E.PKEMP
         INTO :PKEMP, :EMPRESA, :NEMPG, :FICHA, :CATEC, :DB, :PROCESSADO_ANTES,
              :EMPENHADO, :LIQUIDADO, :PAGO
   DO

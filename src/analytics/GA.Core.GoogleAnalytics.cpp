@@ -2,7 +2,6 @@
 
 #include "analytics/GA.Constants.h"
 #include "analytics/GA.Core.Factory.h"
-#include "analytics/GA.Invoker.h"
 #include "frame/classe.cadcli.h"
 #include "frame/funcoes.h"
 #include "platform/os/Exceptions.h"
@@ -145,13 +144,6 @@ TGoogleAnalytics::TGoogleAnalytics(PrivateTag)
 {
 }
 
-TGoogleAnalytics::~TGoogleAnalytics()
-{
-    // On a hit's thread the hit itself would be waited for.
-    if (FCreated && !GA::OnHitThread())
-        GA::WaitForRunningHits(std::chrono::milliseconds(500));
-}
-
 IGoogleAnalyticsPtr TGoogleAnalytics::New(const QString &AGooglePropertyID, const QString &AUserID)
 {
     std::lock_guard guard(FInstanceLock);
@@ -187,7 +179,6 @@ void TGoogleAnalytics::Create(const QString &AGooglePropertyID, const QString &A
     FAppInfo = TGoogleAnalyticsFactory::New()->AppInfo();
     if (!GA::CurrentTestOverrides().internetConnected)
         watchReachability();
-    FCreated = true;
 }
 
 QString TGoogleAnalytics::NewClientId()

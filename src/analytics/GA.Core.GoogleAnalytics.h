@@ -22,8 +22,6 @@ public:
     static IGoogleAnalyticsPtr New(const QString &AGooglePropertyID, const QString &AUserID);
 
     explicit TGoogleAnalytics(PrivateTag);
-    // Gives hits still under way up to 500 ms, never longer.
-    ~TGoogleAnalytics() override;
 
     QString GooglePropertyID() const override;
     IGoogleAnalyticsPtr GooglePropertyID(const QString &Value) override;
@@ -78,7 +76,6 @@ private:
 
     // Hit threads read what the calling thread may be changing.
     mutable std::mutex FLock;
-    bool FCreated = false;
     QString FGooglePropertyID;
     QString FClienteID;
     QString FUserID;

@@ -20,8 +20,6 @@ HitTracker &tracker()
     return *value;
 }
 
-thread_local bool t_onHitThread = false;
-
 void hitStarted()
 {
     std::lock_guard guard(tracker().lock);
@@ -50,11 +48,6 @@ bool WaitForRunningHits(std::chrono::milliseconds limit)
     return t.done.wait_for(guard, limit, [&t] { return t.running == 0; });
 }
 
-bool OnHitThread()
-{
-    return t_onHitThread;
-}
-
 }  // namespace GA
 
 IInvokerPtr TGoogleAnalyticsInvoker::New()
@@ -74,7 +67,6 @@ IInvokerPtr TGoogleAnalyticsInvoker::Execute()
         GA::hitStarted();
         try {
             std::thread([command = ICommandPtr(command)]() mutable {
-                GA::t_onHitThread = true;
                 try {
                     command->Execute();
                 } catch (...) {

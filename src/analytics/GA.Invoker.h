@@ -25,6 +25,4 @@ namespace GA {
 int RunningHits();
 // Waits until no hit thread is left or the limit has passed; true when none is left.
 bool WaitForRunningHits(std::chrono::milliseconds limit);
-// True on a hit's own thread.
-bool OnHitThread();
 }  // namespace GA

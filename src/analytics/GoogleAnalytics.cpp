@@ -10,7 +10,6 @@ namespace {
 struct AccessorState
 {
     IGoogleAnalyticsPtr client;
-    std::function<QString()> usuarioLogin;
 
     // Program end.
     ~AccessorState() { ReleaseAnalyticsClient(); }
@@ -25,25 +24,14 @@ IGoogleAnalyticsPtr AnalyticsClient()
     if (!g_state.client)
         g_state.client = TGoogleAnalytics::New(GA::MeasurementId(), QString());
     g_state.client->AppInfo()->AppName(QStringLiteral("Ravezo"))->AppVersion(VERSAO_EXE());
-    try {
-        g_state.client->UserID(g_state.usuarioLogin ? g_state.usuarioLogin() : QString());
-    } catch (...) {
-        g_state.client->UserID(QString());
-    }
+    g_state.client->UserID(USUARIO_LOGIN);
     return g_state.client;
-}
-
-void SetUsuarioLoginSource(std::function<QString()> source)
-{
-    g_state.usuarioLogin = std::move(source);
 }
 
 void ReleaseAnalyticsClient()
 {
-    const std::weak_ptr<IGoogleAnalytics> released = g_state.client;
+    // Hits keep the client alive until they are sent, so they can finish
+    // after this reference goes; the process, however, ends soon after.
     g_state.client.reset();
-    // A hit that is sending keeps the client alive, and then its destructor
-    // runs on that hit's thread without waiting: wait here instead.
-    if (!released.expired())
-        GA::WaitForRunningHits(std::chrono::milliseconds(500));
+    GA::WaitForRunningHits(std::chrono::milliseconds(500));
 }

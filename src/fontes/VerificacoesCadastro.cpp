@@ -1,7 +1,7 @@
 #include "fontes/VerificacoesCadastro.h"
 
 #include "fontes/CodigosFonteSTN.h"
-#include "platform/db/ClientDataSet.h"
+#include "frame/Intercept.Tclientdataset.h"
 #include "platform/db/Provider.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/db/SQLDataSet.h"
@@ -83,7 +83,8 @@ TVerificacoesCadastro::TVerificacoesCadastro(QObject *AOwner, const QString &Cod
     Qrx->Close();
 
     auto triplo = [](std::unique_ptr<TSQLDataSet> &q, std::unique_ptr<TDataSetProvider> &dsp,
-                     std::unique_ptr<TClientDataSet> &cds, TSQLConnection *conexao, const QString &nome) {
+                     std::unique_ptr<Intercept::TClientDataSet> &cds, TSQLConnection *conexao,
+                     const QString &nome) {
         q = std::make_unique<TSQLDataSet>();
         q->Close();
         q->Name = QStringLiteral("Q_") + nome + QStringLiteral("_TEMP");
@@ -92,7 +93,7 @@ TVerificacoesCadastro::TVerificacoesCadastro(QObject *AOwner, const QString &Cod
         dsp->Options = poIncFieldProps | poAutoRefresh | poPropogateChanges | poAllowCommandText;
         dsp->Name = QStringLiteral("DSP_") + nome + QStringLiteral("_TEMP");
         dsp->DataSet = q.get();
-        cds = std::make_unique<TClientDataSet>();
+        cds = std::make_unique<Intercept::TClientDataSet>();
         cds->Close();
         cds->Name = QStringLiteral("CDS_") + nome + QStringLiteral("_TEMP");
         cds->ProviderName = dsp->Name;

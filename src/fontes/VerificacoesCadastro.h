@@ -12,8 +12,10 @@ class TSQLConnection;
 class TSQLQuery;
 class TSQLDataSet;
 class TDataSetProvider;
-class TClientDataSet;
 class TDBXTransaction;
+namespace Intercept {
+class TClientDataSet;
+}
 
 class TVerificacoesCadastro : public QObject
 {
@@ -51,7 +53,9 @@ public:
     bool utilizaPlanoPadrao() const { return VUtilizaPlanoPadrao; }
     int db() const { return FDB; }
 
-    // The object's own components, for the operations built on it and for tests.
+    // The object's own components, for the operations built on it and for
+    // tests. The client data sets are of the interposer class: new rows get
+    // the entity number and a temporary negative key.
     std::unique_ptr<TSQLConnection> Conexao;
     std::unique_ptr<TSQLConnection> ConexaoPCASP;
     std::unique_ptr<TSQLConnection> ConexaoAnt;
@@ -61,15 +65,17 @@ public:
 
     std::unique_ptr<TSQLDataSet> QAUX;
     std::unique_ptr<TDataSetProvider> DSPAUX;
-    std::unique_ptr<TClientDataSet> CDSAUX;
+    std::unique_ptr<Intercept::TClientDataSet> CDSAUX;
     std::unique_ptr<TSQLDataSet> QVERIFICA;
     std::unique_ptr<TDataSetProvider> DSPVERIFICA;
-    std::unique_ptr<TClientDataSet> CDSVERIFICA;
+    std::unique_ptr<Intercept::TClientDataSet> CDSVERIFICA;
     std::unique_ptr<TSQLDataSet> QANT;
     std::unique_ptr<TDataSetProvider> DSPANT;
-    std::unique_ptr<TClientDataSet> CDSANT;
+    std::unique_ptr<Intercept::TClientDataSet> CDSANT;
 
 private:
+    friend struct VerificacoesCadastroPeer;   // tests reach the entity filter
+
     // " <word> <alias>.DB = <n> " when an entity number was given; else empty.
     QString FiltraDB(const QString &ALIAS, const QString &TPFILTRO) const;
     QString MontaPrefixoFiltro(const QString &ALIAS, const QString &TPFILTRO) const;

@@ -81,6 +81,7 @@ double ARREDONDA(int decimais, double valor)
 // Main data module
 
 #include "fontes/VerificacoesCadastro.h"
+#include "frame/Intercept.Tclientdataset.h"
 #include "frame/System_log.h"
 #include "frame/classe.cadcli.h"
 #include "frame/funcoes.h"
@@ -145,11 +146,15 @@ TIniFile iniReri()
 
 }  // namespace
 
-Tdm::Tdm(QObject *AOwner)
+Tdm::Tdm(QObject *AOwner, TApplication &application)
     : QObject(AOwner)
+    , FApplication(application)
 {
     setObjectName(QStringLiteral("dm"));
     dm = this;
+    // The interposer client data sets take the entity number of this
+    // module's current entity.
+    Intercept::TClientDataSet::SetEntityNumberSource([] { return dm && dm->Cadcli ? dm->Cadcli->DB() : -1; });
 
     Conexao.Name = QStringLiteral("Conexao");
     parametrosConexao(Conexao, true);
@@ -198,7 +203,7 @@ Tdm::Tdm(QObject *AOwner)
     qrAtu.Name = QStringLiteral("qrAtu");
     qrAtu.setSQLConnection(&Conexao);
 
-    Application.HandleEvent(this, [this] { DataModuleCreate(); });
+    FApplication.HandleEvent(this, [this] { DataModuleCreate(); });
 }
 
 Tdm::~Tdm()
@@ -258,8 +263,8 @@ void Tdm::ValidaExercicio(const QString &mexer)
 
 void Tdm::FalhaInicializacao(const QString &mensagem)
 {
-    Application.MessageBox(mensagem, kCaptionErroBase, MB_OK | MB_ICONERROR);
-    Application.Terminate();
+    FApplication.MessageBox(mensagem, kCaptionErroBase, MB_OK | MB_ICONERROR);
+    FApplication.Terminate();
     throw EAbort();
 }
 
@@ -267,7 +272,7 @@ void Tdm::ConexaoBeforeConnect(TSQLConnection &Sender)
 {
     // Once the program is ending, a later connect neither repeats the
     // message nor opens anything.
-    if (Application.Terminated())
+    if (FApplication.Terminated())
         throw EAbort();
 
     const TIniFile ini = iniReri();
@@ -287,7 +292,7 @@ void Tdm::ConexaoBeforeConnect(TSQLConnection &Sender)
 
 void Tdm::ConexaoSegBeforeConnect(TSQLConnection &Sender)
 {
-    if (Application.Terminated())
+    if (FApplication.Terminated())
         throw EAbort();
 
     const TIniFile ini = iniReri();
@@ -307,7 +312,7 @@ void Tdm::ConexaoSegBeforeConnect(TSQLConnection &Sender)
 
 void Tdm::ConexaoPCASPBeforeConnect(TSQLConnection &Sender)
 {
-    if (Application.Terminated())
+    if (FApplication.Terminated())
         throw EAbort();
 
     const TIniFile ini = iniReri();

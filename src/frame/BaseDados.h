@@ -40,8 +40,9 @@ public:
     // Sets the global `dm` first (so the rules read through this module
     // while it is being created), then runs the creation steps; an
     // exception in them goes to the application's exception handler and
-    // the module exists all the same.
-    explicit Tdm(QObject *AOwner = nullptr);
+    // the module exists all the same. `application` receives the start-up
+    // messages, termination requests and exceptions.
+    explicit Tdm(QObject *AOwner = nullptr, TApplication &application = Application);
     ~Tdm() override;
 
     TSQLConnection Conexao;        // current exercise
@@ -112,9 +113,12 @@ private:
     void ValidaExercicio(const QString &mexer);
 
     TVerificacoesCadastro *cVCad = nullptr;
-    TComponentRegistration FRegConexao{QStringLiteral("dm"), QStringLiteral("Conexao"), &Conexao};
-    TComponentRegistration FRegConexaoSeg{QStringLiteral("dm"), QStringLiteral("ConexaoSeg"), &ConexaoSeg};
-    TComponentRegistration FRegConexaoPCASP{QStringLiteral("dm"), QStringLiteral("ConexaoPCASP"), &ConexaoPCASP};
+    TApplication &FApplication;
+    TComponentRegistration FRegConexao{QStringLiteral("dm"), QStringLiteral("Conexao"), &Conexao, FApplication};
+    TComponentRegistration FRegConexaoSeg{QStringLiteral("dm"), QStringLiteral("ConexaoSeg"), &ConexaoSeg,
+                                          FApplication};
+    TComponentRegistration FRegConexaoPCASP{QStringLiteral("dm"), QStringLiteral("ConexaoPCASP"), &ConexaoPCASP,
+                                            FApplication};
 };
 
 // The one main data module; set by its constructor, cleared by its destructor.

@@ -56,7 +56,8 @@ TfrmAguardeVista::TfrmAguardeVista(QWidget *owner)
     Progress->hide();
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 6, 8, 0);
+    // The progress bar spans the bottom edge.
+    layout->setContentsMargins(0, 6, 0, 0);
     layout->setSpacing(2);
     layout->addWidget(Img);
     layout->addWidget(lblCaption);
@@ -88,6 +89,15 @@ void TfrmAguardeVista::FormShow()
     }
     // Paint now: the work that follows keeps the message loop busy.
     Application.ProcessMessages();
+}
+
+void TfrmAguardeVista::setVisible(bool visible)
+{
+    TForm::setVisible(visible);
+    // The show step runs before the window is on the screen; the window
+    // paints once the screen has it.
+    if (visible)
+        Application.ProcessMessages();
 }
 
 void TfrmAguardeVista::hideEvent(QHideEvent *event)

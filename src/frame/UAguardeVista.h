@@ -24,6 +24,9 @@ public:
     QLabel *Image1;
     QProgressBar *Progress;
 
+    // Showing returns once the window has painted.
+    void setVisible(bool visible) override;
+
 protected:
     void FormShow() override;
     void hideEvent(QHideEvent *event) override;

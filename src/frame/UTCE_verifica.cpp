@@ -1,5 +1,7 @@
 #include "frame/UTCE_verifica.h"
 
+#include "frame/BaseDados.h"
+
 #include "platform/db/DataSet.h"
 #include "platform/os/Exceptions.h"
 #include "platform/os/SysUtils.h"
@@ -12,11 +14,12 @@ TDataSet *g_qrCliente = nullptr;
 
 TDataSet &cliente()
 {
-    if (!g_qrCliente)
+    TDataSet *qrCliente = clientQuery();
+    if (!qrCliente)
         throw Exception(QStringLiteral("Dados do cliente (CADCLI) não disponíveis: a base de dados não foi aberta."));
-    if (!g_qrCliente->Active())
-        g_qrCliente->Open();
-    return *g_qrCliente;
+    if (!qrCliente->Active())
+        qrCliente->Open();
+    return *qrCliente;
 }
 
 QString estado()
@@ -50,7 +53,9 @@ void setClientQuery(TDataSet *qrCliente)
 
 TDataSet *clientQuery()
 {
-    return g_qrCliente;
+    if (g_qrCliente)
+        return g_qrCliente;
+    return dm ? &dm->qrCliente : nullptr;
 }
 
 bool USA_PCASP()

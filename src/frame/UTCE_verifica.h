@@ -8,8 +8,8 @@ class TDataSet;
 // Name of the system of the last state test that answered true.
 extern QString SISTEMA_TCE;
 
-// The client query ("select * from cadcli") the tests read; the main data
-// module registers its qrCliente here. Without one the tests raise.
+// The client query ("select * from cadcli") the tests read: the one set
+// here, else the main data module's qrCliente. Without either the tests raise.
 void setClientQuery(TDataSet *qrCliente);
 TDataSet *clientQuery();
 

@@ -154,24 +154,28 @@ void TCadCli::CarregaCadCli()
         // An older database lacks some of the newer columns: add those that
         // are really missing. A failure of any other kind is not the
         // structure's fault and is reported as it is.
-        bool alterou = false;
         QHash<QString, QStringList> colunas;
-        for (const ColunaNova &nova : kColunasNovas) {
+        auto falta = [&](const ColunaNova &nova) {
             const QString tabela = QString::fromLatin1(nova.tabela);
             if (!colunas.contains(tabela))
                 colunas.insert(tabela, ReadTableInfo(*FConexao, tabela).Columns);
             const QStringList &existentes = colunas[tabela];
-            if (existentes.isEmpty() || existentes.contains(QString::fromLatin1(nova.coluna)))
+            return !existentes.isEmpty() && !existentes.contains(QString::fromLatin1(nova.coluna));
+        };
+        bool faltaEmCadcli = false;
+        for (const ColunaNova &nova : kColunasNovas)
+            faltaEmCadcli = faltaEmCadcli || (qstrcmp(nova.tabela, "CADCLI") == 0 && falta(nova));
+        if (!faltaEmCadcli)
+            throw;
+        for (const ColunaNova &nova : kColunasNovas) {
+            if (!falta(nova))
                 continue;
             try {
                 FConexao->ExecuteDirect(QString::fromLatin1(nova.ddl));
-                alterou = true;
             } catch (const std::exception &) {
                 // The second select reports what is still wrong.
             }
         }
-        if (!alterou)
-            throw;
         FQuery->Close();
         FQuery->SQL.setText(sql);
         FQuery->Open();

@@ -465,8 +465,6 @@ QString TdmSIOPS::RETORNA_CODRE_ANTERIOR(const QString &codigo)
     return codigo;
 }
 
-// ---------------------------------------------------------------------------
-
 TLinhaCADCLI LE_CADCLI(TSQLConnection &conexao)
 {
     TSQLQuery consulta;

@@ -2,6 +2,7 @@
 
 #include "analytics/GA.Invoker.h"
 #include "analytics/GoogleAnalytics.h"
+#include "frame/BaseDados.h"
 #include "frame/System_log.h"
 
 #include <QDir>
@@ -26,7 +27,7 @@ void AnalyticsFixture::SetUp()
 void AnalyticsFixture::TearDown()
 {
     ReleaseAnalyticsClient();
-    SetUsuarioLoginSource({});
+    USUARIO_LOGIN.clear();
     GA::SetTestOverrides({});
 }
 

@@ -5,9 +5,9 @@
 #include "analytics/GA.Invoker.h"
 #include "analytics/GoogleAnalytics.h"
 #include "analytics/Intercept.TForm.h"
+#include "frame/BaseDados.h"
 
 #include <QElapsedTimer>
-#include <stdexcept>
 
 namespace {
 
@@ -106,13 +106,13 @@ TEST_F(FormTest, AnalyticsFailureNeverReachesTheCodeThatShowsTheWindow)
     EXPECT_TRUE(m_collector->requests().isEmpty());
 }
 
-TEST_F(FormTest, UserIdComesFromTheLoginSourceOnEveryShow)
+TEST_F(FormTest, UserIdIsTakenFromTheLoggedInUserOnEveryShow)
 {
-    SetUsuarioLoginSource([] { return QStringLiteral("joao"); });
+    USUARIO_LOGIN = QStringLiteral("joao");
     showOnce(QStringLiteral("TFrmFonteSTN"));
     ASSERT_EQ(m_collector->waitFor(1).size(), 1);
 
-    SetUsuarioLoginSource([]() -> QString { throw std::runtime_error("sem usuário"); });
+    USUARIO_LOGIN.clear();
     showOnce(QStringLiteral("TFrmFonteSTN"));
     const QList<CapturedRequest> all = m_collector->waitFor(2);
     ASSERT_EQ(all.size(), 2);

@@ -3,6 +3,11 @@
 #include "AnalyticsFixture.h"
 
 #include "analytics/GA.Core.GoogleAnalytics.h"
+#include "fixtures/Installation.h"
+#include "frame/System_log.h"
+#include "frame/classe.cadcli.h"
+#include "platform/db/SQLConnection.h"
+#include "platform/os/IniFile.h"
 
 namespace {
 
@@ -71,6 +76,42 @@ TEST_F(SettingsTest, FirstRunWithoutACurrentEntityStoresOnlyCountryAndFlag)
     EXPECT_EQ(m_collector->requests().last().queryValue("geoid"), ",,Brasil");
 
     EXPECT_EQ(runSession(), QStringList{"session_start"});
+}
+
+TEST_F(SettingsTest, FirstRunStoresTheEntitysCityAndStateAndLaterRunsReadTheFile)
+{
+    fixtures::Installation installation(2024, QStringLiteral("SP"));
+    installation.exec(QStringLiteral("UPDATE CADCLI SET CID = 'São Paulo'"));
+    setModulePath(installation.programDir() + QStringLiteral("gerador"));
+    const std::unique_ptr<TSQLConnection> connection = installation.connect();
+    TCadCli entity(connection.get(), -1);
+    setCurrentCadCli(&entity);
+    struct Unregister
+    {
+        ~Unregister() { setCurrentCadCli(nullptr); }
+    } unregister;
+    const auto stored = [&](const char *key) {
+        return TIniFile(installation.iniPath()).ReadString("analytics", key, "(ausente)");
+    };
+
+    EXPECT_EQ(runSession(), (QStringList{"first_visit", "session_start"}));
+    EXPECT_EQ(stored("cidade"), "São Paulo");
+    EXPECT_EQ(stored("estado"), "SP");
+    EXPECT_EQ(stored("pais"), "Brasil");
+    EXPECT_EQ(stored("first_open"), "N");
+    EXPECT_EQ(m_collector->requests().last().queryValue("geoid"), "S%C3%A3o%20Paulo,SP,Brasil");
+
+    // The file now decides, whatever the entity says.
+    installation.exec(QStringLiteral("UPDATE CADCLI SET CID = 'Campinas'"));
+    entity.refreshConnection(-1);
+    EXPECT_EQ(runSession(), QStringList{"session_start"});
+    EXPECT_EQ(m_collector->requests().last().queryValue("geoid"), "S%C3%A3o%20Paulo,SP,Brasil");
+
+    // A city stored empty stays empty.
+    TIniFile(installation.iniPath()).WriteString("analytics", "cidade", "");
+    EXPECT_EQ(runSession(), QStringList{"session_start"});
+    EXPECT_EQ(m_collector->requests().last().queryValue("geoid"), ",SP,Brasil");
+    EXPECT_EQ(stored("cidade"), "");
 }
 
 }  // namespace

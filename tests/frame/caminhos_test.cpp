@@ -45,6 +45,7 @@ protected:
         qunsetenv("USERDOMAIN");
         programa("SIOPS/SIOPS.EXE");
         g_instalacoes = 0;
+        ganchoSalvo = g_InstalaTratadorExcecaoHook;
         g_InstalaTratadorExcecaoHook = nullptr;
         VAR_FUNCOES_FD.clear();
     }
@@ -53,7 +54,7 @@ protected:
         setModulePath(salvo);
         restaura("APPDATA", appData);
         restaura("USERDOMAIN", dominio);
-        g_InstalaTratadorExcecaoHook = nullptr;
+        g_InstalaTratadorExcecaoHook = ganchoSalvo;
         VAR_FUNCOES_FD.clear();
     }
     static void restaura(const char *nome, const QByteArray &valor)
@@ -77,6 +78,7 @@ protected:
     QString raiz;
     QString salvo;
     QByteArray appData, dominio;
+    void (*ganchoSalvo)() = nullptr;
 };
 
 struct CasoCaminho

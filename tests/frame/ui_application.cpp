@@ -1,6 +1,7 @@
 // The application object: exception event, event dispatch, termination,
 // pending messages and the screen cursor.
 
+#include "platform/db/SQLConnection.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Screen.h"
@@ -204,10 +205,10 @@ TEST(ScreenCursor, SqlWaitShowsTheWaitCursorAndDefaultRemovesIt)
 TEST(ConnectionRegistry, ARegistrationLastsAsLongAsItsOwner)
 {
     TApplication app;
-    auto *connection = reinterpret_cast<TSQLConnection *>(&app);  // identity only, never used
+    TSQLConnection conexao;
     {
-        TComponentRegistration registration(QStringLiteral("dm"), QStringLiteral("Conexao"), connection, app);
-        EXPECT_EQ(app.FindConnection(QStringLiteral("DM"), QStringLiteral("CONEXAO")), connection);
+        TComponentRegistration registration(QStringLiteral("dm"), QStringLiteral("Conexao"), &conexao, app);
+        EXPECT_EQ(app.FindConnection(QStringLiteral("DM"), QStringLiteral("CONEXAO")), &conexao);
         EXPECT_EQ(app.FindConnection(QStringLiteral("dm"), QStringLiteral("ConexaoSeg")), nullptr);
     }
     EXPECT_EQ(app.FindConnection(QStringLiteral("dm"), QStringLiteral("Conexao")), nullptr);

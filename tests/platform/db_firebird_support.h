@@ -41,6 +41,7 @@ protected:
         return c;
     }
 
+public:
     // Runs a query and returns it open.
     static std::unique_ptr<TSQLQuery> Query(TSQLConnection &c, const QString &sql)
     {
@@ -56,6 +57,7 @@ protected:
         return Query(c, sql)->Fields[0]->AsString();
     }
 
+protected:
     QString DatabasePath() const { return m_database; }
     QString TempPath(const QString &name) const { return m_dir.filePath(name); }
 

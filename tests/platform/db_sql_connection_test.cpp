@@ -1,6 +1,7 @@
 #include "db_firebird_support.h"
 
 #include "platform/db/FirebirdClient.h"
+#include "platform/db/FirebirdSession.h"
 
 #include <QFile>
 
@@ -356,4 +357,51 @@ TEST_F(SqlConnection, SqlDataSetsAreReadOnlyAndKeepEveryRow)
     bad.setCommandText(QStringLiteral("SELECT * FROM T WHERE ID = :ID"));
     bad.setPrepared(true);
     EXPECT_TRUE(bad.Prepared());
+}
+
+TEST(FirebirdErrors, ALostLinkAlwaysCarriesTheNetworkRequestLine)
+{
+    struct Case { QString message; QList<int> codes; const char *location; QString expected; QList<int> expectedCodes; };
+    const Case cases[] = {
+        {QStringLiteral("Error reading data from the connection."), {335544726}, "servidor/3050:C:\\dados\\RERI2024.FDB",
+         QStringLiteral("Unable to complete network request to host \"servidor\".\nError reading data from the connection."),
+         {335544721, 335544726}},
+        {QStringLiteral("Error writing data to the connection."), {335544727}, "10.0.0.5:/dados/RERI2024.FDB",
+         QStringLiteral("Unable to complete network request to host \"10.0.0.5\".\nError writing data to the connection."),
+         {335544721, 335544727}},
+        // Already complete, or not a network failure: unchanged.
+        {QStringLiteral("Unable to complete network request to host \"x\".\nError writing data to the connection."),
+         {335544721, 335544727}, "x:/a.fdb",
+         QStringLiteral("Unable to complete network request to host \"x\".\nError writing data to the connection."),
+         {335544721, 335544727}},
+        {QStringLiteral("Table unknown"), {335544569, 335544580}, "x:/a.fdb", QStringLiteral("Table unknown"),
+         {335544569, 335544580}},
+    };
+    for (const Case &c : cases) {
+        const EFirebirdError e = FirebirdStatement::WithNetworkHeader(EFirebirdError(c.message, c.codes, -902),
+                                                                      QString::fromLatin1(c.location));
+        EXPECT_EQ(e.Message(), c.expected);
+        EXPECT_EQ(e.ErrorCodes(), c.expectedCodes);
+        EXPECT_EQ(e.SQLCode(), -902);
+    }
+}
+
+TEST(SqlConnectionLifetime, AConnectionStillOpenWhenTheProcessEndsDoesNotCrashIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // Made before the client library loads, so destroyed after the
+            // library's own exit work, as a program-wide object would be.
+            static TSQLConnection connection;
+            static QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("SAIDA.FDB"));
+            TSQLConnection::CreateDatabase(path, QStringLiteral("ZMQXZUT4"), QStringLiteral("qelt"));
+            connection.Params.setValue(QStringLiteral("Database"), path);
+            connection.Params.setValue(QStringLiteral("User_Name"), QStringLiteral("ZMQXZUT4"));
+            connection.Open();
+            connection.BeginTransaction();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

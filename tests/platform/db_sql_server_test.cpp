@@ -85,6 +85,11 @@ TEST_F(SqlServer, ALostConnectionReportsTheNetworkErrorAndReconnectsLater)
     // A server of its own, so that stopping it disturbs no other test.
     const int port = 3061;
     const QString state = m_dir.filePath(QStringLiteral("servidor"));
+    struct StopAtEnd {
+        QString state;
+        int port;
+        ~StopAtEnd() { runServerScript(QStringLiteral("stop"), state, port); }
+    } stopAtEnd{state, port};
     ASSERT_TRUE(runServerScript(QStringLiteral("start"), state, port));
     const QString location = QStringLiteral("127.0.0.1/%1:").arg(port) + m_dir.filePath(QStringLiteral("QUEDA.FDB"));
     TSQLConnection::CreateDatabase(location, QStringLiteral("ZMQXZUT4"), QStringLiteral("qelt"));
@@ -95,8 +100,9 @@ TEST_F(SqlServer, ALostConnectionReportsTheNetworkErrorAndReconnectsLater)
     ASSERT_TRUE(runServerScript(QStringLiteral("stop"), state, port));
     const auto e = CaughtFrom<EFirebirdError>(
         [&] { FirebirdDatabaseTest::Scalar(*c, QStringLiteral("SELECT 2 FROM RDB$DATABASE")); });
-    EXPECT_TRUE(e.Message().toUpper().contains(QStringLiteral("UNABLE TO COMPLETE"))) << e.Message().toStdString();
-    EXPECT_TRUE(e.ErrorCodes().contains(335544721)) << e.Message().toStdString();
+    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Unable to complete network request to host \"127.0.0.1\".\n")))
+        << e.Message().toStdString();
+    EXPECT_EQ(e.ErrorCode(), 335544721);
     EXPECT_TRUE(c->Connected());  // as the platform does: the program reconnects itself
 
     // The program's reconnect: close (quietly, the link is gone) and open again.
@@ -107,5 +113,4 @@ TEST_F(SqlServer, ALostConnectionReportsTheNetworkErrorAndReconnectsLater)
     c->Open();
     EXPECT_EQ(FirebirdDatabaseTest::Scalar(*c, QStringLiteral("SELECT 3 FROM RDB$DATABASE")), QStringLiteral("3"));
     c->Close();
-    runServerScript(QStringLiteral("stop"), state, port);
 }

@@ -4,6 +4,7 @@
 #include "fixtures/Installation.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/SQLConnection.h"
+#include "platform/db/SQLDataSet.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -254,7 +255,15 @@ TEST(SchemaKeys, NewRowsTakeTheSessionsEntity)
     fixtures::Installation db;
     auto connection = db.connect();
     connection->ExecuteDirect("INSERT INTO LOG (USUARIO) VALUES ('SEM CONTEXTO')");
-    connection->ExecuteDirect("EXECUTE PROCEDURE SET_CONTEXTO('_DB', '7')");
+    connection->ExecuteDirect("EXECUTE PROCEDURE SET_CONTEXTO('_DB', '7');");
+    {
+        TSQLQuery context;
+        context.setSQLConnection(connection.get());
+        context.SQL.setText("SELECT RDB$GET_CONTEXT('USER_SESSION', '_DB') FROM RDB$DATABASE");
+        context.Open();
+        EXPECT_EQ(context.Fields[0]->AsString(), QStringLiteral("7"));
+        context.Close();
+    }
     connection->ExecuteDirect("INSERT INTO LOG (USUARIO) VALUES ('OMITIDO')");
     connection->ExecuteDirect("INSERT INTO LOG (USUARIO, DB) VALUES ('NEGATIVO', -1)");
     connection->ExecuteDirect("INSERT INTO LOG (USUARIO, DB) VALUES ('DADO', 3)");

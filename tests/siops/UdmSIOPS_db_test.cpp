@@ -4,6 +4,7 @@
 
 #include "fixtures/Installation.h"
 #include "frame/System_log.h"
+#include "frame/funcoes.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/os/Exceptions.h"
 #include "platform/ui/Application.h"
@@ -90,8 +91,10 @@ TEST_F(DmSIOPSBancoTest, CreationThroughTheMainDataModuleConnection)
     EXPECT_EQ(UF_ENTIDADE, QStringLiteral("MT"));
     EXPECT_FALSE(EXISTE_BASE_SEGUINTE);
 
-    // The next exercise's database appears: the next creation sees it.
-    inst.addNextYearDatabase();
+    // The next exercise's database appears where the path resolver looks
+    // for it: the next creation sees it.
+    fixtures::createDatabase(RETORNA_CAMINHO(QStringLiteral("BS")) + QStringLiteral("RERI2025.FDB"),
+                             fixtures::DatabaseKind::Exercise);
     { TdmSIOPS dm; }
     EXPECT_TRUE(EXISTE_BASE_SEGUINTE);
 }
@@ -110,6 +113,10 @@ TEST_F(DmSIOPSBancoTest, RevenueFragmentsRunOnTheEngine)
 {
     fixtures::Installation inst(2024);
     inst.exec(QStringLiteral(
+        "INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1112500100', 'IPTU');"
+        "INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1721010100', 'FPM');"
+        "INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('9510000000', 'Deducao FUNDEB');"
+        "INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('9110000000', 'Renuncia');"
         "INSERT INTO RECDIS (FICHA, CODRE, EXTRA, CONTA_SIOPS_2016) VALUES (1, '1112500100', 'N', '11180111');"
         "INSERT INTO RECDIS (FICHA, CODRE, EXTRA, CONTA_SIOPS_2016) VALUES (2, '1721010100', 'N', '17210101');"
         "INSERT INTO RECDIS (FICHA, CODRE, EXTRA) VALUES (3, '9510000000', 'N');"

@@ -366,4 +366,115 @@ bool Same(const QVariant &a, const QVariant &b)
     return Compare(a, b, false) == 0;
 }
 
+SortKey MakeSortKey(const QVariant &value)
+{
+    SortKey k;
+    if (IsNull(value))
+        return k;
+    constexpr qint64 msPerDay = 86400000;
+    switch (typeId(value)) {
+    case QMetaType::QString: {
+        const QString &s = *static_cast<const QString *>(value.constData());
+        k.kind = SortKey::Text;
+        k.p = s.constData();
+        k.n = s.size();
+        return k;
+    }
+    case QMetaType::Int:
+        k.kind = SortKey::Int;
+        k.i = *static_cast<const int *>(value.constData());
+        return k;
+    case QMetaType::LongLong:
+        k.kind = SortKey::Int;
+        k.i = *static_cast<const qlonglong *>(value.constData());
+        return k;
+    case QMetaType::Bool:
+        k.kind = SortKey::Int;
+        k.i = value.toBool() ? 1 : 0;
+        return k;
+    case QMetaType::Double:
+        k.kind = SortKey::Real;
+        k.d = value.toDouble();
+        return k;
+    case QMetaType::QDate:
+        k.kind = SortKey::Int;
+        k.i = value.toDate().toJulianDay() * msPerDay;
+        return k;
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        k.kind = SortKey::Int;
+        k.i = dt.date().toJulianDay() * msPerDay + dt.time().msecsSinceStartOfDay();
+        return k;
+    }
+    case QMetaType::QTime:
+        k.kind = SortKey::Int;
+        k.i = value.toTime().msecsSinceStartOfDay();
+        return k;
+    case QMetaType::QByteArray: {
+        const QByteArray &b = *static_cast<const QByteArray *>(value.constData());
+        k.kind = SortKey::Bytes;
+        k.p = b.constData();
+        k.n = b.size();
+        return k;
+    }
+    default:
+        break;
+    }
+    if (isDecimal(value)) {
+        const Decimal d = value.value<Decimal>();
+        k.kind = SortKey::Dec;
+        k.i = d.unscaled;
+        k.scale = quint8(d.scale);
+        return k;
+    }
+    k.kind = SortKey::Other;
+    k.v = &value;
+    return k;
+}
+
+int CompareKeys(const SortKey &a, const SortKey &b, bool caseInsensitive)
+{
+    if (a.kind == SortKey::Null || b.kind == SortKey::Null)
+        return a.kind == b.kind ? 0 : (a.kind == SortKey::Null ? -1 : 1);
+    if (a.kind == SortKey::Text && b.kind == SortKey::Text) {
+        const int c = QStringView(static_cast<const QChar *>(a.p), a.n)
+                          .compare(QStringView(static_cast<const QChar *>(b.p), b.n),
+                                   caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    if (a.kind == SortKey::Int && b.kind == SortKey::Int)
+        return sign(a.i, b.i);
+    if (a.kind == SortKey::Dec && b.kind == SortKey::Dec) {
+        if (a.scale == b.scale)
+            return sign(a.i, b.i);
+        return compareDecimal(Decimal{a.i, a.scale}, Decimal{b.i, b.scale});
+    }
+    if (a.kind == SortKey::Bytes && b.kind == SortKey::Bytes) {
+        const int c = QByteArrayView(static_cast<const char *>(a.p), a.n)
+                          .compare(QByteArrayView(static_cast<const char *>(b.p), b.n));
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    auto number = [](const SortKey &k, double &out) {
+        switch (k.kind) {
+        case SortKey::Int: out = double(k.i); return true;
+        case SortKey::Real: out = k.d; return true;
+        case SortKey::Dec: out = Decimal{k.i, k.scale}.toDouble(); return true;
+        default: return false;
+        }
+    };
+    double x = 0, y = 0;
+    if (number(a, x) && number(b, y))
+        return x < y ? -1 : (x > y ? 1 : 0);
+    // Mixed kinds that the canonical values never produce: the slow path.
+    auto back = [](const SortKey &k) -> QVariant {
+        switch (k.kind) {
+        case SortKey::Text: return QString(static_cast<const QChar *>(k.p), k.n);
+        case SortKey::Bytes: return QByteArray(static_cast<const char *>(k.p), k.n);
+        case SortKey::Other: return *k.v;
+        default: return QVariant();
+        }
+    };
+    return Compare(back(a), back(b), caseInsensitive);
+}
+
 }  // namespace CdsValues

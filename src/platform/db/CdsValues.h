@@ -22,4 +22,20 @@ bool IsText(TFieldType type);
 int Compare(const QVariant &a, const QVariant &b, bool caseInsensitive);
 bool Same(const QVariant &a, const QVariant &b);
 
+// A value unpacked once for sorting many records: it points into the
+// value's text, which must outlive it. Orders as Compare does.
+struct SortKey
+{
+    enum Kind : quint8 { Null, Int, Real, Dec, Text, Bytes, Other };
+    Kind kind = Null;
+    quint8 scale = 0;
+    qint64 i = 0;
+    double d = 0;
+    const void *p = nullptr;   // text (QChar) or bytes (char)
+    qsizetype n = 0;
+    const QVariant *v = nullptr;
+};
+SortKey MakeSortKey(const QVariant &value);
+int CompareKeys(const SortKey &a, const SortKey &b, bool caseInsensitive);
+
 }  // namespace CdsValues

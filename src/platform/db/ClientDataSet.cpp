@@ -88,93 +88,85 @@ bool TClientDataSet::HasCalcFields() const
 
 // ---- opening ----------------------------------------------------------------
 
-namespace {
-
 // What a packet becomes before anything of the data set is touched: the
-// field plan and the converted records. Building it may fail; installing
-// it may not.
-struct Prepared
+// field plan and the converted records. Preparing may fail; installing may not.
+struct TClientDataSet::Prepared
 {
     bool createFields = false;
-    std::vector<int> slotOfColumn;   // packet column -> slot (-1: not kept)
+    QList<TPacketField> fields;
     std::vector<std::unique_ptr<CdsRecord>> records;
     std::vector<std::unique_ptr<CdsRecord>> deleted;
+    quint64 changeSeq = 0;
+    QList<QPair<QString, QString>> params;
+    QList<QStringList> uniqueKeys;
 };
 
-}  // namespace
-
-void TClientDataSet::OpenFromPacket(const TDataPacket &packet)
+std::unique_ptr<TClientDataSet::Prepared> TClientDataSet::Prepare(const TDataPacket &packet) const
 {
-    // Field plan: the program's own (persistent) fields, or fields made
-    // from the packet.
+    auto prep = std::make_unique<Prepared>();
+    // The program's own (persistent) fields, or fields made from the packet.
     const bool persistent = Fields.Count() > 0 && !m_defaultFields;
-    Prepared prep;
-    prep.createFields = !persistent;
+    prep->createFields = !persistent;
     const int nCols = int(packet.Fields.size());
-    prep.slotOfColumn.assign(size_t(nCols), -1);
-    std::vector<TFieldType> types(static_cast<size_t>(nCols));
-    std::vector<int> sizes(static_cast<size_t>(nCols));
+    std::vector<int> slotOfColumn(static_cast<size_t>(nCols), -1);
+    std::vector<TFieldType> types(static_cast<size_t>(nCols), ftUnknown);
+    std::vector<int> sizes(static_cast<size_t>(nCols), 0);
     int slotCount = 0;
     if (persistent) {
         for (int i = 0; i < Fields.Count(); ++i) {
-            TField *f = Fields[i];
+            const TField *f = Fields[i];
             if (f->FieldKind != fkData)
                 continue;
             const int col = packet.FieldIndex(f->FieldName);
             if (col < 0)
                 DatabaseError(QStringLiteral("Field '%1' not found").arg(f->FieldName));
-            prep.slotOfColumn[size_t(col)] = SlotOf(*f);
+            slotOfColumn[size_t(col)] = SlotOf(*f);
             types[size_t(col)] = f->DataType;
             sizes[size_t(col)] = f->Size;
         }
         slotCount = m_slotCount;
     } else {
         for (int c = 0; c < nCols; ++c) {
-            prep.slotOfColumn[size_t(c)] = c;
+            slotOfColumn[size_t(c)] = c;
             types[size_t(c)] = packet.Fields[c].DataType;
             sizes[size_t(c)] = packet.Fields[c].Size;
         }
         slotCount = nCols;
     }
 
-    quint64 rank = 0;
-    for (int r = 0; r < packet.Rows.size(); ++r) {
-        const TPacketRow &row = packet.Rows[r];
-        auto rec = std::make_unique<CdsRecord>();
-        rec->values.resize(size_t(slotCount));
+    auto convert = [&](const TPacketRow &row) {
+        std::vector<QVariant> values(static_cast<size_t>(slotCount));
         for (int c = 0; c < nCols && c < row.Values.size(); ++c) {
-            const int slot = prep.slotOfColumn[size_t(c)];
+            const int slot = slotOfColumn[size_t(c)];
             if (slot < 0)
                 continue;
             try {
-                rec->values[size_t(slot)] = CdsValues::Canonical(types[size_t(c)], sizes[size_t(c)], row.Values[c]);
+                values[size_t(slot)] = CdsValues::Canonical(types[size_t(c)], sizes[size_t(c)], row.Values[c]);
             } catch (const Exception &e) {
                 DatabaseError(QStringLiteral("%1 (field '%2')").arg(e.Message(), packet.Fields[c].Name));
             }
         }
+        return values;
+    };
+
+    quint64 rank = 0;
+    prep->records.reserve(size_t(packet.Rows.size()));
+    for (int r = 0; r < packet.Rows.size(); ++r) {
+        const TPacketRow &row = packet.Rows[r];
+        auto rec = std::make_unique<CdsRecord>();
+        rec->values = convert(row);
+        rec->rank = (rank += kRankStep);
         switch (row.RowState) {
-        case rsOriginal: {
+        case rsOriginal:
             // The next row holds the modification.
             if (r + 1 < packet.Rows.size() && packet.Rows[r + 1].RowState == rsModified) {
-                auto modified = std::make_unique<CdsRecord>();
-                modified->original = std::move(rec->values);
-                const TPacketRow &next = packet.Rows[r + 1];
-                modified->values.resize(size_t(slotCount));
-                for (int c = 0; c < nCols && c < next.Values.size(); ++c) {
-                    const int slot = prep.slotOfColumn[size_t(c)];
-                    if (slot >= 0)
-                        modified->values[size_t(slot)] =
-                            CdsValues::Canonical(types[size_t(c)], sizes[size_t(c)], next.Values[c]);
-                }
-                modified->status = usModified;
-                modified->changeSeq = quint64(r + 1);
-                modified->rank = (rank += kRankStep);
-                prep.records.push_back(std::move(modified));
+                rec->original = std::move(rec->values);
+                rec->values = convert(packet.Rows[r + 1]);
+                rec->status = usModified;
+                rec->changeSeq = quint64(r + 1);
                 ++r;
-                continue;
             }
             break;
-        }
         case rsInserted:
             rec->status = usInserted;
             rec->changeSeq = quint64(r + 1);
@@ -183,22 +175,27 @@ void TClientDataSet::OpenFromPacket(const TDataPacket &packet)
             rec->status = usDeleted;
             rec->changeSeq = quint64(r + 1);
             rec->original = rec->values;
-            rec->rank = (rank += kRankStep);
-            prep.deleted.push_back(std::move(rec));
+            prep->deleted.push_back(std::move(rec));
             continue;
         default:
             break;
         }
-        rec->rank = (rank += kRankStep);
-        prep.records.push_back(std::move(rec));
+        prep->records.push_back(std::move(rec));
     }
+    prep->fields = packet.Fields;
+    prep->changeSeq = quint64(packet.Rows.size()) + 1;
+    prep->params = packet.Params;
+    prep->uniqueKeys = packet.UniqueKeys;
+    return prep;
+}
 
-    // Install.
+void TClientDataSet::Install(Prepared &prep)
+{
     if (prep.createFields) {
         Fields.Clear();
         m_slotByField.clear();
         m_slotCount = 0;
-        for (const TPacketField &pf : packet.Fields) {
+        for (const TPacketField &pf : prep.fields) {
             TField *f = AddField(pf.Name, pf.DataType, pf.Size, pf.FieldKind);
             f->Precision = pf.Precision;
             f->Required = pf.Required;
@@ -213,15 +210,15 @@ void TClientDataSet::OpenFromPacket(const TDataPacket &packet)
         m_defaultFields = true;
     }
     FieldDefs.Clear();
-    for (const TPacketField &pf : packet.Fields) {
+    for (const TPacketField &pf : prep.fields) {
         FieldDefs.Add(pf.Name, pf.DataType, pf.Size, pf.Required);
         FieldDefs[FieldDefs.Count() - 1].Precision = pf.Precision;
     }
     m_records = std::move(prep.records);
     m_deleted = std::move(prep.deleted);
-    m_changeSeq = quint64(packet.Rows.size()) + 1;
-    m_packetParams = packet.Params;
-    m_packetUniqueKeys = packet.UniqueKeys;
+    m_changeSeq = prep.changeSeq;
+    m_packetParams = prep.params;
+    m_packetUniqueKeys = prep.uniqueKeys;
     for (auto &rec : m_records)
         rec->values.resize(size_t(m_slotCount));
     if (HasCalcFields() && OnCalcFields)
@@ -232,11 +229,13 @@ void TClientDataSet::OpenFromPacket(const TDataPacket &packet)
 void TClientDataSet::InternalOpen()
 {
     DoBeforeOpen();
-    if (m_pendingPacket) {
-        OpenFromPacket(*m_pendingPacket);
+    if (m_pending) {
+        Install(*m_pending);
+        m_pending.reset();
     } else if (m_provider) {
         const TDataPacket packet = m_provider->GetRecords(CommandText, Params);
-        OpenFromPacket(packet);
+        std::unique_ptr<Prepared> prep = Prepare(packet);
+        Install(*prep);
     } else {
         DatabaseError(QStringLiteral("Missing data provider or data packet"));
     }
@@ -332,46 +331,17 @@ void TClientDataSet::CreateDataSet()
 
 void TClientDataSet::SetData(const TDataPacket &packet)
 {
-    // Check the packet against the program's fields before dropping what the
-    // data set holds, so a packet that does not fit leaves it as it was.
-    const bool persistent = Fields.Count() > 0 && !m_defaultFields;
-    if (persistent) {
-        for (int i = 0; i < Fields.Count(); ++i) {
-            const TField *f = Fields[i];
-            if (f->FieldKind == fkData && packet.FieldIndex(f->FieldName) < 0)
-                DatabaseError(QStringLiteral("Field '%1' not found").arg(f->FieldName));
-        }
-    }
-    for (int c = 0; c < packet.Fields.size(); ++c) {
-        const TPacketField &pf = packet.Fields[c];
-        TFieldType type = pf.DataType;
-        int size = pf.Size;
-        if (persistent) {
-            const TField *f = FindField(pf.Name);
-            if (!f)
-                continue;
-            type = f->DataType;
-            size = f->Size;
-        }
-        for (const TPacketRow &row : packet.Rows) {
-            if (c >= row.Values.size())
-                continue;
-            try {
-                CdsValues::Canonical(type, size, row.Values[c]);
-            } catch (const Exception &e) {
-                DatabaseError(QStringLiteral("%1 (field '%2')").arg(e.Message(), pf.Name));
-            }
-        }
-    }
+    // Everything that can fail happens before the data set lets go of what
+    // it holds, so a packet that does not fit leaves it as it was.
+    std::unique_ptr<Prepared> prep = Prepare(packet);
     Close();
-    m_pendingPacket = &packet;
+    m_pending = std::move(prep);
     try {
         Open();
     } catch (...) {
-        m_pendingPacket = nullptr;
+        m_pending.reset();
         throw;
     }
-    m_pendingPacket = nullptr;
 }
 
 void TClientDataSet::EmptyDataSet()
@@ -699,23 +669,39 @@ bool TClientDataSet::LessThan(const CdsRecord *a, const CdsRecord *b) const
 
 void TClientDataSet::RebuildSorted()
 {
+    const size_t n = m_records.size();
     m_sorted.clear();
-    m_sorted.reserve(m_records.size());
-    for (auto &p : m_records)
-        m_sorted.push_back(p.get());
-    // m_records is in natural order already; sort only by the index keys.
-    if (!m_index.empty())
-        std::stable_sort(m_sorted.begin(), m_sorted.end(), [this](const CdsRecord *a, const CdsRecord *b) {
-            for (const KeyPart &p : m_index) {
-                const size_t s = size_t(p.slot);
-                const int c = CdsValues::Compare(s < a->values.size() ? a->values[s] : QVariant(),
-                                                 s < b->values.size() ? b->values[s] : QVariant(),
-                                                 p.caseInsensitive);
-                if (c != 0)
-                    return p.descending ? c > 0 : c < 0;
-            }
-            return false;
-        });
+    m_sorted.reserve(n);
+    if (m_index.empty()) {
+        for (auto &p : m_records)
+            m_sorted.push_back(p.get());
+        return;
+    }
+    // Unpack the keys once; ties keep the natural order of m_records.
+    const size_t parts = m_index.size();
+    std::vector<CdsValues::SortKey> keys(n * parts);
+    static const QVariant null;
+    for (size_t r = 0; r < n; ++r) {
+        const std::vector<QVariant> &values = m_records[r]->values;
+        for (size_t k = 0; k < parts; ++k) {
+            const size_t s = size_t(m_index[k].slot);
+            keys[r * parts + k] = CdsValues::MakeSortKey(s < values.size() ? values[s] : null);
+        }
+    }
+    std::vector<quint32> order(n);
+    for (size_t r = 0; r < n; ++r)
+        order[r] = quint32(r);
+    std::sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
+        const CdsValues::SortKey *ka = &keys[a * parts], *kb = &keys[b * parts];
+        for (size_t k = 0; k < parts; ++k) {
+            const int c = CdsValues::CompareKeys(ka[k], kb[k], m_index[k].caseInsensitive);
+            if (c != 0)
+                return m_index[k].descending ? c > 0 : c < 0;
+        }
+        return a < b;
+    });
+    for (quint32 r : order)
+        m_sorted.push_back(m_records[r].get());
 }
 
 bool TClientDataSet::PassesFilter(const CdsRecord *r) const
@@ -1138,19 +1124,17 @@ bool TClientDataSet::RevertRecord()
     return true;
 }
 
-bool TClientDataSet::ValueInUse(const TField *field, const QVariant &value) const
+void TClientDataSet::ForEachValue(const TField *field, const std::function<void(const QVariant &)> &visit) const
 {
     const size_t slot = size_t(SlotOf(*field));
     for (const auto &r : m_records)
-        if (slot < r->values.size() && CdsValues::Compare(r->values[slot], value, false) == 0)
-            return true;
+        if (slot < r->values.size())
+            visit(r->values[slot]);
     for (const auto &r : m_deleted)
-        if (slot < r->original.size() && CdsValues::Compare(r->original[slot], value, false) == 0)
-            return true;
-    if ((State() == dsEdit || State() == dsInsert) && slot < m_buffer.size()
-        && CdsValues::Compare(m_buffer[slot], value, false) == 0)
-        return true;
-    return false;
+        if (slot < r->original.size())
+            visit(r->original[slot]);
+    if ((State() == dsEdit || State() == dsInsert) && slot < m_buffer.size())
+        visit(m_buffer[slot]);
 }
 
 // ---- applying ---------------------------------------------------------------

@@ -169,9 +169,10 @@ protected:
     virtual void DoOnNewRecord() {}
     virtual void DoBeforePost() {}
 
-    // Whether any record (or the record being edited) holds `value` in the
-    // given field; used to keep generated keys apart.
-    bool ValueInUse(const TField *field, const QVariant &value) const;
+    // Every value the field holds: in the records, in the deleted records
+    // still logged and in the record being edited or inserted. Used to keep
+    // generated keys apart.
+    void ForEachValue(const TField *field, const std::function<void(const QVariant &)> &visit) const;
 
 private:
     friend class TDataSetProvider;
@@ -187,7 +188,9 @@ private:
         std::vector<KeyPart> parts;
     };
 
-    void OpenFromPacket(const TDataPacket &packet);
+    struct Prepared;
+    std::unique_ptr<Prepared> Prepare(const TDataPacket &packet) const;
+    void Install(Prepared &prepared);
     void FinishOpen();
     void ClearRecords();
     std::vector<KeyPart> CurrentIndexParts() const;
@@ -216,7 +219,7 @@ private:
     TDataPacket BuildPacket(bool withChangeLog) const;
 
     TDataSetProvider *m_provider = nullptr;
-    const TDataPacket *m_pendingPacket = nullptr;   // packet SetData is opening
+    std::unique_ptr<Prepared> m_pending;   // what SetData is opening
     bool m_defaultFields = false;   // fields created by Open, dropped by Close
     QHash<const TField *, int> m_slotByField;
     int m_slotCount = 0;

@@ -283,7 +283,7 @@ QVariant TFilterExpr::Node::eval(const QVariant *values, TFilterOptions options)
     case Cmp: {
         const QVariant a = kids[0]->eval(values, options);
         const QVariant b = kids[1]->eval(values, options);
-        if (partial && !isNullV(a)) {
+        if (partial && !(options & foNoPartialCompare) && !isNullV(a)) {
             QString prefix = b.toString();
             prefix.chop(1);
             const bool starts = toText(a).startsWith(prefix, ci ? Qt::CaseInsensitive : Qt::CaseSensitive);

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QStringDecoder>
 #include <dlfcn.h>
 #include <memory>
 #include <unistd.h>
@@ -115,7 +116,14 @@ EFirebirdError FirebirdClient::ErrorFrom(Firebird::IStatus *status) const
         char buffer[8192];
         const unsigned length = m_util->formatStatus(buffer, sizeof buffer, status);
         // The client writes each line after the first with a leading "-".
-        QStringList lines = QString::fromLocal8Bit(buffer, int(std::min<unsigned>(length, sizeof buffer))).split(u'\n');
+        // Texts of the database (a trigger's exception message) arrive in the
+        // connection's character set, WIN1252; the engine's own are ASCII.
+        const QByteArray bytes(buffer, int(std::min<unsigned>(length, sizeof buffer)));
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        QString text = utf8.decode(bytes);
+        if (utf8.hasError())
+            text = Win1252::Decode(bytes);
+        QStringList lines = text.split(u'\n');
         for (QString &line : lines)
             if (line.startsWith(u'-'))
                 line.remove(0, 1);

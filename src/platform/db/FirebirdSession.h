@@ -3,6 +3,7 @@
 // Only the layer's own sources include this header.
 
 #include "platform/db/SQLConnection.h"
+#include "platform/os/Exceptions.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -48,6 +49,10 @@ enum class Mode {
 // current explicit transaction, or in a transaction of its own that commits
 // when the statement succeeds and rolls back when it fails.
 Result Run(TSQLConnection &connection, const QString &sql, const QVariantList &args, Mode mode);
+
+// A lost link reported without the engine's network-request line gets it,
+// naming the host of `location`.
+EFirebirdError WithNetworkHeader(const EFirebirdError &error, const QString &location);
 
 // The values for the markers of a parsed statement, taken by name.
 QVariantList ArgumentsFor(const QStringList &names, const TParams *params, const QString &ownerName);

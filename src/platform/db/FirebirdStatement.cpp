@@ -274,16 +274,24 @@ Arg argFor(const QVariant &value, unsigned targetType, int targetSubType, int ta
     return argFor(QVariant(value.toString()), targetType, targetSubType, targetCharSet, session);
 }
 
-QVariant decodeValue(const unsigned char *buffer, IMessageMetadata *meta, unsigned i, ThrowStatusWrapper &st,
+// Where a column's value and null flag lie in the row buffer.
+struct Layout
+{
+    unsigned offset = 0;
+    unsigned nullOffset = 0;
+    unsigned length = 0;
+};
+
+QVariant decodeValue(const unsigned char *buffer, const Layout &layout, ThrowStatusWrapper &st,
                      const TSQLColumnInfo &col, const TSQLConnection::Session &session, IAttachment *attachment,
                      ITransaction *transaction)
 {
-    const unsigned offset = meta->getOffset(&st, i);
-    const unsigned nullOffset = meta->getNullOffset(&st, i);
-    if (*reinterpret_cast<const short *>(buffer + nullOffset))
+    short nullFlag = 0;
+    std::memcpy(&nullFlag, buffer + layout.nullOffset, sizeof nullFlag);
+    if (nullFlag)
         return QVariant();
-    const unsigned char *p = buffer + offset;
-    const unsigned length = meta->getLength(&st, i);
+    const unsigned char *p = buffer + layout.offset;
+    const unsigned length = layout.length;
     auto read = [p](auto v) {
         std::memcpy(&v, p, sizeof v);
         return v;
@@ -490,14 +498,19 @@ Result Run(TSQLConnection &connection, const QString &sql, const QVariantList &a
             }
         }
 
-        if (outCount > 0)
+        std::vector<Layout> layouts(outCount);
+        if (outCount > 0) {
             result.columns = describe(res.outMeta, st);
+            for (unsigned i = 0; i < outCount; ++i)
+                layouts[i] = {res.outMeta->getOffset(&st, i), res.outMeta->getNullOffset(&st, i),
+                              res.outMeta->getLength(&st, i)};
+        }
         std::vector<unsigned char> row(outCount > 0 ? res.outMeta->getMessageLength(&st) : 0);
         auto decodeRow = [&]() {
             QVariantList values;
             values.reserve(int(outCount));
             for (unsigned i = 0; i < outCount; ++i)
-                values << decodeValue(row.data(), res.outMeta, i, st, result.columns[int(i)], session, attachment,
+                values << decodeValue(row.data(), layouts[i], st, result.columns[int(i)], session, attachment,
                                       transaction);
             result.rows.push_back(std::move(values));
         };
@@ -524,9 +537,31 @@ Result Run(TSQLConnection &connection, const QString &sql, const QVariantList &a
             res.ownTransaction = nullptr;
         }
     } catch (const FbException &e) {
-        client.Raise(e);
+        throw WithNetworkHeader(client.ErrorFrom(e.getStatus()),
+                                connection.Params.Values(QStringLiteral("Database")));
     }
     return result;
+}
+
+EFirebirdError WithNetworkHeader(const EFirebirdError &error, const QString &location)
+{
+    // On a link the server closed, the client reports only the read or
+    // write failure; elsewhere the same loss comes with the network-request
+    // line that the program's handler recognises. Both are given that line.
+    constexpr int kNetworkError = 335544721, kReadError = 335544726, kWriteError = 335544727;
+    const QList<int> &codes = error.ErrorCodes();
+    if (codes.isEmpty() || codes.contains(kNetworkError) || (codes.first() != kReadError && codes.first() != kWriteError))
+        return error;
+    QString host = location.trimmed();
+    const int colon = int(host.indexOf(u':'));
+    host = colon > 0 ? host.left(colon) : QString();
+    const int slash = int(host.indexOf(u'/'));
+    if (slash > 0)
+        host = host.left(slash);
+    QList<int> newCodes = codes;
+    newCodes.prepend(kNetworkError);
+    return EFirebirdError(QStringLiteral("Unable to complete network request to host \"%1\".\n").arg(host) + error.Message(),
+                          newCodes, error.SQLCode());
 }
 
 } // namespace FirebirdStatement

@@ -1,10 +1,10 @@
 #include "platform/db/Provider.h"
 
+#include "platform/os/Exceptions.h"
 #include "platform/db/CdsValues.h"
 #include "platform/db/FirebirdSession.h"
 #include "platform/db/KeyColumnRule.h"
 #include "platform/db/SQLDataSet.h"
-#include "platform/os/Exceptions.h"
 
 #include <map>
 
@@ -244,17 +244,6 @@ const TSQLTableInfo &TDataSetProvider::TableInfo(TSQLConnection &connection, con
 }
 
 // ---- applying ---------------------------------------------------------------
-
-namespace {
-
-struct Column
-{
-    int field;        // index in the delta's fields
-    QString name;     // column of the update table
-    TFieldType type;
-};
-
-}  // namespace
 
 int TDataSetProvider::ApplyUpdates(TClientDataSet &delta, int maxErrors, std::vector<TApplyResult> &results)
 {

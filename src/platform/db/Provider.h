@@ -8,13 +8,16 @@
 #include "platform/db/DataPacket.h"
 #include "platform/db/Params.h"
 
+#include "platform/db/SQLDataSet.h"
+
 #include <QString>
 #include <functional>
+#include <map>
+#include <utility>
 #include <vector>
 
 class TDataSet;
 class TDataSetProvider;
-class TSQLConnection;
 
 enum TProviderOption {
     poFetchBlobsOnDemand = 1 << 0,   // blobs come with the rows anyway
@@ -61,5 +64,19 @@ public:
     static QString UpdateTableName(const QString &sql);
 
 private:
+    struct Column
+    {
+        int field;        // index in the delta's fields
+        QString name;     // column of the update table
+        TFieldType type;
+    };
+    const TSQLTableInfo &TableInfo(TSQLConnection &connection, const QString &table);
+    void ApplyOne(TSQLConnection &connection, const TSQLTableInfo &info, const std::vector<Column> &columns,
+                  const QStringList &primary, TClientDataSet &delta, TUpdateKind kind, TApplyResult &res);
+
     QString m_lastCommandText;   // statement of the last GetRecords
+    // Field name (upper case) -> relation and column it came from; an empty
+    // relation marks an expression of the statement.
+    std::map<QString, std::pair<QString, QString>> m_origins;
+    std::map<QString, TSQLTableInfo> m_tables;   // index definitions by table
 };

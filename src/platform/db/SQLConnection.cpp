@@ -6,6 +6,8 @@
 
 #include <firebird/Interface.h>
 
+#include <cstdlib>
+
 using namespace Firebird;
 
 // ---- parameters --------------------------------------------------------------
@@ -160,7 +162,47 @@ void releaseQuietly(IMaster *master, ITransaction *transaction)
     quiet.dispose();
 }
 
+// Connections with an attachment. At process exit the client library tears
+// itself down; an attachment still open then (a connection owned by a static
+// object) is detached just before, and its owner later finds it closed.
+QList<TSQLConnection *> &openConnections()
+{
+    static QList<TSQLConnection *> list;
+    return list;
+}
+
+bool g_exitHookInstalled = false;
+
 } // namespace
+
+void TSQLConnection::DetachAllAtExit()
+{
+    const auto connections = openConnections();
+    for (TSQLConnection *c : connections)
+        c->Abandon();
+    openConnections().clear();
+}
+
+// Gives up the attachment without events: used when the process ends.
+void TSQLConnection::Abandon()
+{
+    if (!m_session)
+        return;
+    IMaster *master = m_session->client->Master();
+    for (TDBXTransaction *t : std::as_const(m_transactions)) {
+        if (t->m_handle)
+            releaseQuietly(master, static_cast<ITransaction *>(t->m_handle));
+        t->m_handle = nullptr;
+        t->m_connection = nullptr;
+    }
+    m_transactions.clear();
+    CheckStatusWrapper quiet(master->getStatus());
+    m_session->attachment->detach(&quiet);
+    if (quiet.getState() & IStatus::STATE_ERRORS)
+        m_session->attachment->release();
+    quiet.dispose();
+    m_session.reset();
+}
 
 // ---- connection --------------------------------------------------------------
 
@@ -172,6 +214,8 @@ TSQLConnection::~TSQLConnection()
         Close();
     } catch (...) {
     }
+    Abandon();  // when an event handler made Close fail
+    openConnections().removeAll(this);
     const auto dataSets = m_dataSets;
     for (TSQLDataSet *ds : dataSets)
         ds->setSQLConnection(nullptr);
@@ -238,6 +282,12 @@ void TSQLConnection::Open()
     m_trimChar = session->trimChar;
     m_charSet = cs.name;
     m_session = std::move(session);
+    openConnections().append(this);
+    if (!g_exitHookInstalled) {
+        // Registered after the library set up its own exit work, so it runs first.
+        g_exitHookInstalled = true;
+        std::atexit(&TSQLConnection::DetachAllAtExit);
+    }
     if (AfterConnect)
         AfterConnect(*this);
 }
@@ -253,23 +303,11 @@ void TSQLConnection::Close()
         ds->Close();
     if (!m_session)
         return;
-    IMaster *master = m_session->client->Master();
-    // Work never committed is rolled back; the handles left with the
-    // callers become inactive.
-    for (TDBXTransaction *t : std::as_const(m_transactions)) {
-        if (t->m_handle)
-            releaseQuietly(master, static_cast<ITransaction *>(t->m_handle));
-        t->m_handle = nullptr;
-        t->m_connection = nullptr;
-    }
-    m_transactions.clear();
-    // A lost connection cannot detach; its resources are released anyway.
-    CheckStatusWrapper quiet(master->getStatus());
-    m_session->attachment->detach(&quiet);
-    if (quiet.getState() & IStatus::STATE_ERRORS)
-        m_session->attachment->release();
-    quiet.dispose();
-    m_session.reset();
+    // Work never committed is rolled back and the handles left with the
+    // callers become inactive; a lost connection cannot detach, its
+    // resources are released anyway.
+    Abandon();
+    openConnections().removeAll(this);
     if (AfterDisconnect)
         AfterDisconnect(*this);
 }
@@ -337,7 +375,7 @@ TDBXTransaction *TSQLConnection::BeginTransaction()
         handle = s.attachment->startTransaction(&scoped.status, unsigned(s.tpb.size()),
                                                 reinterpret_cast<const unsigned char *>(s.tpb.constData()));
     } catch (const FbException &e) {
-        s.client->Raise(e);
+        throw FirebirdStatement::WithNetworkHeader(s.client->ErrorFrom(e.getStatus()), Params.Values(QStringLiteral("Database")));
     }
     auto *t = new TDBXTransaction;
     t->m_connection = this;
@@ -379,7 +417,7 @@ void TSQLConnection::FinishTransaction(TDBXTransaction *&transaction, bool commi
         // A transaction that neither commits nor rolls back (lost connection)
         // is given up; its work is not kept by the engine.
         releaseQuietly(client.Master(), handle);
-        client.Raise(e);
+        throw FirebirdStatement::WithNetworkHeader(client.ErrorFrom(e.getStatus()), Params.Values(QStringLiteral("Database")));
     }
 }
 

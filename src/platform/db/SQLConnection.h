@@ -117,7 +117,9 @@ public:
     TDBXTransaction *CurrentTransaction() const;  // the newest active one; nullptr outside
 
     // Creates a dialect-3 database with default character set WIN1252,
-    // owned by `user`, and leaves it closed.
+    // owned by `user`, and leaves it closed. It serves the test fixtures and
+    // the demo installation, so forced writes are off: building a database
+    // statement by statement is many times faster that way.
     static void CreateDatabase(const QString &location, const QString &user, const QString &password,
                                const QString &vendorLib = QString());
 
@@ -132,6 +134,8 @@ public:
     void UnregisterDataSet(TSQLDataSet *dataSet);
 
 private:
+    void Abandon();
+    static void DetachAllAtExit();
     void ForgetTransaction(TDBXTransaction *transaction);
     void FinishTransaction(TDBXTransaction *&transaction, bool commit);
 

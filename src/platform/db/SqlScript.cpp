@@ -172,7 +172,8 @@ void ExecuteSqlScript(TSQLConnection &connection, const QString &script, const Q
     const QList<TSqlScriptStatement> statements = SplitSqlScript(script);
 
     TDBXTransaction *transaction = nullptr;
-    bool definitionsPending = false;
+    bool definitionsPending = false;  // the transaction holds definitions
+    bool othersPending = false;       // the transaction holds other statements
     const TSqlScriptStatement *current = nullptr;   // statement being executed
     const TSqlScriptStatement *lastDone = nullptr;  // last statement executed
     auto commit = [&]() {
@@ -180,6 +181,7 @@ void ExecuteSqlScript(TSQLConnection &connection, const QString &script, const Q
         if (transaction)
             connection.CommitFreeAndNil(transaction);
         definitionsPending = false;
+        othersPending = false;
     };
     try {
         for (const TSqlScriptStatement &statement : statements) {
@@ -191,12 +193,14 @@ void ExecuteSqlScript(TSQLConnection &connection, const QString &script, const Q
                 if (transaction)
                     connection.RollbackFreeAndNil(transaction);
                 definitionsPending = false;
+                othersPending = false;
                 continue;
             }
             const bool definition = definitionPattern().match(statement.Text).hasMatch();
             // New tables and procedures exist for other statements only
-            // once their definitions are committed.
-            if (!definition && definitionsPending)
+            // once their definitions are committed, and a table cannot be
+            // dropped in the transaction that used it.
+            if ((!definition && definitionsPending) || (definition && othersPending))
                 commit();
             current = &statement;
             if (!transaction)
@@ -204,6 +208,7 @@ void ExecuteSqlScript(TSQLConnection &connection, const QString &script, const Q
             connection.ExecuteDirect(statement.Text);
             lastDone = &statement;
             definitionsPending = definitionsPending || definition;
+            othersPending = othersPending || !definition;
         }
         commit();
     } catch (Exception &e) {

@@ -20,8 +20,10 @@ struct TSqlScriptStatement
 QList<TSqlScriptStatement> SplitSqlScript(const QString &script);
 
 // Executes a script in transactions of its own and commits at the end.
-// Definitions (CREATE, ALTER, DROP, ...) are committed before a later
-// statement of another kind, which needs them in place. A failure rolls
+// A run of definitions (CREATE, ALTER, DROP, ...) and a run of other
+// statements never share a transaction: each is committed before the next
+// run begins, as the engine needs definitions committed before they are
+// used and a table unused before it is dropped. A failure rolls
 // back the work since the last commit and raises the engine's error with
 // its text prefixed by the script name, the line and the statement's first
 // line.

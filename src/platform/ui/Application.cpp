@@ -20,13 +20,10 @@ void TApplication::Run()
     if (MainForm)
         MainForm->show();
     m_running = true;
-    // The loop may have been left by a termination asked inside it.
-    while (!m_terminated) {
-        QCoreApplication::exec();
-        if (!MainForm || !MainForm->isVisible())
-            break;
-    }
+    QCoreApplication::exec();
     m_running = false;
+    // The loop ends when the main form closes or when termination is asked.
+    m_terminated = true;
 }
 
 void TApplication::Terminate()

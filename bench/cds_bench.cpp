@@ -1,0 +1,124 @@
+// Client data set figures: index, filter and locate over 100,000 rows, and
+// load and save of a 10,000-row XML data packet. Targets: an index over
+// 100,000 rows under 100 ms; a 10,000-row packet loaded under 100 ms.
+
+#include "platform/db/ClientDataSet.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+double timeMs(const std::function<void()> &work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return t.nsecsElapsed() / 1e6;
+}
+
+void report(const char *what, double ms, double targetMs = 0)
+{
+    if (targetMs > 0)
+        std::printf("%-48s %9.1f ms  (target < %.0f ms: %s)\n", what, ms, targetMs, ms < targetMs ? "met" : "MISSED");
+    else
+        std::printf("%-48s %9.1f ms\n", what, ms);
+}
+
+// Rows shaped like a SIOPS code list: code, description, line marker, number, tag.
+TDataPacket codeList(int rows, quint32 seed)
+{
+    QRandomGenerator rng(seed);
+    TDataPacket p;
+    auto field = [&p](const char *name, TFieldType type, int size) {
+        TPacketField f;
+        f.Name = name;
+        f.DataType = type;
+        f.Size = size;
+        p.Fields << f;
+    };
+    field("CODIGO", ftString, 30);
+    field("DESCRICAO", ftString, 255);
+    field("LINHA", ftString, 5);
+    field("LINHA_NUMERO", ftInteger, 0);
+    field("TAG", ftString, 3);
+    field("VALOR", ftFMTBcd, 2);
+    p.Fields.last().Precision = 15;
+    for (int i = 0; i < rows; ++i) {
+        TPacketRow r;
+        const QString code = QString::number(rng.bounded(100000000u)).rightJustified(8, u'0');
+        r.Values << code
+                 << QString::fromUtf8("Receita de contribuição nº %1 – transferências").arg(i)
+                 << (i % 7 == 0 ? QStringLiteral("N") : QStringLiteral("#"))
+                 << i
+                 << (i % 3 == 0 ? QVariant() : QVariant(QStringLiteral("R%1").arg(i % 100)))
+                 << QVariant::fromValue(Decimal{qint64(rng.bounded(100000000u)), 2});
+        p.Rows << r;
+    }
+    return p;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    std::printf("client data set benchmark\n");
+
+    TClientDataSet cds;
+    const TDataPacket big = codeList(100000, 42);
+    report("open 100,000 rows from a packet", timeMs([&] { cds.SetData(big); }));
+    report("index on CODIGO (100,000 rows)", timeMs([&] { cds.setIndexFieldNames("CODIGO"); }), 100);
+    report("index on LINHA;VALOR (100,000 rows)", timeMs([&] { cds.setIndexFieldNames("LINHA;VALOR"); }), 100);
+    report("index on LINHA_NUMERO (100,000 rows)", timeMs([&] { cds.setIndexFieldNames("LINHA_NUMERO"); }), 100);
+    cds.setIndexFieldNames("CODIGO");
+
+    report("filter CODIGO LIKE '12%'", timeMs([&] {
+               cds.setFilter("CODIGO LIKE '12%'");
+               cds.setFiltered(true);
+           }));
+    std::printf("  %d rows pass\n", cds.RecordCount());
+    report("filter Upper(DESCRICAO) LIKE '%%Nº 9999%%' AND VALOR > 10",
+           timeMs([&] { cds.setFilter("Upper(DESCRICAO) LIKE '%Nº 9999%' AND VALOR > 10"); }));
+    std::printf("  %d rows pass\n", cds.RecordCount());
+    cds.setFiltered(false);
+
+    const QString lastCode = big.Rows.last().Values[0].toString();
+    bool found = false;
+    report("Locate on CODIGO (worst case, 100 times)", timeMs([&] {
+               for (int i = 0; i < 100; ++i)
+                   found = cds.Locate("CODIGO", lastCode);
+           }) / 100.0);
+    std::printf("  found: %s\n", found ? "yes" : "no");
+    report("Locate partial, case-insensitive on DESCRICAO", timeMs([&] {
+               found = cds.Locate("DESCRICAO", QString::fromUtf8("RECEITA DE CONTRIBUIÇÃO Nº 99998"),
+                                  loPartialKey | loCaseInsensitive);
+           }));
+    report("FindKey on CODIGO (1,000 times)", timeMs([&] {
+               for (int i = 0; i < 1000; ++i)
+                   cds.FindKey({big.Rows[i * 97].Values[0]});
+           }) / 1000.0);
+    report("walk 100,000 rows reading 3 fields", timeMs([&] {
+               qint64 sum = 0;
+               for (cds.First(); !cds.Eof(); cds.Next())
+                   sum += cds.FieldByName("LINHA_NUMERO")->AsInteger() + cds.FieldByName("CODIGO")->AsString().size()
+                          + cds.FieldByName("VALOR")->AsBCD().unscaled % 7;
+               std::printf("  checksum %lld\n", static_cast<long long>(sum));
+           }));
+
+    QTemporaryDir dir;
+    TClientDataSet list;
+    list.SetData(codeList(10000, 7));
+    const QString escaped = dir.filePath("lista.xml"), utf8 = dir.filePath("lista-utf8.xml");
+    report("save 10,000-row packet (character references)", timeMs([&] { list.SaveToFile(escaped); }));
+    report("save 10,000-row packet (UTF-8)", timeMs([&] { list.SaveToFile(utf8, dfXMLUTF8); }));
+    TClientDataSet loaded;
+    report("load 10,000-row packet (character references)", timeMs([&] { loaded.LoadFromFile(escaped); }), 100);
+    report("load 10,000-row packet (UTF-8)", timeMs([&] { loaded.LoadFromFile(utf8); }), 100);
+    std::printf("  %d rows loaded\n", loaded.RecordCount());
+    return 0;
+}

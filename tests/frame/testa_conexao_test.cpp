@@ -1,0 +1,88 @@
+// The database test that the connections run before they connect.
+#include "fixtures/Installation.h"
+#include "frame/System_log.h"
+#include "frame/funcoes.h"
+#include "platform/db/SQLConnection.h"
+#include "platform/os/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+using fixtures::Installation;
+
+namespace {
+
+// Points the module texts at the installation's program folder.
+class TestaConexao : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        salvo = CAMINHO_MODULO;
+        setModulePath(inst.programDir() + QStringLiteral("SIOPS.EXE"));
+        ganchoSalvo = g_InstalaTratadorExcecaoHook;
+        g_InstalaTratadorExcecaoHook = nullptr;
+    }
+    void TearDown() override
+    {
+        setModulePath(salvo);
+        g_InstalaTratadorExcecaoHook = ganchoSalvo;
+    }
+
+    Installation inst{2024};
+    QString salvo;
+    void (*ganchoSalvo)() = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TestaConexao, PresentDatabasesOpen)
+{
+    EXPECT_TRUE(TESTA_CONEXAO(QStringLiteral("RERI2024.FDB"), QStringLiteral("D")));
+    EXPECT_TRUE(TESTA_CONEXAO(QStringLiteral("RERI2024.FDB"), QStringLiteral("B")));
+    EXPECT_TRUE(TESTA_CONEXAO(QStringLiteral("TCE_PCASP.FDB"), QStringLiteral("TD")));
+}
+
+TEST_F(TestaConexao, MissingDatabasesDoNotOpen)
+{
+    EXPECT_FALSE(TESTA_CONEXAO(QStringLiteral("RERI2025.FDB"), QStringLiteral("D")));
+    // No year in the configuration: the file name has no year either.
+    inst.removeIniValue(QStringLiteral("RERI"), QStringLiteral("Ano"));
+    EXPECT_FALSE(TESTA_CONEXAO(QStringLiteral("RERI.FDB"), QStringLiteral("D")));
+    inst.setIniValue(QStringLiteral("RERI"), QStringLiteral("Ano"), QStringLiteral("2024"));
+    inst.removeReferenceDatabase();
+    EXPECT_FALSE(TESTA_CONEXAO(QStringLiteral("TCE_PCASP.FDB"), QStringLiteral("TD")));
+}
+
+TEST_F(TestaConexao, NextYearDatabaseBesideTheCurrentOne)
+{
+    EXPECT_FALSE(TESTA_CONEXAO(QStringLiteral("RERI2025.FDB"), QStringLiteral("DS")));
+    fixtures::createDatabase(inst.exerciseDir(2025) + QStringLiteral("RERI2025.FDB"), fixtures::DatabaseKind::Exercise);
+    EXPECT_TRUE(TESTA_CONEXAO(QStringLiteral("RERI2025.FDB"), QStringLiteral("DS")));
+    EXPECT_EQ(RETORNA_CAMINHO(QStringLiteral("BS")), inst.exerciseDir(2025));
+}
+
+TEST_F(TestaConexao, AFileThatIsNotADatabaseDoesNotOpen)
+{
+    QFile f(inst.exerciseDir(2024) + QStringLiteral("RERI2023.FDB"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(8192, 'x'));
+    f.close();
+    EXPECT_FALSE(TESTA_CONEXAO(QStringLiteral("RERI2023.FDB"), QStringLiteral("D")));
+}
+
+TEST_F(TestaConexao, ClientLibraryThatCannotBeLoaded)
+{
+    inst.setIniValue(QStringLiteral("RERI"), QStringLiteral("DLL"), QStringLiteral("/nao/existe/libfbclient.so"));
+    EXPECT_FALSE(TESTA_CONEXAO(QStringLiteral("RERI2024.FDB"), QStringLiteral("D")));
+    inst.setIniValue(QStringLiteral("RERI"), QStringLiteral("DLL"), QString());
+    EXPECT_TRUE(TESTA_CONEXAO(QStringLiteral("RERI2024.FDB"), QStringLiteral("D")));
+}
+
+TEST_F(TestaConexao, UnreachableServerDoesNotOpen)
+{
+    inst.setIniValue(QStringLiteral("RERI"), QStringLiteral("Servidor"), QStringLiteral("127.0.0.1/1"));
+    inst.setIniValue(QStringLiteral("RERI"), QStringLiteral("Caminho_Base_Dados"), QStringLiteral("/dados/"));
+    EXPECT_FALSE(TESTA_CONEXAO(QStringLiteral("RERI2024.FDB"), QStringLiteral("D")));
+}
