@@ -2,6 +2,7 @@
 
 #include "analytics/GA.Constants.h"
 #include "analytics/GA.Core.Factory.h"
+#include "analytics/GA.Invoker.h"
 #include "frame/classe.cadcli.h"
 #include "frame/funcoes.h"
 #include "platform/os/Exceptions.h"

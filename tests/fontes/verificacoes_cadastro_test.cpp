@@ -230,3 +230,23 @@ TEST_F(VerificacoesCadastroTest, StoredFormOf2019Codes)
     ano(QStringLiteral("2020"));
     EXPECT_EQ(cria()->RETORNA_FONTE_STN(QStringLiteral("1.001")), QStringLiteral("1.001"));
 }
+
+TEST_F(VerificacoesCadastroTest, WorkingSetsGiveNewRowsATemporaryKeyAndTheEntityNumber)
+{
+    auto v = cria();
+    v->CDSAUX->Close();
+    v->CDSAUX->CommandText = QStringLiteral("SELECT * FROM FONTE_STN ");
+    v->CDSAUX->Open();
+    v->CDSAUX->Append();
+    v->CDSAUX->FieldByName(QStringLiteral("FONTE_STN"))->setAsString(QStringLiteral("1.500"));
+    v->CDSAUX->FieldByName(QStringLiteral("NOME"))->setAsString(QStringLiteral("Recursos não Vinculados de Impostos"));
+    const int chave = v->CDSAUX->FieldByName(QStringLiteral("PK_FONTE_STN"))->AsInteger();
+    EXPECT_LE(chave, -1);
+    EXPECT_GE(chave, -10000);
+    EXPECT_EQ(v->CDSAUX->FieldByName(QStringLiteral("DB"))->AsInteger(), -1);
+    v->CDSAUX->Post();
+    EXPECT_EQ(v->CDSAUX->ApplyUpdates(0), 0);
+
+    EXPECT_EQ(inst.scalar(QStringLiteral("SELECT NOME FROM FONTE_STN WHERE FONTE_STN = '1.500'")).toString(),
+              QStringLiteral("Recursos não Vinculados de Impostos"));
+}

@@ -3,12 +3,34 @@
 #include "db_firebird_support.h"
 
 #include <QProcess>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
 QString serverAddress()
 {
     return qEnvironmentVariable("SIOPS_TEST_FB_SERVER");
+}
+
+// A loopback port nobody listens on now.
+int freePort()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    socklen_t len = sizeof addr;
+    int port = 0;
+    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0
+        && getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len) == 0)
+        port = ntohs(addr.sin_port);
+    if (fd >= 0)
+        close(fd);
+    return port;
 }
 
 bool runServerScript(const QString &action, const QString &stateDir, int port)
@@ -83,7 +105,8 @@ TEST_F(SqlServer, AWrongPasswordIsRefused)
 TEST_F(SqlServer, ALostConnectionReportsTheNetworkErrorAndReconnectsLater)
 {
     // A server of its own, so that stopping it disturbs no other test.
-    const int port = 3061;
+    const int port = freePort();
+    ASSERT_NE(port, 0);
     const QString state = m_dir.filePath(QStringLiteral("servidor"));
     struct StopAtEnd {
         QString state;

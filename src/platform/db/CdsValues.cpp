@@ -378,6 +378,8 @@ SortKey MakeSortKey(const QVariant &value)
         k.kind = SortKey::Text;
         k.p = s.constData();
         k.n = s.size();
+        for (qsizetype c = 0; c < 4; ++c)
+            k.prefix = (k.prefix << 16) | (c < k.n ? s[c].unicode() : 0u);
         return k;
     }
     case QMetaType::Int:
@@ -437,6 +439,8 @@ int CompareKeys(const SortKey &a, const SortKey &b, bool caseInsensitive)
     if (a.kind == SortKey::Null || b.kind == SortKey::Null)
         return a.kind == b.kind ? 0 : (a.kind == SortKey::Null ? -1 : 1);
     if (a.kind == SortKey::Text && b.kind == SortKey::Text) {
+        if (!caseInsensitive && a.prefix != b.prefix)
+            return a.prefix < b.prefix ? -1 : 1;
         const int c = QStringView(static_cast<const QChar *>(a.p), a.n)
                           .compare(QStringView(static_cast<const QChar *>(b.p), b.n),
                                    caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);

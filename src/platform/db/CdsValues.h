@@ -33,6 +33,7 @@ struct SortKey
     double d = 0;
     const void *p = nullptr;   // text (QChar) or bytes (char)
     qsizetype n = 0;
+    quint64 prefix = 0;        // first four code units of a text, for a compare without touching it
     const QVariant *v = nullptr;
 };
 SortKey MakeSortKey(const QVariant &value);

@@ -1,5 +1,7 @@
 #include "platform/ui/Dialogs.h"
 
+#include "platform/ui/Application.h"
+
 #include <QApplication>
 #include <QHash>
 #include <QMessageBox>
@@ -106,7 +108,7 @@ QString captionOfType(TMsgDlgType type)
     case mtConfirmation: return QStringLiteral("Confirmação");
     case mtCustom: break;
     }
-    return QGuiApplication::applicationDisplayName();
+    return Application.Title();
 }
 
 TMsgIcon iconOfFlags(unsigned flags)
