@@ -5,6 +5,7 @@
 
 #include "fixtures/Installation.h"
 #include "frame/System_log.h"
+#include "frame/funcoes.h"
 #include "frame/classe.cadcli.h"
 #include "platform/os/Exceptions.h"
 #include "platform/ui/Application.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace {
@@ -217,4 +220,49 @@ TEST_F(LogTest, VersionTextOfTheExecutable)
     EXPECT_EQ(versao.split(QLatin1Char('.')).size(), 4);
     EXPECT_EQ(VERSAO_ARQUIVO(QStringLiteral("SIOPS")), QStringLiteral("SIOPS (") + versao + QStringLiteral(")"));
     EXPECT_EQ(VERSAO_ARQUIVO(QStringLiteral("  ")), versao);
+}
+
+namespace {
+int g_instalacoes = 0;
+void contaInstalacao()
+{
+    ++g_instalacoes;
+}
+}  // namespace
+
+TEST_F(LogTest, FolderOfSystemIniWithAndWithoutPerUserCopy)
+{
+    TdmLog log(nullptr, app);
+    void (*anterior)() = g_InstalaTratadorExcecaoHook;
+    g_InstalaTratadorExcecaoHook = &contaInstalacao;
+    g_instalacoes = 0;
+    const QByteArray appDataAnterior = qgetenv("APPDATA");
+    QTemporaryDir appData;
+    qputenv("APPDATA", appData.path().toUtf8());
+
+    // Outside per-user mode: the executable's folder.
+    EXPECT_EQ(log.camIniUsr(), inst.programDir());
+
+    // Per-user mode: system.ini is copied once into the user's folder.
+    inst.setIniValue(QStringLiteral("RERI"), QStringLiteral("TERMINAL_SERVICES"), QStringLiteral("S"));
+    QFile sistema(inst.programDir() + QStringLiteral("system.ini"));
+    ASSERT_TRUE(sistema.open(QIODevice::WriteOnly));
+    sistema.write("[SISTEMA]\n");
+    sistema.close();
+    const QString pastaUsuario = appData.path() + QStringLiteral("/Dororova/RERI_8/");
+    EXPECT_EQ(log.camIniUsr(), pastaUsuario);
+    EXPECT_TRUE(QFile::exists(pastaUsuario + QStringLiteral("system.ini")));
+
+    // An executable folder without "RERI" in its name keeps its own file.
+    setModulePath(appData.path() + QStringLiteral("/outro/gerador-siops"));
+    EXPECT_EQ(log.camIniUsr(), appData.path() + QStringLiteral("/outro/"));
+
+    // Locating system.ini installs no exception handler.
+    EXPECT_EQ(g_instalacoes, 0);
+    EXPECT_EQ(g_InstalaTratadorExcecaoHook, &contaInstalacao);
+    g_InstalaTratadorExcecaoHook = anterior;
+    if (appDataAnterior.isNull())
+        qunsetenv("APPDATA");
+    else
+        qputenv("APPDATA", appDataAnterior);
 }

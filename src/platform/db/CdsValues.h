@@ -39,4 +39,31 @@ struct SortKey
 SortKey MakeSortKey(const QVariant &value);
 int CompareKeys(const SortKey &a, const SortKey &b, bool caseInsensitive);
 
+// The common cases without a call: same kind of number, texts that differ
+// in their first four code units.
+inline int CompareKeysFast(const SortKey &a, const SortKey &b, bool caseInsensitive)
+{
+    if (a.kind == b.kind) {
+        switch (a.kind) {
+        case SortKey::Null:
+            return 0;
+        case SortKey::Int:
+            return (a.i > b.i) - (a.i < b.i);
+        case SortKey::Real:
+            return (a.d > b.d) - (a.d < b.d);
+        case SortKey::Dec:
+            if (a.scale == b.scale)
+                return (a.i > b.i) - (a.i < b.i);
+            break;
+        case SortKey::Text:
+            if (!caseInsensitive && a.prefix != b.prefix)
+                return a.prefix < b.prefix ? -1 : 1;
+            break;
+        default:
+            break;
+        }
+    }
+    return CompareKeys(a, b, caseInsensitive);
+}
+
 }  // namespace CdsValues

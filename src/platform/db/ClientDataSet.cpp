@@ -694,7 +694,7 @@ void TClientDataSet::RebuildSorted()
     std::sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
         const CdsValues::SortKey *ka = &keys[a * parts], *kb = &keys[b * parts];
         for (size_t k = 0; k < parts; ++k) {
-            const int c = CdsValues::CompareKeys(ka[k], kb[k], m_index[k].caseInsensitive);
+            const int c = CdsValues::CompareKeysFast(ka[k], kb[k], m_index[k].caseInsensitive);
             if (c != 0)
                 return m_index[k].descending ? c > 0 : c < 0;
         }
