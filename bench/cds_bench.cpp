@@ -9,24 +9,42 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
 
-double timeMs(const std::function<void()> &work)
+double cpuMs()
 {
-    QElapsedTimer t;
-    t.start();
-    work();
-    return t.nsecsElapsed() / 1e6;
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
-void report(const char *what, double ms, double targetMs = 0)
+// Wall time, and the processor time of this process: on a busy machine the
+// second tells what the work itself costs.
+struct Timing
 {
+    double wall = 0;
+    double cpu = 0;
+};
+
+Timing timeMs(const std::function<void()> &work, int repeat = 1)
+{
+    QElapsedTimer t;
+    const double c0 = cpuMs();
+    t.start();
+    for (int i = 0; i < repeat; ++i)
+        work();
+    return {t.nsecsElapsed() / 1e6 / repeat, (cpuMs() - c0) / repeat};
+}
+
+void report(const char *what, Timing ms, double targetMs = 0)
+{
+    std::printf("%-52s %9.2f ms wall %9.2f ms cpu", what, ms.wall, ms.cpu);
     if (targetMs > 0)
-        std::printf("%-48s %9.1f ms  (target < %.0f ms: %s)\n", what, ms, targetMs, ms < targetMs ? "met" : "MISSED");
-    else
-        std::printf("%-48s %9.1f ms\n", what, ms);
+        std::printf("  (target < %.0f ms: %s)", targetMs, ms.wall < targetMs ? "met" : "MISSED");
+    std::printf("\n");
 }
 
 // Rows shaped like a SIOPS code list: code, description, line marker, number, tag.
@@ -89,19 +107,14 @@ int main(int argc, char **argv)
 
     const QString lastCode = big.Rows.last().Values[0].toString();
     bool found = false;
-    report("Locate on CODIGO (worst case, 100 times)", timeMs([&] {
-               for (int i = 0; i < 100; ++i)
-                   found = cds.Locate("CODIGO", lastCode);
-           }) / 100.0);
+    report("Locate on CODIGO (worst case, mean of 100)", timeMs([&] { found = cds.Locate("CODIGO", lastCode); }, 100));
     std::printf("  found: %s\n", found ? "yes" : "no");
     report("Locate partial, case-insensitive on DESCRICAO", timeMs([&] {
                found = cds.Locate("DESCRICAO", QString::fromUtf8("RECEITA DE CONTRIBUIÇÃO Nº 99998"),
                                   loPartialKey | loCaseInsensitive);
            }));
-    report("FindKey on CODIGO (1,000 times)", timeMs([&] {
-               for (int i = 0; i < 1000; ++i)
-                   cds.FindKey({big.Rows[i * 97].Values[0]});
-           }) / 1000.0);
+    int probe = 0;
+    report("FindKey on CODIGO (mean of 1,000)", timeMs([&] { cds.FindKey({big.Rows[(probe++ * 97) % 100000].Values[0]}); }, 1000));
     report("walk 100,000 rows reading 3 fields", timeMs([&] {
                qint64 sum = 0;
                for (cds.First(); !cds.Eof(); cds.Next())

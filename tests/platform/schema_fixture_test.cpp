@@ -42,7 +42,7 @@ TEST(FixtureInstallation, LaysOutTheFoldersAndDatabasesOfLocalMode)
     EXPECT_EQ(inst.iniPath(), root + "RERI_8/RERI.INI");
     EXPECT_EQ(inst.databasePath(), root + "RERI_8/ARQ2023/RERI2023.FDB");
     EXPECT_EQ(inst.databasePath(2022), root + "RERI_8/ARQ2022/RERI2022.FDB");
-    EXPECT_EQ(inst.databasePath(2024), root + "RERI_8/TABDEF/RERI2024.FDB");
+    EXPECT_EQ(inst.databasePath(2024), root + "RERI_8/ARQ2024/RERI2024.FDB");
     EXPECT_EQ(inst.referencePath(), root + "RERI_8/TABDEF/TCE_PCASP.FDB");
     EXPECT_TRUE(QFileInfo::exists(inst.iniPath()));
     EXPECT_TRUE(QFileInfo::exists(inst.databasePath()));
@@ -90,7 +90,7 @@ TEST(FixtureInstallation, AddsAndRemovesTheDatabasesOfOtherExercisesAndTheCodeLi
     fixtures::Installation inst(2024, "SP");
     inst.addNextYearDatabase();
     inst.addPreviousYearDatabase();
-    EXPECT_TRUE(QFileInfo::exists(inst.tabdefDir() + "RERI2025.FDB"));
+    EXPECT_TRUE(QFileInfo::exists(inst.exerciseDir(2025) + "RERI2025.FDB"));
     EXPECT_TRUE(QFileInfo::exists(inst.exerciseDir(2023) + "RERI2023.FDB"));
     EXPECT_EQ(inst.scalar(2025, "SELECT MEXER FROM CADCLI").toInt(), 2025);
     EXPECT_EQ(inst.scalar(2023, "SELECT EST FROM CADCLI").toString(), "SP");
@@ -103,7 +103,7 @@ TEST(FixtureInstallation, AddsAndRemovesTheDatabasesOfOtherExercisesAndTheCodeLi
 
     inst.removeDatabase(2025);
     inst.removeReferenceDatabase();
-    EXPECT_FALSE(QFileInfo::exists(inst.tabdefDir() + "RERI2025.FDB"));
+    EXPECT_FALSE(QFileInfo::exists(inst.exerciseDir(2025) + "RERI2025.FDB"));
     EXPECT_FALSE(QFileInfo::exists(inst.referencePath()));
 
     inst.writeTabdefFile("SIOPS_RECEITA_2021.XML", "<?xml version=\"1.0\" standalone=\"yes\"?>");
@@ -137,7 +137,7 @@ TEST(DemoInstallation, BuildsTheMunicipalityOfTheDemonstration)
     const fixtures::DemoInstallation demo = fixtures::buildDemoInstallation(folder);
     EXPECT_EQ(demo.folder, folder + "/");
     EXPECT_EQ(demo.exercisePath, folder + "/ARQ2024/RERI2024.FDB");
-    EXPECT_EQ(demo.nextYearPath, folder + "/TABDEF/RERI2025.FDB");
+    EXPECT_EQ(demo.nextYearPath, folder + "/ARQ2025/RERI2025.FDB");
     EXPECT_EQ(demo.referencePath, folder + "/TABDEF/TCE_PCASP.FDB");
 
     TIniFile ini(demo.iniPath);

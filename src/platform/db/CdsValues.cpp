@@ -377,7 +377,8 @@ SortKey MakeSortKey(const QVariant &value)
         const QString &s = *static_cast<const QString *>(value.constData());
         k.kind = SortKey::Text;
         k.p = s.constData();
-        k.n = s.size();
+        k.n = qint32(s.size());
+        k.prefix = 0;
         for (qsizetype c = 0; c < 4; ++c)
             k.prefix = (k.prefix << 16) | (c < k.n ? s[c].unicode() : 0u);
         return k;
@@ -416,7 +417,7 @@ SortKey MakeSortKey(const QVariant &value)
         const QByteArray &b = *static_cast<const QByteArray *>(value.constData());
         k.kind = SortKey::Bytes;
         k.p = b.constData();
-        k.n = b.size();
+        k.n = qint32(b.size());
         return k;
     }
     default:
@@ -430,7 +431,7 @@ SortKey MakeSortKey(const QVariant &value)
         return k;
     }
     k.kind = SortKey::Other;
-    k.v = &value;
+    k.p = &value;
     return k;
 }
 
@@ -474,7 +475,7 @@ int CompareKeys(const SortKey &a, const SortKey &b, bool caseInsensitive)
         switch (k.kind) {
         case SortKey::Text: return QString(static_cast<const QChar *>(k.p), k.n);
         case SortKey::Bytes: return QByteArray(static_cast<const char *>(k.p), k.n);
-        case SortKey::Other: return *k.v;
+        case SortKey::Other: return *static_cast<const QVariant *>(k.p);
         default: return QVariant();
         }
     };

@@ -28,14 +28,16 @@ struct SortKey
 {
     enum Kind : quint8 { Null, Int, Real, Dec, Text, Bytes, Other };
     Kind kind = Null;
-    quint8 scale = 0;
-    qint64 i = 0;
-    double d = 0;
-    const void *p = nullptr;   // text (QChar) or bytes (char)
-    qsizetype n = 0;
-    quint64 prefix = 0;        // first four code units of a text, for a compare without touching it
-    const QVariant *v = nullptr;
+    quint8 scale = 0;   // Dec
+    qint32 n = 0;       // length of a text or bytes
+    union {
+        qint64 i = 0;     // Int, Dec (unscaled)
+        double d;         // Real
+        quint64 prefix;   // Text: first four code units, to compare without touching the text
+    };
+    const void *p = nullptr;   // Text (QChar), Bytes (char), Other (the QVariant)
 };
+
 SortKey MakeSortKey(const QVariant &value);
 int CompareKeys(const SortKey &a, const SortKey &b, bool caseInsensitive);
 

@@ -667,6 +667,46 @@ bool TClientDataSet::LessThan(const CdsRecord *a, const CdsRecord *b) const
     return a->rank < b->rank;
 }
 
+namespace {
+
+// Keys stored inline with the record number: the sort walks memory in order
+// instead of jumping to each record.
+template <size_t N>
+struct SortEntry
+{
+    CdsValues::SortKey key[N];
+    quint32 index;
+};
+
+template <size_t N>
+void sortInline(const std::vector<std::unique_ptr<CdsRecord>> &records, const std::vector<int> &keySlots,
+                const std::vector<bool> &descending, const std::vector<bool> &caseInsensitive,
+                std::vector<CdsRecord *> &out)
+{
+    static const QVariant null;
+    std::vector<SortEntry<N>> entries(records.size());
+    for (size_t r = 0; r < records.size(); ++r) {
+        const std::vector<QVariant> &values = records[r]->values;
+        for (size_t k = 0; k < N; ++k) {
+            const size_t s = size_t(keySlots[k]);
+            entries[r].key[k] = CdsValues::MakeSortKey(s < values.size() ? values[s] : null);
+        }
+        entries[r].index = quint32(r);
+    }
+    std::sort(entries.begin(), entries.end(), [&](const SortEntry<N> &a, const SortEntry<N> &b) {
+        for (size_t k = 0; k < N; ++k) {
+            const int c = CdsValues::CompareKeysFast(a.key[k], b.key[k], caseInsensitive[k]);
+            if (c != 0)
+                return descending[k] ? c > 0 : c < 0;
+        }
+        return a.index < b.index;   // ties keep the natural order
+    });
+    for (const SortEntry<N> &e : entries)
+        out.push_back(records[e.index].get());
+}
+
+}  // namespace
+
 void TClientDataSet::RebuildSorted()
 {
     const size_t n = m_records.size();
@@ -677,14 +717,27 @@ void TClientDataSet::RebuildSorted()
             m_sorted.push_back(p.get());
         return;
     }
-    // Unpack the keys once; ties keep the natural order of m_records.
     const size_t parts = m_index.size();
+    std::vector<int> keySlots;
+    std::vector<bool> descending, caseInsensitive;
+    for (const KeyPart &p : m_index) {
+        keySlots.push_back(p.slot);
+        descending.push_back(p.descending);
+        caseInsensitive.push_back(p.caseInsensitive);
+    }
+    switch (parts) {
+    case 1: sortInline<1>(m_records, keySlots, descending, caseInsensitive, m_sorted); return;
+    case 2: sortInline<2>(m_records, keySlots, descending, caseInsensitive, m_sorted); return;
+    case 3: sortInline<3>(m_records, keySlots, descending, caseInsensitive, m_sorted); return;
+    default: break;
+    }
+    // Longer keys: sort record numbers over one array of unpacked keys.
     std::vector<CdsValues::SortKey> keys(n * parts);
     static const QVariant null;
     for (size_t r = 0; r < n; ++r) {
         const std::vector<QVariant> &values = m_records[r]->values;
         for (size_t k = 0; k < parts; ++k) {
-            const size_t s = size_t(m_index[k].slot);
+            const size_t s = size_t(keySlots[k]);
             keys[r * parts + k] = CdsValues::MakeSortKey(s < values.size() ? values[s] : null);
         }
     }
@@ -694,9 +747,9 @@ void TClientDataSet::RebuildSorted()
     std::sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
         const CdsValues::SortKey *ka = &keys[a * parts], *kb = &keys[b * parts];
         for (size_t k = 0; k < parts; ++k) {
-            const int c = CdsValues::CompareKeysFast(ka[k], kb[k], m_index[k].caseInsensitive);
+            const int c = CdsValues::CompareKeysFast(ka[k], kb[k], caseInsensitive[k]);
             if (c != 0)
-                return m_index[k].descending ? c > 0 : c < 0;
+                return descending[k] ? c > 0 : c < 0;
         }
         return a < b;
     });

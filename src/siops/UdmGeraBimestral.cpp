@@ -1,0 +1,510 @@
+#include "siops/UdmGeraBimestral.h"
+
+#include "frame/EGauge.h"
+#include "frame/Mensagens.h"
+#include "frame/TrataErroBanco.h"
+#include "frame/UAguardeVista.h"
+#include "frame/UTCE_verifica.h"
+#include "frame/funcoes.h"
+#include "platform/os/Exceptions.h"
+#include "platform/ui/Application.h"
+#include "siops/ArquivoIMPT.h"
+#include "siops/UdmSIOPS.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTreeWidget>
+#include <memory>
+
+TdmGeraBimestral::TdmGeraBimestral(QObject *owner)
+    : QObject(owner)
+{
+    setObjectName(QStringLiteral("dmGeraBimestral"));
+    const struct { TSQLDataSet *sql; TDataSetProvider *dsp; TClientDataSet *cds; const char *nome; } triplas[] = {
+        {&sqlReceita, &dspReceita, &cdsReceita, "Receita"},
+        {&sqlReceitaSEG, &dspReceitaSEG, &cdsReceitaSEG, "ReceitaSEG"},
+    };
+    for (const auto &t : triplas) {
+        const QString nome = QLatin1String(t.nome);
+        t.sql->Name = QStringLiteral("sql") + nome;
+        t.dsp->Name = QStringLiteral("dsp") + nome;
+        t.dsp->DataSet = t.sql;
+        t.dsp->Options = poAllowCommandText;
+        t.cds->Name = QStringLiteral("cds") + nome;
+        t.cds->ProviderName = t.dsp->Name;
+        t.cds->SetProvider(t.dsp);
+    }
+    cdsXMLReceita.Name = QStringLiteral("cdsXMLReceita");
+    cdsXMLDespesa.Name = QStringLiteral("cdsXMLDespesa");
+    DataModuleCreate();
+}
+
+TdmGeraBimestral::~TdmGeraBimestral() = default;
+
+void TdmGeraBimestral::DataModuleCreate()
+{
+    FDmSIOPS = new TdmSIOPS(this);
+    Application.HandleEvent(this, [&] {
+        EXISTE_BASE_SEGUINTE = TESTA_CONEXAO(
+            QStringLiteral("RERI") + QString::number(qint64(ANO_EXERCICIO) + 1) + QStringLiteral(".FDB"),
+            QStringLiteral("BS"));
+    });
+}
+
+QString TdmGeraBimestral::Retorna_codigo_Linha(const QString &campo, int seq) const
+{
+    return ::Retorna_codigo_Linha(campo, seq);
+}
+
+TSQLConnection &TdmGeraBimestral::Conexao() const
+{
+    TSQLConnection *conexao = Application.FindConnection(QStringLiteral("dm"), QStringLiteral("Conexao"));
+    if (!conexao)
+        throw Exception(QStringLiteral("Conexão com a base de dados do exercício não disponível."));
+    return *conexao;
+}
+
+TSQLConnection &TdmGeraBimestral::ConexaoSeg() const
+{
+    TSQLConnection *conexao = Application.FindConnection(QStringLiteral("dm"), QStringLiteral("ConexaoSeg"));
+    if (!conexao)
+        throw Exception(QStringLiteral("Conexão com a base de dados do exercício seguinte não disponível."));
+    return *conexao;
+}
+
+bool TdmGeraBimestral::SextoBimestre() const
+{
+    return BIMESTRE_REF.startsWith(QLatin1Char('6'));
+}
+
+QString TdmGeraBimestral::PastaSaida() const
+{
+    // A folder typed without its final separator is still that folder; the
+    // names must not be glued to its last component.
+    if (!CAMINHO_ARQUIVO.isEmpty() && !CAMINHO_ARQUIVO.endsWith(QLatin1Char('/'))
+        && !CAMINHO_ARQUIVO.endsWith(QDir::separator()) && FolderExists(CAMINHO_ARQUIVO))
+        return CAMINHO_ARQUIVO + QDir::separator();
+    return CAMINHO_ARQUIVO;
+}
+
+QString TdmGeraBimestral::NomeArquivo(const QString &nome) const
+{
+    return PastaSaida() + BIMESTRE_REF + nome;
+}
+
+// ---------------------------------------------------------------------------
+// Progress reporting
+
+void TdmGeraBimestral::AVANCA_GAUGE(TEvGauge *gauge, int valor, bool passo, int maximo)
+{
+    if (!gauge)
+        return;
+    if (passo) {
+        gauge->setProgress(gauge->Progress() + 1);
+        return;
+    }
+    if (valor != -99)
+        gauge->setProgress(valor);
+    if (maximo != -99)
+        gauge->setMaxValue(maximo);
+}
+
+void TdmGeraBimestral::ALTERA_LABEL(const QString &tipo, QLabel *label, const QVariant &valor)
+{
+    if (!label)
+        return;
+    if (tipo == QLatin1String("TEXTO"))
+        label->setText(valor.toString());
+    else if (tipo == QLatin1String("MOSTRAR"))
+        label->setVisible(valor.toBool());
+}
+
+namespace {
+
+void IndiceEstado(const TTela &tela, QTreeWidgetItem *item, int indice)
+{
+    if (!item)
+        return;
+    item->setData(0, PapelIndiceEstado, indice);
+    if (indice >= 0 && indice < tela.imgStatus.size())
+        item->setIcon(0, tela.imgStatus[indice]);
+}
+
+} // namespace
+
+void TdmGeraBimestral::ATUALIZA_ESTATUS(const QString &texto, const QString &status)
+{
+    if (status == QLatin1String("2")) {
+        if (tela.lstStatus) {
+            tela.ilst = new QTreeWidgetItem(tela.lstStatus, QStringList{texto});
+            IndiceEstado(tela, tela.ilst, 2);
+            tela.lstStatus->scrollToItem(tela.lstStatus->topLevelItem(tela.lstStatus->topLevelItemCount() - 1));
+        }
+        ALTERA_LABEL(QStringLiteral("TEXTO"), tela.lblGerando, texto);
+        Application.ProcessMessages();
+    } else if (status == QLatin1String("3")) {
+        IndiceEstado(tela, tela.ilst, 3);
+    } else {
+        if (tela.ilst) {
+            tela.ilst->setText(1, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+            IndiceEstado(tela, tela.ilst, status.toInt());
+        }
+        Application.ProcessMessages();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The run
+
+void TdmGeraBimestral::CARREGA_FILTRO_EMPRESA()
+{
+    TSQLQuery consulta;
+    consulta.setSQLConnection(&Conexao());
+    consulta.SQL.setText(QStringLiteral("SELECT SIOPS_FONTE FROM CADCLI"));
+    consulta.Open();
+    consulta.Close();
+
+    PARAMETRO_FONTE = QStringLiteral("_");
+    FILTRO_FUNDO.clear();
+    if (ANO_EXERCICIO >= 2020) {
+        consulta.SQL.setText(QStringLiteral("select codigo_empresa from paramsiops"));
+        consulta.Open();
+        if (TCE_SP())
+            FILTRO_FUNDO = QStringLiteral("AND Z.VINGRUPO LIKE '3%' ");
+        else if (!consulta.IsEmpty() && !consulta.Fields[0]->IsNull())
+            FILTRO_FUNDO = QStringLiteral("AND Y.EMPRESA = ") + consulta.Fields[0]->AsString();
+        consulta.Close();
+    }
+}
+
+void TdmGeraBimestral::PROCESSA_DADOS()
+{
+    PREPARA_ESTRUTURAS();
+    CARREGA_DADOS();
+}
+
+void TdmGeraBimestral::PREPARA_ESTRUTURAS()
+{
+    CRIA_ESTRUTURA_RECEITA();
+    CRIA_ESTRUTURA_DESPESA();
+    CRIA_ESTRUTURA_RAP_CANCELADOS();
+    CRIA_ESTRUTURA_LIMITE_NAO_CUMPRIDO();
+    CRIA_ESTRUTURA_DISPONIBILIDADE_CAIXA();
+    CRIA_ESTRUTURA_CONSORCIOS();
+    CRIA_ESTRUTURA_RAP_INSCRITOS();
+    CRIA_ESTRUTURA_RAP_PAGOS();
+    CRIA_ESTRUTURA_RAP_CANCELADOS_PRESCRITOS();
+}
+
+namespace {
+
+// dd.mm.yyyy of a real date: the period goes into the statements as text.
+void ConfereData(const QString &data)
+{
+    static const QRegularExpression formato(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d\\d\\d\\d$"));
+    if (!formato.match(data).hasMatch() || !QDate::fromString(data, QStringLiteral("dd.MM.yyyy")).isValid())
+        throw Exception(QStringLiteral("Período de geração inválido: \"") + data + QStringLiteral("\"."));
+}
+
+} // namespace
+
+void TdmGeraBimestral::CARREGA_DADOS()
+{
+    ConfereData(DATA_INICIAL);
+    ConfereData(DATA_FINAL);
+    CARREGA_RECEITA();
+    CARREGA_DESPESA();
+    CARREGA_RAP_CANCELADOS();
+    CARREGA_LIMITE_NAO_CUMPRIDO();
+    CARREGA_DISPONIBILIDADE_CAIXA();
+    CARREGA_CONSORCIOS();
+    CARREGA_RAP_INSCRITOS();
+    CARREGA_RAP_PAGOS();
+    CARREGA_RAP_CANCELADOS_PRESCRITOS();
+}
+
+void TdmGeraBimestral::SecaoArquivo(const QString &titulo, const QString &tituloFinal,
+                                    void (TdmGeraBimestral::*gera)())
+{
+    ATUALIZA_ESTATUS(titulo, QStringLiteral("2"));
+    AVANCA_GAUGE(tela.Gparte, 0, false, 1);
+    (this->*gera)();
+    AVANCA_GAUGE(tela.Gparte, -99, true, -99);
+    AVANCA_GAUGE(tela.Gtodos, -99, true, -99);
+    ATUALIZA_ESTATUS(tituloFinal, QStringLiteral("1"));
+}
+
+QList<TdmGeraBimestral::TSecaoArquivo> TdmGeraBimestral::SecoesFinais() const
+{
+    // Writers still to come stay null and their files are not written.
+    return {
+        {QStringLiteral("Despesa Custeada Restos a Pagar Cancelados "),
+         QStringLiteral("Despesa Custeada Restos a Pagar Cancelados"), nullptr},
+        {QStringLiteral("Despesa Custeada Limite Não Cumprido"), QStringLiteral("Despesa Custeada Limite Não Cumprido"),
+         nullptr},
+        {QStringLiteral("Disponibilidade de Caixa "), QStringLiteral("Disponibilidade de Caixa"), nullptr},
+        {QStringLiteral("Despesa por fonte - Executadas em consórcio"),
+         QStringLiteral("Despesa por fonte - Executadas em consórcio"), nullptr},
+        {QStringLiteral("Restos a Pagar Inscritos no Ano e em Exercicios Anteriores - por Exercício de Inscrição"),
+         QStringLiteral("Restos a Pagar Inscritos no Ano e em Exercicios Anteriores - por Exercício de Inscrição"),
+         nullptr},
+        {QStringLiteral("Restos a Pagar Pagos Até o Bimestre - por Exercício de Inscrição"),
+         QStringLiteral("Restos a Pagar Pagos Até o Bimestre - por Exercício de Inscrição"), nullptr},
+        {QStringLiteral("Restos a Pagar Cancelados/Preescritos Até o Bimestre - por Exercício de Inscrição"),
+         QStringLiteral("Restos a Pagar Cancelados/Preescritos Até o Bimestre - por Exercício de Inscrição"), nullptr},
+    };
+}
+
+void TdmGeraBimestral::GERA_DESPESAS()
+{
+}
+
+void TdmGeraBimestral::GRAVA_ARQUIVOS()
+{
+    const QString receita = QStringLiteral("Previsão e Execução das Receitas Orçamentárias ");
+    SecaoArquivo(receita, receita, &TdmGeraBimestral::GERA_ARQUIVO_RECEITA);
+
+    TIPO = 3;
+    if (ANO_EXERCICIO == 0) {
+        TSQLQuery qrCliente;
+        qrCliente.setSQLConnection(&Conexao());
+        qrCliente.SQL.setText(QStringLiteral("select * from cadcli"));
+        qrCliente.Open();
+        ANO_EXERCICIO = qrCliente.FieldByName(QStringLiteral("mexer"))->AsInteger();
+    }
+    AVANCA_GAUGE(tela.Gparte, 0, false, 8);
+    GERA_DESPESAS();
+    AVANCA_GAUGE(tela.Gparte, -99, true, -99);
+
+    for (const TSecaoArquivo &secao : SecoesFinais()) {
+        if (secao.gera)
+            SecaoArquivo(secao.titulo, secao.tituloFinal, secao.gera);
+    }
+}
+
+void TdmGeraBimestral::CALCULA_ARQUIVO()
+{
+    std::unique_ptr<TfrmAguardeVista> aguarde;
+    try {
+        aguarde = std::make_unique<TfrmAguardeVista>();
+        frmAguardeVista = aguarde.get();
+        aguarde->show();
+        aguarde->repaint();
+
+        AVANCA_GAUGE(tela.Gtodos, 0, false, -99);
+        AVANCA_GAUGE(tela.Gparte, 0, false, -99);
+        AVANCA_GAUGE(tela.Gtodos, -99, false, 3);
+
+        CARREGA_FILTRO_EMPRESA();
+        PROCESSA_DADOS();
+        AVANCA_GAUGE(tela.Gtodos, -99, true, -99);
+
+        aguarde.reset();
+        GRAVA_ARQUIVOS();
+    } catch (const Exception &e) {
+        // The wait window goes on failure too, so the message is not hidden behind it.
+        aguarde.reset();
+        TRATA_ERRO_BANCO(e.Message());
+        return;
+    } catch (const std::exception &e) {
+        aguarde.reset();
+        TRATA_ERRO_BANCO(QString::fromUtf8(e.what()));
+        return;
+    }
+    MENSAGEM(QStringLiteral("Arquivos Gerados Com Sucesso!"), mtInformation, {mbOK});
+}
+
+// ---------------------------------------------------------------------------
+// Working tables
+
+namespace {
+
+void RedefineTabela(TClientDataSet &tabela, const QString &nome,
+                    const std::function<void(TFieldDefs &)> &define)
+{
+    tabela.Close();
+    tabela.setIndexFieldNames(QString());
+    tabela.Fields.Clear();
+    tabela.FieldDefs.Clear();
+    tabela.Name = nome;
+    define(tabela.FieldDefs);
+    tabela.CreateDataSet();
+}
+
+// TIPO, CODIGO, LINHA_NUMERO, LINHA, TAG as the per-code families hold them.
+void CamposCodigo(TFieldDefs &defs, bool linhaNumeroInteiro)
+{
+    defs.Add(QStringLiteral("TIPO"), ftString, 30);
+    defs.Add(QStringLiteral("CODIGO"), ftString, 30);
+    defs.Add(QStringLiteral("LINHA_NUMERO"), linhaNumeroInteiro ? ftInteger : ftString, 30);
+    defs.Add(QStringLiteral("LINHA"), ftString, 30);
+    defs.Add(QStringLiteral("TAG"), ftString, 30);
+}
+
+void CamposValor(TFieldDefs &defs, const QList<int> &colunas)
+{
+    for (int c : colunas)
+        defs.Add(QStringLiteral("V") + QString::number(c), ftFloat);
+}
+
+// Value columns of the by-year commitment tables: the processed and
+// unprocessed column of each of the nine triples.
+QList<int> ColunasRestos(bool comFechamento)
+{
+    QList<int> colunas;
+    for (int k = 0; k < 9; ++k)
+        colunas << 3 * k << 3 * k + 1;
+    if (comFechamento)
+        colunas << 27 << 28;
+    return colunas;
+}
+
+} // namespace
+
+void TdmGeraBimestral::CRIA_ESTRUTURA_RECEITA()
+{
+    RedefineTabela(cdsGeraArquivoRECEITA, QStringLiteral("cdsGeraArquivoRECEITA"), [&](TFieldDefs &d) {
+        CamposCodigo(d, true);
+        CamposValor(d, SextoBimestre() ? QList<int>{0, 1, 2, 3, 4, 5, 6, 7} : QList<int>{0, 1, 2, 3, 4, 5, 6});
+    });
+}
+
+void TdmGeraBimestral::CRIA_ESTRUTURA_DESPESA()
+{
+    RedefineTabela(cdsGeraArquivoDESPESA, QStringLiteral("cdsGeraArquivoDESPESA"), [&](TFieldDefs &d) {
+        CamposCodigo(d, true);
+        CamposValor(d, {0, 1, 2, 3, 4, 5});
+        if (SextoBimestre()) {
+            d.Add(QStringLiteral("SUBFUNCAO"), ftString, 30);
+            d.Add(QStringLiteral("FONTE_RECURSO_STN"), ftString, 30);
+            CamposValor(d, {6});
+        }
+    });
+}
+
+namespace {
+
+void EstruturaDespesaCusteada(TClientDataSet &origem, const QString &nomeOrigem, TClientDataSet &trabalho,
+                              const QString &nomeTrabalho)
+{
+    RedefineTabela(origem, nomeOrigem, [](TFieldDefs &d) {
+        d.Add(QStringLiteral("LINHA_NUMERO"), ftInteger);
+        d.Add(QStringLiteral("EMPENHADO"), ftFloat);
+        d.Add(QStringLiteral("LIQUIDADO"), ftFloat);
+        d.Add(QStringLiteral("PAGO"), ftFloat);
+    });
+    RedefineTabela(trabalho, nomeTrabalho, [](TFieldDefs &d) {
+        d.Add(QStringLiteral("TIPO"), ftString, 30);
+        d.Add(QStringLiteral("LINHA_NUMERO"), ftInteger);
+        d.Add(QStringLiteral("LINHA"), ftString, 30);
+        d.Add(QStringLiteral("TAG"), ftString, 30);
+        CamposValor(d, {0, 1, 2});
+    });
+}
+
+void EstruturaRestos(TClientDataSet &origem, const QString &nomeOrigem, TClientDataSet &trabalho,
+                     const QString &nomeTrabalho, bool comFechamento)
+{
+    RedefineTabela(origem, nomeOrigem, [&](TFieldDefs &d) {
+        d.Add(QStringLiteral("CODIGO"), ftInteger);
+        CamposValor(d, ColunasRestos(comFechamento));
+    });
+    RedefineTabela(trabalho, nomeTrabalho, [&](TFieldDefs &d) {
+        CamposCodigo(d, false);
+        CamposValor(d, ColunasRestos(comFechamento));
+    });
+}
+
+} // namespace
+
+void TdmGeraBimestral::CRIA_ESTRUTURA_RAP_CANCELADOS()
+{
+    EstruturaDespesaCusteada(cdsRAPCancelados, QStringLiteral("cdsRAPCancelados"), cdsGeraArquivoRAPCancelados,
+                             QStringLiteral("cdsGeraArquivoRAPCancelados"));
+}
+
+void TdmGeraBimestral::CRIA_ESTRUTURA_LIMITE_NAO_CUMPRIDO()
+{
+    EstruturaDespesaCusteada(cdsRAPNaoCumprido, QStringLiteral("cdsRAPNaoCumprido"), cdsGeraArquivoRAPNaoCumprido,
+                             QStringLiteral("cdsGeraArquivoRAPNaoCumprido"));
+}
+
+void TdmGeraBimestral::CRIA_ESTRUTURA_DISPONIBILIDADE_CAIXA()
+{
+    RedefineTabela(cdsGeraArquivoDispCaixa, QStringLiteral("cdsGeraArquivoDispCaixa"), [](TFieldDefs &d) {
+        CamposCodigo(d, false);
+        CamposValor(d, {0, 1});
+    });
+}
+
+void TdmGeraBimestral::CRIA_ESTRUTURA_CONSORCIOS()
+{
+    RedefineTabela(cdsFonteCons, QStringLiteral("cdsFonteCons"), [](TFieldDefs &d) {
+        d.Add(QStringLiteral("CODIGO"), ftInteger);
+        CamposValor(d, {0, 1, 2});
+    });
+    RedefineTabela(cdsGeraArquivoFonteCons, QStringLiteral("cdsGeraArquivoFonteCons"), [](TFieldDefs &d) {
+        CamposCodigo(d, false);
+        CamposValor(d, {0, 1, 2});
+    });
+}
+
+void TdmGeraBimestral::CRIA_ESTRUTURA_RAP_INSCRITOS()
+{
+    EstruturaRestos(cdsRAPInscritos, QStringLiteral("cdsRAPInscritos"), cdsGeraArquivoRAPInscritos,
+                    QStringLiteral("cdsGeraArquivoRAPInscritos"), true);
+}
+
+void TdmGeraBimestral::CRIA_ESTRUTURA_RAP_PAGOS()
+{
+    EstruturaRestos(cdsRAPPagos, QStringLiteral("cdsRAPPagos"), cdsGeraArquivoRAPPagos,
+                    QStringLiteral("cdsGeraArquivoRAPPagos"), false);
+}
+
+void TdmGeraBimestral::CRIA_ESTRUTURA_RAP_CANCELADOS_PRESCRITOS()
+{
+    EstruturaRestos(cdsRAPCancelPres, QStringLiteral("cdsRAPCancelPres"), cdsGeraArquivoRAPCancelPres,
+                    QStringLiteral("cdsGeraArquivoRAPCancelPres"), false);
+}
+
+// The loaders of the sections still to come: their tables stay empty.
+void TdmGeraBimestral::CARREGA_DESPESA() {}
+void TdmGeraBimestral::CARREGA_RAP_CANCELADOS() {}
+void TdmGeraBimestral::CARREGA_LIMITE_NAO_CUMPRIDO() {}
+void TdmGeraBimestral::CARREGA_DISPONIBILIDADE_CAIXA() {}
+void TdmGeraBimestral::CARREGA_CONSORCIOS() {}
+void TdmGeraBimestral::CARREGA_RAP_INSCRITOS() {}
+void TdmGeraBimestral::CARREGA_RAP_PAGOS() {}
+void TdmGeraBimestral::CARREGA_RAP_CANCELADOS_PRESCRITOS() {}
+
+void TdmGeraBimestral::GravaTabela(TClientDataSet &tabela, const TLayoutIMPT &layout, const QString &nome)
+{
+    QList<TRegistroIMPT> registros;
+    registros.reserve(tabela.RecordCount());
+    auto texto = [&](const char *campo) {
+        const TField *f = tabela.FindField(QLatin1String(campo));
+        return f ? f->AsString() : QString();
+    };
+    QList<TField *> valores;
+    for (const TColunaValorIMPT &coluna : layout.colunas) {
+        if (coluna.comValor)
+            valores << tabela.FindField(QStringLiteral("V") + QString::number(coluna.coluna));
+    }
+    const bool semCodigo = !tabela.FindField(QStringLiteral("CODIGO"));
+    for (tabela.First(); !tabela.Eof(); tabela.Next()) {
+        TRegistroIMPT r;
+        r.TIPO = texto("TIPO");
+        // The families without a code write a single blank in its place.
+        r.CODIGO = semCodigo ? QStringLiteral(" ") : texto("CODIGO");
+        r.LINHA_NUMERO = texto("LINHA_NUMERO");
+        for (const TField *f : valores)
+            r.valores << (f ? f->AsFloat() : 0.0);
+        r.LINHA = texto("LINHA");
+        r.TAG = texto("TAG");
+        registros << r;
+    }
+    GravaArquivoIMPT(NomeArquivo(nome), layout, registros);
+}

@@ -1,0 +1,187 @@
+#pragma once
+// The bimonthly generation module: one run computes every section of the
+// SIOPS form for a bimester in a data phase (working tables and queries)
+// and writes the ".IMPT" files in a fixed order in a writing phase, while
+// the generation screen's status list, label and gauges follow it.
+
+#include "platform/db/ClientDataSet.h"
+#include "platform/db/Provider.h"
+#include "platform/db/SQLConnection.h"
+#include "platform/db/SQLDataSet.h"
+
+#include <QIcon>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+class QLabel;
+class QLineEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TEvGauge;
+class TdmSIOPS;
+struct TLayoutIMPT;
+struct TRegistroIMPT;
+
+// Item data role of the status list that holds an item's state image index
+// (1 written, 2 being filled, 3 wrong data).
+inline constexpr int PapelIndiceEstado = Qt::UserRole + 1;
+
+// The screen's controls the module reports into; the screen hands them over
+// before a run. Any of them may be absent (a run without a screen).
+struct TTela
+{
+    QTreeWidget *lstStatus = nullptr;   // columns "Arquivo Gerado" and "Data"
+    QTreeWidgetItem *ilst = nullptr;    // the item being updated
+    QLabel *lblGerando = nullptr;       // the file being filled
+    TEvGauge *Gtodos = nullptr;         // overall progress
+    TEvGauge *Gparte = nullptr;         // progress of the section
+    QLineEdit *edEmpresa = nullptr;     // handed over, not read
+    // Pictures of the state indexes (index i at position i); when the list
+    // is long enough the item shows the picture of its state.
+    QList<QIcon> imgStatus;
+};
+
+class TdmGeraBimestral : public QObject
+{
+public:
+    // Makes its own TdmSIOPS (refreshing the module-wide exercise values)
+    // and tests whether the next exercise's database opens. The data sets
+    // run on the main data module's connections ("dm" owning "Conexao" and
+    // "ConexaoSeg", as the application object lists them).
+    explicit TdmGeraBimestral(QObject *owner = nullptr);
+    ~TdmGeraBimestral() override;
+
+    // Run parameters, set by the screen before CALCULA_ARQUIVO.
+    TTela tela;
+    QString DATA_INICIAL;     // "01.01." + year
+    QString DATA_FINAL;       // last day of the bimester, dd.mm.yyyy
+    QString CAMINHO_ARQUIVO;  // output folder as typed
+    QString BIMESTRE_REF;     // file-name prefix, e.g. "1º_Bimestre_"
+
+    // State of a run.
+    int TIPO = 0;
+    int TIPO_COMPLEMENTO = 0;
+    int I = 0;
+    QString PARAMETRO_FONTE;
+    QString FILTRO_FUNDO;
+
+    // The whole run. Reports success with "Arquivos Gerados Com Sucesso!";
+    // any failure stops it and goes through the database error translator.
+    // Files are written under temporary names and take their final names
+    // only when complete, so a failed run leaves no truncated file.
+    void CALCULA_ARQUIVO();
+
+    // Code suffix ("C") or SIOPS line number (other campo) of row seq of
+    // the per-type files.
+    QString Retorna_codigo_Linha(const QString &campo, int seq) const;
+
+    // The folder the files go to: CAMINHO_ARQUIVO, with the separator added
+    // when it names an existing folder without one.
+    QString PastaSaida() const;
+    // Full name of a section's file.
+    QString NomeArquivo(const QString &nome) const;
+    // Sixth bimester: the files carry the next exercise's forecast.
+    bool SextoBimestre() const;
+
+    // Revenue.
+    TSQLDataSet sqlReceita;
+    TDataSetProvider dspReceita;
+    TClientDataSet cdsReceita;
+    TSQLDataSet sqlReceitaSEG;
+    TDataSetProvider dspReceitaSEG;
+    TClientDataSet cdsReceitaSEG;
+
+    // SIOPS code lists.
+    TClientDataSet cdsXMLReceita;
+    TClientDataSet cdsXMLDespesa;
+
+    // Working tables, one per file family.
+    TClientDataSet cdsGeraArquivoRECEITA;
+    TClientDataSet cdsGeraArquivoDESPESA;
+    TClientDataSet cdsGeraArquivoRAPCancelados;
+    TClientDataSet cdsGeraArquivoRAPNaoCumprido;
+    TClientDataSet cdsGeraArquivoDispCaixa;
+    TClientDataSet cdsGeraArquivoFonteCons;
+    TClientDataSet cdsGeraArquivoRAPInscritos;
+    TClientDataSet cdsGeraArquivoRAPPagos;
+    TClientDataSet cdsGeraArquivoRAPCancelPres;
+
+    // In-memory source tables filled by the loaders.
+    TClientDataSet cdsRAPCancelados;
+    TClientDataSet cdsRAPNaoCumprido;
+    TClientDataSet cdsFonteCons;
+    TClientDataSet cdsRAPInscritos;
+    TClientDataSet cdsRAPPagos;
+    TClientDataSet cdsRAPCancelPres;
+
+    // Progress helpers, as the sections use them.
+    // step: progress + 1 and nothing else; otherwise a value other than -99
+    // becomes the progress and a maximum other than -99 the maximum.
+    static void AVANCA_GAUGE(TEvGauge *gauge, int valor, bool passo, int maximo);
+    // "TEXTO": the label's text; "MOSTRAR": its visibility.
+    static void ALTERA_LABEL(const QString &tipo, QLabel *label, const QVariant &valor);
+    // "2": new item being filled; "3": the item has wrong data; other: the
+    // item was written (date column and the status as state index).
+    void ATUALIZA_ESTATUS(const QString &texto, const QString &status);
+
+protected:
+    // The steps of a run. The section loaders and writers are virtual so
+    // that the sections still to come plug in the same places.
+    void CARREGA_FILTRO_EMPRESA();
+    void PROCESSA_DADOS();
+    void PREPARA_ESTRUTURAS();
+    void CARREGA_DADOS();
+    void GRAVA_ARQUIVOS();
+
+    void CRIA_ESTRUTURA_RECEITA();
+    void CRIA_ESTRUTURA_DESPESA();
+    void CRIA_ESTRUTURA_RAP_CANCELADOS();
+    void CRIA_ESTRUTURA_LIMITE_NAO_CUMPRIDO();
+    void CRIA_ESTRUTURA_DISPONIBILIDADE_CAIXA();
+    void CRIA_ESTRUTURA_CONSORCIOS();
+    void CRIA_ESTRUTURA_RAP_INSCRITOS();
+    void CRIA_ESTRUTURA_RAP_PAGOS();
+    void CRIA_ESTRUTURA_RAP_CANCELADOS_PRESCRITOS();
+
+    virtual void CARREGA_RECEITA();
+    virtual void CARREGA_DESPESA();
+    virtual void CARREGA_RAP_CANCELADOS();
+    virtual void CARREGA_LIMITE_NAO_CUMPRIDO();
+    virtual void CARREGA_DISPONIBILIDADE_CAIXA();
+    virtual void CARREGA_CONSORCIOS();
+    virtual void CARREGA_RAP_INSCRITOS();
+    virtual void CARREGA_RAP_PAGOS();
+    virtual void CARREGA_RAP_CANCELADOS_PRESCRITOS();
+
+    virtual void GERA_ARQUIVO_RECEITA();
+
+    // One file of the writing phase: a title for the status list and its
+    // writer. A section whose writer is not there yet is left out of the
+    // run (no status item, no file).
+    struct TSecaoArquivo
+    {
+        QString titulo;         // status "2" text
+        QString tituloFinal;    // status "1" text
+        void (TdmGeraBimestral::*gera)() = nullptr;
+    };
+    // The sections after the health expenses, in writing order.
+    virtual QList<TSecaoArquivo> SecoesFinais() const;
+    // The health-expense files (a group of files with their own status items).
+    virtual void GERA_DESPESAS();
+
+    // The current-year and next-year connections of the main data module.
+    TSQLConnection &Conexao() const;
+    TSQLConnection &ConexaoSeg() const;
+
+    // Writes the records of a working table to a file of the family,
+    // ordered as the family requires.
+    void GravaTabela(TClientDataSet &tabela, const TLayoutIMPT &layout, const QString &nome);
+
+private:
+    void DataModuleCreate();
+    void SecaoArquivo(const QString &titulo, const QString &tituloFinal, void (TdmGeraBimestral::*gera)());
+
+    TdmSIOPS *FDmSIOPS = nullptr;
+};

@@ -1,0 +1,595 @@
+// The bimonthly generation run and its revenue file on real databases:
+// byte-exact files for small exercises, the next exercise's forecast, the
+// status list and gauges, the output folder and the failures of a run.
+#include "siops/UdmGeraBimestral.h"
+
+#include "fixtures/Databases.h"
+#include "fixtures/Installation.h"
+#include "frame/EGauge.h"
+#include "frame/System_log.h"
+#include "frame/UAguardeVista.h"
+#include "frame/UTCE_verifica.h"
+#include "frame/funcoes.h"
+#include "platform/os/Exceptions.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "siops/ArquivoIMPT.h"
+#include "siops/UdmSIOPS.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString kReceita = QStringLiteral("Previsão e Execução das Receitas Orçamentárias.IMPT");
+const QString kSucesso = QStringLiteral("Arquivos Gerados Com Sucesso!");
+
+// A small revenue code list: two codes that format alike (11125001 and
+// 111250010), one budgeted only in the next exercise (13210101) and one
+// with FUNDEB deductions (17215001).
+const QByteArray kListaReceita =
+    "<?xml version=\"1.0\" standalone=\"yes\"?>\n"
+    "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+    "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"30\"/>"
+    "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"255\"/>"
+    "<FIELD attrname=\"LINHA\" fieldtype=\"string\" WIDTH=\"5\"/>"
+    "<FIELD attrname=\"LINHA_NUMERO\" fieldtype=\"i4\"/>"
+    "<FIELD attrname=\"TAG\" fieldtype=\"string\" WIDTH=\"3\"/>"
+    "</FIELDS><PARAMS/></METADATA><ROWDATA>"
+    "<ROW CODIGO=\"17215001\" DESCRICAO=\"Cota-Parte do ICMS\" LINHA=\"#25\" LINHA_NUMERO=\"25\" TAG=\"#C2\"/>"
+    "<ROW CODIGO=\"11125001\" DESCRICAO=\"IPTU\" LINHA=\"#4\" LINHA_NUMERO=\"4\" TAG=\"#C1\"/>"
+    "<ROW CODIGO=\"111250010\" DESCRICAO=\"IPTU - Principal\" LINHA=\"#40\" LINHA_NUMERO=\"40\" TAG=\"#C1\"/>"
+    "<ROW CODIGO=\"13210101\" DESCRICAO=\"Remunera&#231;&#227;o de Dep&#243;sitos\" LINHA=\"#12\" "
+    "LINHA_NUMERO=\"12\" TAG=\"#C1\"/>"
+    "</ROWDATA></DATAPACKET>\n";
+
+// One revenue record as the file holds it. The amounts are V0, V1, V2, V3
+// and V5 as texts; V4 and V6 are always 0,00; v7 only in the sixth bimester.
+QByteArray LinhaReceita(const char *codigo, const char *linhaNumero, const QStringList &v, const char *v7,
+                        const char *linha, const char *tag)
+{
+    QString s = QStringLiteral("1;") + QLatin1String(codigo) + QLatin1Char(';') + QLatin1String(linhaNumero)
+        + QStringLiteral(";V0:[>R$") + v[0] + QStringLiteral("<]:-[17](Previsão Inicial das Receitas Brutas (a));")
+        + QStringLiteral("V1:[>R$") + v[1] + QStringLiteral("<]:-[15](Previsão Atualizada das Receitas Brutas (b));")
+        + QStringLiteral("V2:[>R$") + v[2] + QStringLiteral("<]:-[18](Receitas Realizadas Brutas (c));")
+        + QStringLiteral("V3:[>R$") + v[3] + QStringLiteral("<]:-[6](Deduções das Receitas (d));")
+        + QStringLiteral("V4:[>R$0,00<]:-[20](Receitas Realizadas da base para cálculo do percentual de aplicacao "
+                         "em ASPS (e) = (c-d));")
+        + QStringLiteral("V5:[>R$") + v[4] + QStringLiteral("<]:-[5](Dedução Para Formação do FUNDEB (f));")
+        + QStringLiteral("V6:[>R$0,00<]:-[24](Total Geral das Receitas Liquidas Realizadas (g) = (c-d-f));");
+    if (v7)
+        s += QStringLiteral("V7:[>R$") + QLatin1String(v7) + QStringLiteral("<]:-[22](Receitas Orçadas);");
+    s += QLatin1String(linha) + QLatin1Char(';') + QLatin1String(tag) + QStringLiteral(";\r\n");
+    // Every character of these texts is in Latin-1, whose bytes Windows-1252 shares.
+    return s.toLatin1();
+}
+
+QByteArray LeArquivo(const QString &nome)
+{
+    QFile f(nome);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<no file>");
+    return f.readAll();
+}
+
+QStringList Arquivos(const QString &pasta)
+{
+    return QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+QString DataFinal(int bimestre)
+{
+    static const char *datas[] = {"29.02.2024", "30.04.2024", "30.06.2024", "31.08.2024", "31.10.2024", "31.12.2024"};
+    return QLatin1String(datas[bimestre - 1]);
+}
+
+// An installation of exercise 2024 whose current-year connection is the
+// main data module's, the program's folder pointed at it, every dialog
+// recorded and an empty output folder.
+class GeraTest : public ::testing::Test
+{
+protected:
+    explicit GeraTest(const QString &uf = QStringLiteral("ES"))
+        : inst(2024, uf)
+    {
+        ano = ANO_EXERCICIO;
+        uf_ = UF_ENTIDADE;
+        filtro = FILTRO_RECEITA_UF;
+        existe = EXISTE_BASE_SEGUINTE;
+        modulo = CAMINHO_MODULO;
+        evento = Application.OnException;
+        Application.OnException = [this](QObject *, const Exception &e) { erros << e.Message(); };
+        setModulePath(inst.programDir() + QStringLiteral("SIOPS.EXE"));
+
+        conexao = inst.connect();
+        registro = std::make_unique<TComponentRegistration>(QStringLiteral("dm"), QStringLiteral("Conexao"),
+                                                            conexao.get());
+        qrCliente.setSQLConnection(conexao.get());
+        qrCliente.SQL.setText(QStringLiteral("select * from cadcli"));
+        qrCliente.Open();
+        consultaAnterior = clientQuery();
+        setClientQuery(&qrCliente);
+
+        inst.writeTabdefFile(QStringLiteral("SIOPS_RECEITA_2021.XML"), kListaReceita);
+        saida = QDir(pastaSaida.path()).absolutePath() + QLatin1Char('/');
+    }
+
+    ~GeraTest() override
+    {
+        setClientQuery(consultaAnterior);
+        qrCliente.Close();
+        registroSeg.reset();
+        conexaoSeg.reset();
+        registro.reset();
+        conexao.reset();
+        ANO_EXERCICIO = ano;
+        UF_ENTIDADE = uf_;
+        FILTRO_RECEITA_UF = filtro;
+        EXISTE_BASE_SEGUINTE = existe;
+        setModulePath(modulo);
+        Application.OnException = evento;
+    }
+
+    // The exercise of the revenue tests (hand-computed in each test):
+    //   ficha 1, SIOPS 11125001, forecast 1000; collected 100 (15/01), 50 (10/03), 10 (20/11)
+    //   ficha 2, SIOPS 111250010 (same dotted code), forecast 500; collected 20 (10/02)
+    //   ficha 3, SIOPS 17215001, forecast 2000, +250 on 10/05; collected 300 (20/01)
+    //   ficha 4, SIOPS 19999901 (not in the list), forecast 300; collected 70
+    //   ficha 5, FUNDEB deduction (9510...) of ficha 3: -60 (20/01)
+    //   ficha 6, other deduction (9210...) of ficha 1: -5 (05/02)
+    //   ficha 7, extra-budgetary, SIOPS 11125001: never counted
+    void exercicio()
+    {
+        inst.exec(QStringLiteral(
+            "INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1112500100', 'IPTU');"
+            "INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1112500200', 'IPTU PRINCIPAL');"
+            "INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1721500100', 'ICMS');"
+            "INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1999990100', 'OUTRAS');"
+            "INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('9510172150', 'DEDUCAO FUNDEB ICMS');"
+            "INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('9210111111', 'OUTRAS DEDUCOES IPTU');"
+            "INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1112500900', 'EXTRA');"
+            "INSERT INTO RECDIS (FICHA, CODRE, EXTRA, PREVISAO, CONTA_SIOPS_2016) VALUES (1, '1112500100', 'N', 1000, '11125001');"
+            "INSERT INTO RECDIS (FICHA, CODRE, EXTRA, PREVISAO, CONTA_SIOPS_2016) VALUES (2, '1112500200', 'N', 500, '111250010');"
+            "INSERT INTO RECDIS (FICHA, CODRE, EXTRA, PREVISAO, CONTA_SIOPS_2016) VALUES (3, '1721500100', 'N', 2000, '17215001');"
+            "INSERT INTO RECDIS (FICHA, CODRE, EXTRA, PREVISAO, CONTA_SIOPS_2016) VALUES (4, '1999990100', 'N', 300, '19999901');"
+            "INSERT INTO RECDIS (FICHA, CODRE, EXTRA, PREVISAO) VALUES (5, '9510172150', 'N', -400);"
+            "INSERT INTO RECDIS (FICHA, CODRE, EXTRA, PREVISAO) VALUES (6, '9210111111', 'N', 0);"
+            "INSERT INTO RECDIS (FICHA, CODRE, EXTRA, PREVISAO, CONTA_SIOPS_2016) VALUES (7, '1112500900', 'S', 900, '11125001');"
+            "INSERT INTO RECEIT (FICHA, DTLAN, VAREC) VALUES (1, '2024-01-15', 100);"
+            "INSERT INTO RECEIT (FICHA, DTLAN, VAREC) VALUES (1, '2024-03-10', 50);"
+            "INSERT INTO RECEIT (FICHA, DTLAN, VAREC) VALUES (1, '2024-11-20', 10);"
+            "INSERT INTO RECEIT (FICHA, DTLAN, VAREC) VALUES (2, '2024-02-10', 20);"
+            "INSERT INTO RECEIT (FICHA, DTLAN, VAREC) VALUES (3, '2024-01-20', 300);"
+            "INSERT INTO RECEIT (FICHA, DTLAN, VAREC) VALUES (4, '2024-01-05', 70);"
+            "INSERT INTO RECEIT (FICHA, DTLAN, VAREC, FICHADEDUZ) VALUES (5, '2024-01-20', -60, 3);"
+            "INSERT INTO RECEIT (FICHA, DTLAN, VAREC, FICHADEDUZ) VALUES (6, '2024-02-05', -5, 1);"
+            "INSERT INTO RECEIT (FICHA, DTLAN, VAREC) VALUES (7, '2024-01-10', 900);"
+            "INSERT INTO RECALP (FICHA, DTLAN, VALOR) VALUES (3, '2024-05-10', 250);"));
+    }
+
+    // The next exercise's database where the path resolver looks for it,
+    // as the main data module's next-year connection:
+    //   SIOPS 11125001 forecast 1100, 17215001 2100, 13210101 400 (only in
+    //   the next exercise), 19999901 50 (not in the list).
+    void exercicioSeguinte()
+    {
+        const QString caminho = RETORNA_CAMINHO(QStringLiteral("BS")) + QStringLiteral("RERI2025.FDB");
+        fixtures::createDatabase(caminho, fixtures::DatabaseKind::Exercise);
+        fixtures::executeScript(caminho, QStringLiteral(
+            "INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1112500100', 'IPTU');"
+            "INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1721500100', 'ICMS');"
+            "INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1321010100', 'REMUNERACAO');"
+            "INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1999990100', 'OUTRAS');"
+            "INSERT INTO RECDIS (FICHA, CODRE, EXTRA, PREVISAO, CONTA_SIOPS_2016) VALUES (1, '1112500100', 'N', 1100, '11125001');"
+            "INSERT INTO RECDIS (FICHA, CODRE, EXTRA, PREVISAO, CONTA_SIOPS_2016) VALUES (3, '1721500100', 'N', 2100, '17215001');"
+            "INSERT INTO RECDIS (FICHA, CODRE, EXTRA, PREVISAO, CONTA_SIOPS_2016) VALUES (8, '1321010100', 'N', 400, '13210101');"
+            "INSERT INTO RECDIS (FICHA, CODRE, EXTRA, PREVISAO, CONTA_SIOPS_2016) VALUES (9, '1999990100', 'N', 50, '19999901');"));
+        conexaoSeg = fixtures::openDatabase(caminho);
+        registroSeg = std::make_unique<TComponentRegistration>(QStringLiteral("dm"), QStringLiteral("ConexaoSeg"),
+                                                               conexaoSeg.get());
+    }
+
+    void prepara(TdmGeraBimestral &g, int bimestre) const
+    {
+        g.BIMESTRE_REF = QString::number(bimestre) + QStringLiteral("º_Bimestre_");
+        g.CAMINHO_ARQUIVO = saida;
+        g.DATA_INICIAL = QStringLiteral("01.01.2024");
+        g.DATA_FINAL = DataFinal(bimestre);
+    }
+
+    // A run of the bimester without a screen; returns the revenue file.
+    QByteArray gera(int bimestre)
+    {
+        TdmGeraBimestral g;
+        prepara(g, bimestre);
+        g.CALCULA_ARQUIVO();
+        return LeArquivo(saida + QString::number(bimestre) + QStringLiteral("º_Bimestre_") + kReceita);
+    }
+
+    fixtures::Installation inst;
+    QTemporaryDir pastaSaida;
+    QString saida;
+    TDialogRecorder dialogs;
+    QStringList erros;
+    std::unique_ptr<TSQLConnection> conexao;
+    std::unique_ptr<TComponentRegistration> registro;
+    std::unique_ptr<TSQLConnection> conexaoSeg;
+    std::unique_ptr<TComponentRegistration> registroSeg;
+    TSQLQuery qrCliente;
+
+private:
+    qint32 ano;
+    QString uf_, filtro, modulo;
+    bool existe;
+    TApplication::TExceptionEvent evento;
+    TDataSet *consultaAnterior = nullptr;
+};
+
+} // namespace
+
+TEST_F(GeraTest, FirstBimesterRevenueFileByteExact)
+{
+    exercicio();
+    const QByteArray arquivo = gera(1);
+
+    // 11125001 and 111250010 merge into 1.1.1.2.50.0.1 with the list row of
+    // the first: forecast 1000 + 500, collected 100 + 20 to February, the
+    // other deduction 5 of ficha 1. 17215001: collected 300, FUNDEB 60.
+    // 19999901 is not in the list; ficha 7 is extra-budgetary.
+    const QByteArray esperado =
+        QStringLiteral(
+            "1;1.1.1.2.50.0.1;4;V0:[>R$1500,00<]:-[17](Previsão Inicial das Receitas Brutas (a));"
+            "V1:[>R$1500,00<]:-[15](Previsão Atualizada das Receitas Brutas (b));"
+            "V2:[>R$120,00<]:-[18](Receitas Realizadas Brutas (c));V3:[>R$5,00<]:-[6](Deduções das Receitas (d));"
+            "V4:[>R$0,00<]:-[20](Receitas Realizadas da base para cálculo do percentual de aplicacao em ASPS (e) = (c-d));"
+            "V5:[>R$0,00<]:-[5](Dedução Para Formação do FUNDEB (f));"
+            "V6:[>R$0,00<]:-[24](Total Geral das Receitas Liquidas Realizadas (g) = (c-d-f));#4;#C1;\r\n")
+            .toLatin1()
+        + LinhaReceita("1.7.2.1.50.0.1", "25", {"2000,00", "2000,00", "300,00", "0,00", "60,00"}, nullptr, "#25", "#C2");
+    EXPECT_EQ(arquivo, esperado);
+    // Windows-1252: "ç" and "ã" of the labels are single bytes.
+    EXPECT_TRUE(arquivo.contains("Dedu\xE7\xF5" "es das Receitas"));
+
+    EXPECT_EQ(Arquivos(saida), QStringList{QStringLiteral("1º_Bimestre_") + kReceita});
+    EXPECT_EQ(dialogs.texts(), QStringList{kSucesso});
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(frmAguardeVista, nullptr);
+}
+
+TEST_F(GeraTest, EveryBimesterIsCumulativeFromJanuary)
+{
+    exercicio();
+    // V1 and V2 of the two records by bimester: the forecast change of May
+    // and the collections of March and November.
+    const struct { int bimestre; const char *v1Icms; const char *v2Iptu; } casos[] = {
+        {1, "2000,00", "120,00"}, {2, "2000,00", "170,00"}, {3, "2250,00", "170,00"},
+        {4, "2250,00", "170,00"}, {5, "2250,00", "170,00"},
+    };
+    for (const auto &c : casos) {
+        const QByteArray esperado =
+            LinhaReceita("1.1.1.2.50.0.1", "4", {"1500,00", "1500,00", QLatin1String(c.v2Iptu), "5,00", "0,00"},
+                         nullptr, "#4", "#C1")
+            + LinhaReceita("1.7.2.1.50.0.1", "25", {"2000,00", QLatin1String(c.v1Icms), "300,00", "0,00", "60,00"},
+                           nullptr, "#25", "#C2");
+        EXPECT_EQ(gera(c.bimestre), esperado) << c.bimestre;
+    }
+    EXPECT_EQ(Arquivos(saida).size(), 5);
+    EXPECT_EQ(dialogs.texts(), QStringList(5, kSucesso));
+}
+
+TEST_F(GeraTest, SixthBimesterWithTheNextExerciseForecast)
+{
+    exercicio();
+    exercicioSeguinte();
+    // V7 from the next exercise; 13210101 budgeted only there gets its own
+    // record with the current amounts at zero; 19999901 is not in the list.
+    const QByteArray esperado =
+        LinhaReceita("1.1.1.2.50.0.1", "4", {"1500,00", "1500,00", "180,00", "5,00", "0,00"}, "1100,00", "#4", "#C1")
+        + LinhaReceita("1.3.2.1.01.0.1", "12", {"0,00", "0,00", "0,00", "0,00", "0,00"}, "400,00", "#12", "#C1")
+        + LinhaReceita("1.7.2.1.50.0.1", "25", {"2000,00", "2250,00", "300,00", "0,00", "60,00"}, "2100,00", "#25",
+                       "#C2");
+    EXPECT_EQ(gera(6), esperado);
+    EXPECT_TRUE(EXISTE_BASE_SEGUINTE);
+    EXPECT_EQ(dialogs.texts(), QStringList{kSucesso});
+}
+
+TEST_F(GeraTest, SixthBimesterWithoutTheNextExerciseWritesAZeroForecast)
+{
+    exercicio();
+    const QByteArray esperado =
+        LinhaReceita("1.1.1.2.50.0.1", "4", {"1500,00", "1500,00", "180,00", "5,00", "0,00"}, "0,00", "#4", "#C1")
+        + LinhaReceita("1.7.2.1.50.0.1", "25", {"2000,00", "2250,00", "300,00", "0,00", "60,00"}, "0,00", "#25", "#C2");
+    EXPECT_EQ(gera(6), esperado);
+    EXPECT_FALSE(EXISTE_BASE_SEGUINTE);
+    EXPECT_EQ(dialogs.texts(), QStringList{kSucesso});
+}
+
+TEST_F(GeraTest, FirstBimesterIgnoresTheNextExercise)
+{
+    exercicio();
+    exercicioSeguinte();
+    const QByteArray arquivo = gera(1);
+    EXPECT_FALSE(arquivo.contains("V7:"));
+    EXPECT_FALSE(arquivo.contains("1.3.2.1.01.0.1"));
+    EXPECT_EQ(arquivo.count("\r\n"), 2);
+}
+
+TEST_F(GeraTest, NoQualifyingRevenueGivesAnEmptyFile)
+{
+    // Revenue related to SIOPS but with no forecast or collection, and a
+    // collected code absent from the list.
+    inst.exec(QStringLiteral(
+        "INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1112500100', 'IPTU');"
+        "INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1999990100', 'OUTRAS');"
+        "INSERT INTO RECDIS (FICHA, CODRE, EXTRA, PREVISAO, CONTA_SIOPS_2016) VALUES (1, '1112500100', 'N', 0, '11125001');"
+        "INSERT INTO RECDIS (FICHA, CODRE, EXTRA, PREVISAO, CONTA_SIOPS_2016) VALUES (4, '1999990100', 'N', 10, '19999901');"
+        "INSERT INTO RECEIT (FICHA, DTLAN, VAREC) VALUES (4, '2024-01-05', 70);"));
+    for (int bimestre : {1, 6}) {
+        EXPECT_EQ(gera(bimestre), QByteArray()) << bimestre;
+        EXPECT_TRUE(QFile::exists(saida + QString::number(bimestre) + QStringLiteral("º_Bimestre_") + kReceita));
+    }
+    EXPECT_EQ(dialogs.texts(), QStringList(2, kSucesso));
+}
+
+TEST_F(GeraTest, SubCentAndNegativeAmountsAreRoundedAtEverySum)
+{
+    // The accounting database's procedure may carry more decimals: the two
+    // codes that merge each bring 0.006, rounded when stored (0.01) and
+    // again after the sum (0.016 -> 0.02); negatives keep their sign, and a
+    // sum that rounds to zero has none.
+    inst.exec(QStringLiteral(
+        "INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1112500100', 'IPTU');"
+        "INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1112500200', 'IPTU PRINCIPAL');"
+        "INSERT INTO RECDIS (FICHA, CODRE, EXTRA, PREVISAO, CONTA_SIOPS_2016) VALUES (1, '1112500100', 'N', 0, '11125001');"
+        "INSERT INTO RECDIS (FICHA, CODRE, EXTRA, PREVISAO, CONTA_SIOPS_2016) VALUES (2, '1112500200', 'N', 0, '111250010');"
+        "SET TERM ^ ;"
+        "ALTER PROCEDURE RECEITA_NIVEL (DATA_INICIAL DATE, DATA_FINAL DATE) "
+        "RETURNS (FICHA INTEGER, ORCADA_INICIAL NUMERIC(18,4), ORCADA_ATUAL NUMERIC(18,4), ATUAL NUMERIC(18,4), "
+        "MES NUMERIC(18,4)) AS "
+        "BEGIN "
+        "  FICHA = 1; ORCADA_INICIAL = 0.006; ORCADA_ATUAL = -1234.5; ATUAL = 0.004; MES = 0.004; SUSPEND; "
+        "  FICHA = 2; ORCADA_INICIAL = 0.006; ORCADA_ATUAL = -0.004; ATUAL = -0.004; MES = 1; SUSPEND; "
+        "END^"
+        "SET TERM ; ^"));
+    EXPECT_EQ(gera(2), LinhaReceita("1.1.1.2.50.0.1", "4", {"0,02", "-1234,50", "0,00", "0,00", "0,00"}, nullptr,
+                                    "#4", "#C1"));
+    EXPECT_EQ(dialogs.texts(), QStringList{kSucesso});
+}
+
+TEST_F(GeraTest, RunningTwiceOverwritesTheFile)
+{
+    exercicio();
+    const QByteArray primeiro = gera(1);
+    inst.exec(QStringLiteral("INSERT INTO RECEIT (FICHA, DTLAN, VAREC) VALUES (3, '2024-02-01', 0.5);"));
+    const QByteArray segundo = gera(1);
+    EXPECT_NE(primeiro, segundo);
+    EXPECT_TRUE(segundo.contains("V2:[>R$300,50<]"));
+    EXPECT_EQ(Arquivos(saida), QStringList{QStringLiteral("1º_Bimestre_") + kReceita});
+}
+
+TEST_F(GeraTest, OutputFolderWithOrWithoutItsSeparator)
+{
+    exercicio();
+    QDir(saida).mkpath(QStringLiteral("SIOPS"));
+    const QString pasta = saida + QStringLiteral("SIOPS");
+    for (const QString &caminho : {pasta, pasta + QLatin1Char('/')}) {
+        TdmGeraBimestral g;
+        prepara(g, 2);
+        g.CAMINHO_ARQUIVO = caminho;
+        g.CALCULA_ARQUIVO();
+        // The files go into the folder, never beside it as "SIOPS2º_...".
+        EXPECT_EQ(Arquivos(pasta), QStringList{QStringLiteral("2º_Bimestre_") + kReceita}) << caminho.toStdString();
+        EXPECT_EQ(Arquivos(saida), QStringList()) << caminho.toStdString();
+    }
+    EXPECT_EQ(dialogs.texts(), QStringList(2, kSucesso));
+}
+
+TEST_F(GeraTest, StatusListLabelAndGauges)
+{
+    exercicio();
+    QTreeWidget lista;
+    lista.setColumnCount(2);
+    QLabel rotulo;
+    TEvGauge todos, parte;
+    TdmGeraBimestral g;
+    prepara(g, 3);
+    g.tela.lstStatus = &lista;
+    g.tela.lblGerando = &rotulo;
+    g.tela.Gtodos = &todos;
+    g.tela.Gparte = &parte;
+    g.CALCULA_ARQUIVO();
+
+    ASSERT_EQ(lista.topLevelItemCount(), 1);
+    const QTreeWidgetItem *item = lista.topLevelItem(0);
+    EXPECT_EQ(item->text(0), QStringLiteral("Previsão e Execução das Receitas Orçamentárias "));
+    EXPECT_EQ(item->text(1), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(item->data(0, PapelIndiceEstado).toInt(), 1);
+    EXPECT_EQ(g.tela.ilst, item);
+    EXPECT_EQ(rotulo.text(), QStringLiteral("Previsão e Execução das Receitas Orçamentárias "));
+    // Overall: maximum 3, one step after the data and one per file written.
+    EXPECT_EQ(todos.MaxValue(), 3);
+    EXPECT_EQ(todos.Progress(), 2);
+    // Section: maximum 8 and one step for the expense files after the revenue.
+    EXPECT_EQ(parte.MaxValue(), 8);
+    EXPECT_EQ(parte.Progress(), 1);
+    EXPECT_EQ(dialogs.texts(), QStringList{kSucesso});
+}
+
+TEST(GeraProgresso, GaugeAndLabelHelpers)
+{
+    TEvGauge gauge;
+    gauge.Initialize(0, 10);
+    const struct { int valor; bool passo; int maximo; int progresso; int maximoFinal; } casos[] = {
+        {4, false, -99, 4, 10},     // value only
+        {-99, false, 20, 4, 20},    // maximum only
+        {7, true, 50, 5, 20},       // a step ignores value and maximum
+        {-99, false, -99, 5, 20},   // nothing changes
+        {30, false, -99, 20, 20},   // clamped to the maximum
+        {0, false, 3, 0, 3},
+    };
+    for (const auto &c : casos) {
+        TdmGeraBimestral::AVANCA_GAUGE(&gauge, c.valor, c.passo, c.maximo);
+        EXPECT_EQ(gauge.Progress(), c.progresso) << c.valor << " " << c.maximo;
+        EXPECT_EQ(gauge.MaxValue(), c.maximoFinal) << c.valor << " " << c.maximo;
+    }
+    TdmGeraBimestral::AVANCA_GAUGE(nullptr, 1, true, 1);
+
+    QLabel rotulo(QStringLiteral("..."));
+    rotulo.show();
+    TdmGeraBimestral::ALTERA_LABEL(QStringLiteral("TEXTO"), &rotulo, QStringLiteral("Gerando"));
+    EXPECT_EQ(rotulo.text(), QStringLiteral("Gerando"));
+    TdmGeraBimestral::ALTERA_LABEL(QStringLiteral("MOSTRAR"), &rotulo, false);
+    EXPECT_FALSE(rotulo.isVisible());
+    TdmGeraBimestral::ALTERA_LABEL(QStringLiteral("MOSTRAR"), &rotulo, true);
+    EXPECT_TRUE(rotulo.isVisible());
+    TdmGeraBimestral::ALTERA_LABEL(QStringLiteral("OUTRO"), &rotulo, QStringLiteral("x"));
+    EXPECT_EQ(rotulo.text(), QStringLiteral("Gerando"));
+}
+
+// ---------------------------------------------------------------------------
+// Failures
+
+namespace {
+
+// A run whose section after the revenue fails halfway through its file.
+class GeracaoComFalha : public TdmGeraBimestral
+{
+protected:
+    QList<TSecaoArquivo> SecoesFinais() const override
+    {
+        return {{QStringLiteral("Disponibilidade de Caixa "), QStringLiteral("Disponibilidade de Caixa"),
+                 static_cast<void (TdmGeraBimestral::*)()>(&GeracaoComFalha::GeraComFalha)}};
+    }
+
+public:
+    void GeraComFalha()
+    {
+        TArquivoIMPT arquivo(NomeArquivo(QStringLiteral("Disponibilidade de Caixa.IMPT")));
+        arquivo.GravaCampos({QStringLiteral("38"), QStringLiteral("5555555501")});
+        throw Exception(QStringLiteral("Falha simulada na gravação"));
+    }
+};
+
+} // namespace
+
+TEST_F(GeraTest, FailureWhileWritingLeavesNoTruncatedFile)
+{
+    exercicio();
+    // A file of an earlier run under the name that fails goes too: it is
+    // not this run's data.
+    QFile antigo(saida + QStringLiteral("1º_Bimestre_Disponibilidade de Caixa.IMPT"));
+    ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+    antigo.write("antigo");
+    antigo.close();
+
+    QTreeWidget lista;
+    lista.setColumnCount(2);
+    GeracaoComFalha g;
+    prepara(g, 1);
+    g.tela.lstStatus = &lista;
+    g.CALCULA_ARQUIVO();
+
+    // The revenue file completed before the failure stays, whole.
+    EXPECT_EQ(Arquivos(saida), QStringList{QStringLiteral("1º_Bimestre_") + kReceita});
+    EXPECT_EQ(LeArquivo(saida + QStringLiteral("1º_Bimestre_") + kReceita).count("\r\n"), 2);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Ocorreram Problemas...\rFalha simulada na gravação")});
+    EXPECT_EQ(frmAguardeVista, nullptr);
+    ASSERT_EQ(lista.topLevelItemCount(), 2);
+    EXPECT_EQ(lista.topLevelItem(1)->text(0), QStringLiteral("Disponibilidade de Caixa "));
+    EXPECT_EQ(lista.topLevelItem(1)->data(0, PapelIndiceEstado).toInt(), 2);
+    EXPECT_EQ(lista.topLevelItem(1)->text(1), QString());
+}
+
+TEST_F(GeraTest, FailuresOfTheDataPhaseStopTheRunWithTheirMessage)
+{
+    exercicio();
+    ASSERT_FALSE(gera(1).isEmpty());
+    dialogs.clear();
+
+    // Without the code list: the earlier file stays and nothing is written.
+    QFile::remove(inst.tabdefDir() + QStringLiteral("SIOPS_RECEITA_2021.XML"));
+    gera(2);
+    ASSERT_EQ(dialogs.Shown.size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].startsWith(QStringLiteral("Ocorreram Problemas...\rArquivo SIOPS_RECEITA_2021.XML "
+                                                             "não encontrado na pasta ")))
+        << dialogs.texts()[0].toStdString();
+    EXPECT_EQ(Arquivos(saida), QStringList{QStringLiteral("1º_Bimestre_") + kReceita});
+    EXPECT_EQ(frmAguardeVista, nullptr);
+
+    // A failing statement: the engine's message reaches the user.
+    inst.writeTabdefFile(QStringLiteral("SIOPS_RECEITA_2021.XML"), kListaReceita);
+    inst.exec(QStringLiteral("DROP PROCEDURE RECEITA_NIVEL;"));
+    dialogs.clear();
+    gera(3);
+    ASSERT_EQ(dialogs.Shown.size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].contains(QStringLiteral("RECEITA_NIVEL"))) << dialogs.texts()[0].toStdString();
+    EXPECT_FALSE(dialogs.texts().contains(kSucesso));
+    EXPECT_EQ(Arquivos(saida), QStringList{QStringLiteral("1º_Bimestre_") + kReceita});
+}
+
+TEST_F(GeraTest, APeriodThatIsNotADateIsRefused)
+{
+    exercicio();
+    for (const QString &data : {QStringLiteral("31.02.2024"), QStringLiteral("30.04.2024' OR '1'='1"),
+                                QStringLiteral("")}) {
+        dialogs.clear();
+        TdmGeraBimestral g;
+        prepara(g, 2);
+        g.DATA_FINAL = data;
+        g.CALCULA_ARQUIVO();
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Ocorreram Problemas...\rPeríodo de geração inválido: \"")
+                                               + data + QStringLiteral("\".")});
+    }
+    EXPECT_EQ(Arquivos(saida), QStringList());
+}
+
+TEST_F(GeraTest, CashFilterByExerciseAndEntity)
+{
+    // PARAMSIOPS names the health entity; before 2020 it is not applied.
+    const struct { int ano; QVariant empresa; const char *filtro; } casos[] = {
+        {2024, 2, "AND Y.EMPRESA = 2"},
+        {2024, QVariant(), ""},
+        {2020, 7, "AND Y.EMPRESA = 7"},
+        {2019, 2, ""},
+    };
+    for (const auto &c : casos) {
+        inst.exec(QStringLiteral("DELETE FROM PARAMSIOPS;"));
+        inst.insert(QStringLiteral("PARAMSIOPS"), {{QStringLiteral("CODIGO"), 1}, {QStringLiteral("CODIGO_EMPRESA"), c.empresa}});
+        inst.exec(QStringLiteral("UPDATE CADCLI SET MEXER = ") + QString::number(c.ano) + QLatin1Char(';'));
+        qrCliente.Close();
+        qrCliente.Open();
+        TdmGeraBimestral g;
+        prepara(g, 1);
+        g.DATA_INICIAL = QStringLiteral("01.01.") + QString::number(c.ano);
+        g.DATA_FINAL = QStringLiteral("28.02.") + QString::number(c.ano);
+        g.CALCULA_ARQUIVO();
+        EXPECT_EQ(g.FILTRO_FUNDO, QLatin1String(c.filtro)) << c.ano;
+        EXPECT_EQ(g.PARAMETRO_FONTE, QStringLiteral("_"));
+    }
+}
+
+namespace {
+
+class GeraSPTest : public GeraTest
+{
+protected:
+    GeraSPTest() : GeraTest(QStringLiteral("SP")) {}
+};
+
+} // namespace
+
+TEST_F(GeraSPTest, ClientOfTheSPCourtFiltersByApplicationGroup)
+{
+    inst.insert(QStringLiteral("PARAMSIOPS"), {{QStringLiteral("CODIGO"), 1}, {QStringLiteral("CODIGO_EMPRESA"), 2}});
+    TdmGeraBimestral g;
+    prepara(g, 1);
+    g.CALCULA_ARQUIVO();
+    EXPECT_EQ(g.FILTRO_FUNDO, QStringLiteral("AND Z.VINGRUPO LIKE '3%' "));
+    EXPECT_EQ(dialogs.texts(), QStringList{kSucesso});
+}
