@@ -1,5 +1,6 @@
 #include "pcasp/PCASP.h"
 
+#include "platform/db/ClientDataSet.h"
 #include "platform/db/DataPacket.h"
 #include "platform/os/Exceptions.h"
 #include "platform/os/SysUtils.h"
@@ -77,6 +78,7 @@ TPCASP::TPCASP(const QString &Estado, const QString &Exercicio, IPCASPDataAccess
     , FDB(_DB)
     , FEstado(Estado)
 {
+    _CdsNMSC = std::make_unique<TClientDataSet>();
     if (_DB < 0) {
         const TDataPacket contagem = Dados(QStringLiteral("select count(CGC) from cadcli "));
         if (texto(contagem, 0).toLongLong() > 1)
@@ -101,7 +103,11 @@ TPCASP::TPCASP(const QString &Estado, const QString &Exercicio, IPCASPDataAccess
     CarregaPadroesEstado();
 }
 
-TPCASP::~TPCASP() = default;
+TPCASP::~TPCASP()
+{
+    FDataAccess.reset();
+    _CdsNMSC->Close();
+}
 
 int TPCASP::Ano() const
 {

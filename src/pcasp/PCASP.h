@@ -9,6 +9,7 @@
 #include <memory>
 
 struct TDataPacket;
+class TClientDataSet;
 
 // The 27 federative units in alphabetical order of their codes.
 enum TPCASPUF {
@@ -74,6 +75,8 @@ private:
     bool FPCASPAtivo = false;
     QString FExercicio;
     int FDB = -1;
+    // Cache of the year's standard expense categories, filled on first use.
+    std::unique_ptr<TClientDataSet> _CdsNMSC;
     QString FEstado;
     QString FFiltroFonte;
     bool FUtilizaPcasp = false;

@@ -291,6 +291,30 @@ TEST_F(CdsApply, BeforeUpdateRecordMaySkipTheStatementAndKeysAreRequired)
     EXPECT_EQ(Rows("SELECT NOME FROM SOPK"), QStringList{"b"});
 }
 
+TEST_F(CdsApply, ChangesMadeBeforeTheUpdateGoToTheDatabaseAndBack)
+{
+    seed(*conn);
+    for (TProviderOptions options : {TProviderOptions(poPropogateChanges), TProviderOptions(0)}) {
+        SCOPED_TRACE(options);
+        auto t = Open(kContas, upWhereAll, options);
+        t->dsp.BeforeUpdateRecord = [](TDataSetProvider &, TDataSet &, TClientDataSet &delta, TUpdateKind kind,
+                                       bool &) {
+            if (kind == ukInsert) {
+                delta.Edit();
+                delta.FieldByName("NOME")->setAsString("nome dado ao gravar");
+                delta.Post();
+            }
+        };
+        t->cds.Append();
+        t->cds.FieldByName("CODIGO")->setAsString(options ? "4.1" : "4.2");
+        t->cds.Post();
+        EXPECT_EQ(t->cds.ApplyUpdates(0), 0);
+        EXPECT_EQ(t->cds.FieldByName("NOME")->AsString(), options ? "nome dado ao gravar" : "");
+    }
+    EXPECT_EQ(Rows("SELECT CODIGO, NOME FROM CONTA WHERE CODIGO LIKE '4.%' ORDER BY CODIGO"),
+              QStringList({"4.1|nome dado ao gravar", "4.2|nome dado ao gravar"}));
+}
+
 TEST_F(CdsApply, CommandTextParamsAndFieldProperties)
 {
     seed(*conn);

@@ -309,6 +309,17 @@ int TDataSetProvider::ApplyUpdates(TClientDataSet &delta, int maxErrors, std::ve
                 if (!applied)
                     ApplyOne(connection, info, columns, primary, delta, kind, res);
                 res.applied = true;
+                if ((Options & poPropogateChanges) && kind != ukDelete) {
+                    // What the handler wrote into the delta goes back to the
+                    // client too, under the values the database returned.
+                    res.refreshed.resize(size_t(delta.FieldCount()));
+                    res.refreshedSet.resize(size_t(delta.FieldCount()), false);
+                    for (int k = 0; k < delta.FieldCount(); ++k)
+                        if (!res.refreshedSet[size_t(k)]) {
+                            res.refreshed[size_t(k)] = delta.Fields[k]->Value();
+                            res.refreshedSet[size_t(k)] = true;
+                        }
+                }
             } catch (const EFirebirdError &e) {
                 res.failed = true;
                 res.message = e.Message();
