@@ -129,6 +129,7 @@ int main(int argc, char **argv)
     const QString escaped = dir.filePath("lista.xml"), utf8 = dir.filePath("lista-utf8.xml");
     report("save 10,000-row packet (character references)", timeMs([&] { list.SaveToFile(escaped); }));
     report("save 10,000-row packet (UTF-8)", timeMs([&] { list.SaveToFile(utf8, dfXMLUTF8); }));
+    report("  of which: parse 10,000-row packet", timeMs([&] { DataPacketXml::ReadFile(escaped); }));
     TClientDataSet loaded;
     report("load 10,000-row packet (character references)", timeMs([&] { loaded.LoadFromFile(escaped); }), 100);
     report("load 10,000-row packet (UTF-8)", timeMs([&] { loaded.LoadFromFile(utf8); }), 100);

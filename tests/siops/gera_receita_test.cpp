@@ -4,6 +4,7 @@
 #include "siops/UdmGeraBimestral.h"
 
 #include "fixtures/Databases.h"
+#include "fixtures/Demo.h"
 #include "fixtures/Installation.h"
 #include "frame/EGauge.h"
 #include "frame/System_log.h"
@@ -506,7 +507,7 @@ TEST_F(GeraTest, FailureWhileWritingLeavesNoTruncatedFile)
     EXPECT_EQ(lista.topLevelItem(1)->text(1), QString());
 }
 
-TEST_F(GeraTest, FailuresOfTheDataPhaseStopTheRunWithTheirMessage)
+TEST_F(GeraTest, AMissingCodeListStopsTheRunAndKeepsEarlierFiles)
 {
     exercicio();
     ASSERT_FALSE(gera(1).isEmpty());
@@ -521,16 +522,18 @@ TEST_F(GeraTest, FailuresOfTheDataPhaseStopTheRunWithTheirMessage)
         << dialogs.texts()[0].toStdString();
     EXPECT_EQ(Arquivos(saida), QStringList{QStringLiteral("1º_Bimestre_") + kReceita});
     EXPECT_EQ(frmAguardeVista, nullptr);
+}
 
-    // A failing statement: the engine's message reaches the user.
-    inst.writeTabdefFile(QStringLiteral("SIOPS_RECEITA_2021.XML"), kListaReceita);
+TEST_F(GeraTest, AFailingStatementShowsTheEngineMessage)
+{
+    exercicio();
     inst.exec(QStringLiteral("DROP PROCEDURE RECEITA_NIVEL;"));
-    dialogs.clear();
-    gera(3);
+    gera(1);
     ASSERT_EQ(dialogs.Shown.size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].startsWith(QStringLiteral("Ocorreram Problemas...\r")));
     EXPECT_TRUE(dialogs.texts()[0].contains(QStringLiteral("RECEITA_NIVEL"))) << dialogs.texts()[0].toStdString();
-    EXPECT_FALSE(dialogs.texts().contains(kSucesso));
-    EXPECT_EQ(Arquivos(saida), QStringList{QStringLiteral("1º_Bimestre_") + kReceita});
+    EXPECT_EQ(Arquivos(saida), QStringList());
+    EXPECT_EQ(frmAguardeVista, nullptr);
 }
 
 TEST_F(GeraTest, APeriodThatIsNotADateIsRefused)
@@ -592,4 +595,126 @@ TEST_F(GeraSPTest, ClientOfTheSPCourtFiltersByApplicationGroup)
     g.CALCULA_ARQUIVO();
     EXPECT_EQ(g.FILTRO_FUNDO, QStringLiteral("AND Z.VINGRUPO LIKE '3%' "));
     EXPECT_EQ(dialogs.texts(), QStringList{kSucesso});
+}
+
+// ---------------------------------------------------------------------------
+// The demonstration installation
+
+namespace {
+
+class GeraDemoTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ano = ANO_EXERCICIO;
+        uf = UF_ENTIDADE;
+        filtro = FILTRO_RECEITA_UF;
+        existe = EXISTE_BASE_SEGUINTE;
+        modulo = CAMINHO_MODULO;
+        demo = fixtures::buildDemoInstallation(pasta.path() + QStringLiteral("/demo/"));
+        setModulePath(demo.folder + QStringLiteral("SIOPS.EXE"));
+        conexao = fixtures::openDatabase(demo.exercisePath);
+        conexaoSeg = fixtures::openDatabase(demo.nextYearPath);
+        registro = std::make_unique<TComponentRegistration>(QStringLiteral("dm"), QStringLiteral("Conexao"),
+                                                            conexao.get());
+        registroSeg = std::make_unique<TComponentRegistration>(QStringLiteral("dm"), QStringLiteral("ConexaoSeg"),
+                                                               conexaoSeg.get());
+        qrCliente.setSQLConnection(conexao.get());
+        qrCliente.SQL.setText(QStringLiteral("select * from cadcli"));
+        qrCliente.Open();
+        consultaAnterior = clientQuery();
+        setClientQuery(&qrCliente);
+        saida = pasta.path() + QStringLiteral("/saida/");
+        QDir().mkpath(saida);
+    }
+
+    void TearDown() override
+    {
+        setClientQuery(consultaAnterior);
+        qrCliente.Close();
+        registroSeg.reset();
+        registro.reset();
+        conexaoSeg.reset();
+        conexao.reset();
+        ANO_EXERCICIO = ano;
+        UF_ENTIDADE = uf;
+        FILTRO_RECEITA_UF = filtro;
+        EXISTE_BASE_SEGUINTE = existe;
+        setModulePath(modulo);
+    }
+
+    // The revenue file's record of a dotted code ("" when absent).
+    QByteArray registro_(const QByteArray &arquivo, const QByteArray &codigo) const
+    {
+        for (const QByteArray &linha : arquivo.split('\n')) {
+            if (linha.startsWith("1;" + codigo + ";"))
+                return linha + '\n';
+        }
+        return QByteArray();
+    }
+
+    QTemporaryDir pasta;
+    fixtures::DemoInstallation demo;
+    QString saida;
+    TDialogRecorder dialogs;
+    std::unique_ptr<TSQLConnection> conexao, conexaoSeg;
+    std::unique_ptr<TComponentRegistration> registro, registroSeg;
+    TSQLQuery qrCliente;
+
+private:
+    qint32 ano;
+    QString uf, filtro, modulo;
+    bool existe;
+    TDataSet *consultaAnterior = nullptr;
+};
+
+} // namespace
+
+TEST_F(GeraDemoTest, RevenueFileOfEveryBimester)
+{
+    // Per bimester: the collections of the União covenant (ficha 12: 250000
+    // in May and September) and of the SUS structuring block (ficha 10:
+    // 225000 in March and August).
+    const struct { int bimestre; const char *convenio; const char *estruturacao; } casos[] = {
+        {1, "0,00", "0,00"},         {2, "0,00", "225000,00"},      {3, "250000,00", "225000,00"},
+        {4, "250000,00", "450000,00"}, {5, "500000,00", "450000,00"}, {6, "500000,00", "450000,00"},
+    };
+    QByteArray sexto;
+    for (const auto &c : casos) {
+        TdmGeraBimestral g;
+        g.BIMESTRE_REF = QString::number(c.bimestre) + QStringLiteral("º_Bimestre_");
+        g.CAMINHO_ARQUIVO = saida;
+        g.DATA_INICIAL = QStringLiteral("01.01.2024");
+        g.DATA_FINAL = DataFinal(c.bimestre);
+        g.CALCULA_ARQUIVO();
+        const QByteArray arquivo = LeArquivo(saida + g.BIMESTRE_REF + kReceita);
+        // The fourteen SIOPS codes the demo relates, in ascending order.
+        EXPECT_EQ(arquivo.count("\r\n"), 14) << c.bimestre;
+        const char *v7 = c.bimestre == 6 ? "530000,00" : nullptr;
+        EXPECT_EQ(registro_(arquivo, "2.4.1.1.51.0.1"),
+                  LinhaReceita("2.4.1.1.51.0.1", "24", {"500000,00", "500000,00", QLatin1String(c.convenio), "0,00",
+                                                        "0,00"}, v7, "#24", "#C1"))
+            << c.bimestre;
+        const char *v7e = c.bimestre == 6 ? "477000,00" : nullptr;
+        EXPECT_EQ(registro_(arquivo, "1.7.1.3.51.0.1"),
+                  LinhaReceita("1.7.1.3.51.0.1", "17", {"450000,00", "450000,00", QLatin1String(c.estruturacao),
+                                                        "0,00", "0,00"}, v7e, "#17", "#C1"))
+            << c.bimestre;
+        if (c.bimestre == 1) {
+            // ICMS share: 14200000 / 12 = 1183333.33 a month, times 1.08 in
+            // January (1278000.00) and 1.00 in February; 20% of each goes to
+            // FUNDEB (255600.00 + 236666.67).
+            EXPECT_EQ(registro_(arquivo, "1.7.2.1.50.0.1"),
+                      LinhaReceita("1.7.2.1.50.0.1", "18", {"14200000,00", "14200000,00", "2461333,33", "0,00",
+                                                            "492266,67"}, nullptr, "#18", "#C1"));
+        }
+        if (c.bimestre == 6)
+            sexto = arquivo;
+    }
+    // The SUS maintenance block: forecast raised by 400000 in June, and 6%
+    // more in the next exercise's budget.
+    EXPECT_TRUE(registro_(sexto, "1.7.1.3.50.0.1").contains("V1:[>R$7200000,00<]")) << sexto.toStdString();
+    EXPECT_TRUE(registro_(sexto, "1.7.1.3.50.0.1").contains("V7:[>R$7208000,00<]")) << sexto.toStdString();
+    EXPECT_EQ(dialogs.texts(), QStringList(6, kSucesso));
 }

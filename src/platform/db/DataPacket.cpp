@@ -11,7 +11,9 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 int TDataPacket::FieldIndex(const QString &name) const
 {
@@ -68,9 +70,16 @@ QByteArray encodeCp1252(const QString &text)
 
 // Text read from a packet written by an ANSI program may carry C1 control
 // characters that stand for Windows-1252 bytes ("&#150;" for an en dash).
-QString fixC1(QString s)
+QString fixC1(const QString &text)
 {
-    for (qsizetype i = 0; i < s.size(); ++i) {
+    const QChar *p = text.constData();
+    qsizetype i = 0;
+    while (i < text.size() && !(p[i].unicode() >= 0x80 && p[i].unicode() <= 0x9F))
+        ++i;
+    if (i == text.size())
+        return text;
+    QString s = text;
+    for (; i < s.size(); ++i) {
         const char16_t c = s[i].unicode();
         if (c >= 0x80 && c <= 0x9F && kCp1252High[c - 0x80] != 0)
             s[i] = QChar(kCp1252High[c - 0x80]);
@@ -497,7 +506,7 @@ TDataPacket Read(const QByteArray &xml, const QString &source)
     if (!nameIs("DATAPACKET"))
         packetError(source, QStringLiteral("elemento raiz \"%1\" em vez de DATAPACKET").arg(r.name().toString()));
 
-    QHash<QString, int> byAttr;   // lower-cased row attribute name -> field
+    QHash<QString, int> byAttr;   // lower-cased attribute names seen, against repeats
     QList<QString> attrNames;
     bool haveMetadata = false;
 
@@ -552,6 +561,7 @@ TDataPacket Read(const QByteArray &xml, const QString &source)
             if (!haveMetadata)
                 packetError(source, QStringLiteral("ROWDATA antes de METADATA") + where());
             const int nFields = int(packet.Fields.size());
+            std::vector<char> present(static_cast<size_t>(nFields));
             while (r.readNextStartElement()) {
                 if (!nameIs("ROW")) {
                     skipElement(r);
@@ -559,11 +569,21 @@ TDataPacket Read(const QByteArray &xml, const QString &source)
                 }
                 TPacketRow row;
                 row.Values.resize(nFields);
-                QVector<bool> present(nFields, false);
-                for (const QXmlStreamAttribute &a : r.attributes()) {
-                    const QString attr = a.name().toString();
-                    const auto it = byAttr.constFind(attr.toLower());
-                    if (it == byAttr.constEnd()) {
+                std::fill(present.begin(), present.end(), 0);
+                const QXmlStreamAttributes attrs = r.attributes();
+                int hint = 0;
+                for (const QXmlStreamAttribute &a : attrs) {
+                    const QStringView attr = a.name();
+                    // Attributes mostly come in field order: try the next field first.
+                    int col = -1;
+                    for (int k = 0; k < nFields && col < 0; ++k) {
+                        const int c = (hint + k) % nFields;
+                        if (attr.compare(attrNames[c], Qt::CaseInsensitive) == 0)
+                            col = c;
+                    }
+                    if (col >= 0)
+                        hint = col + 1;
+                    if (col < 0) {
                         if (attr.compare(QLatin1String("RowState"), Qt::CaseInsensitive) == 0) {
                             bool ok = false;
                             row.RowState = a.value().toInt(&ok);
@@ -572,12 +592,12 @@ TDataPacket Read(const QByteArray &xml, const QString &source)
                         }
                         continue;
                     }
-                    const TPacketField &f = packet.Fields[*it];
+                    const TPacketField &f = packet.Fields[col];
                     const QString text = a.value().toString();
-                    if (!parseValue(f, text, row.Values[*it]))
+                    if (!parseValue(f, text, row.Values[col]))
                         packetError(source, QStringLiteral("valor \"%1\" inválido para o campo \"%2\"").arg(text, f.Name)
                                                 + where());
-                    present[*it] = true;
+                    present[size_t(col)] = 1;
                 }
                 skipElement(r);
 
@@ -587,7 +607,7 @@ TDataPacket Read(const QByteArray &xml, const QString &source)
                 if ((state & rsModified) && !packet.Rows.isEmpty()) {
                     TPacketRow &prev = packet.Rows.last();
                     for (int i = 0; i < nFields; ++i)
-                        if (!present[i])
+                        if (!present[size_t(i)])
                             row.Values[i] = prev.Values[i];
                     if (prev.RowState == rsInserted || prev.RowState == rsModified) {
                         // an inserted or already modified row edited again
@@ -641,7 +661,9 @@ namespace {
 
 void appendEscaped(QString &out, const QString &text, bool ascii)
 {
-    for (QChar qc : text) {
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar qc = text[i];
         const char16_t c = qc.unicode();
         switch (c) {
         case u'&': out += QLatin1String("&amp;"); continue;
@@ -651,9 +673,21 @@ void appendEscaped(QString &out, const QString &text, bool ascii)
         case u'\'': out += QLatin1String("&apos;"); continue;
         default: break;
         }
-        if (c < 0x20 || (ascii && c > 0x7E)) {
+        if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+            continue;   // not representable in XML 1.0
+        char32_t code = c;
+        if (qc.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(qc, text[i + 1]);
+            if (!ascii) {
+                out += qc;
+                out += text[++i];
+                continue;
+            }
+            ++i;
+        }
+        if (c < 0x20 || (ascii && code > 0x7E)) {
             out += QLatin1String("&#");
-            out += QString::number(int(c));
+            out += QString::number(quint32(code));
             out += u';';
         } else {
             out += qc;
