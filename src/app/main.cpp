@@ -1,8 +1,10 @@
-#include <QApplication>
+#include "app/Programa.h"
+#include "platform/ui/Application.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Gerador de Arquivos - SIOPS"));
+    TQtApplication app(argc, argv);
+    TPrograma programa;
+    programa.Run();
     return 0;
 }

@@ -384,3 +384,29 @@ void Tdm::dspFichasBeforeUpdateRecord(TDataSetProvider &, TDataSet &, TClientDat
 {
     DeltaDS.FieldByName(QStringLiteral("FICHA"))->ProviderFlags = pfInUpdate | pfInWhere | pfInKey;
 }
+
+#include <QAbstractButton>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+void Tdm::FECHA_FORM(QWidget *form)
+{
+    if (!form)
+        return;
+    QWidget *principal = Application.MainForm;
+    QMdiArea *area = principal ? principal->findChild<QMdiArea *>() : nullptr;
+    auto *btnFechar = principal ? principal->findChild<QAbstractButton *>(QStringLiteral("btnFechar")) : nullptr;
+    if (area && btnFechar) {
+        QMdiSubWindow *ativo = area->currentSubWindow();
+        if (!ativo) {
+            const QList<QMdiSubWindow *> lista = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+            if (!lista.isEmpty())
+                ativo = lista.last();
+        }
+        if (ativo && ativo->widget() == form && ativo->isVisible() && form->isVisible()) {
+            btnFechar->click();
+            return;
+        }
+    }
+    form->close();
+}

@@ -94,6 +94,10 @@ public:
 
     // The window's caption becomes the executable's version.
     void CaptionForm(QWidget *form);
+    // A screen closing itself: as the main window's visible active child it
+    // goes through the main window's exit button (which closes and frees
+    // it); otherwise it is simply closed.
+    void FECHA_FORM(QWidget *form);
     // The text without its dots.
     QString tiraponto(const QString &texto);
 

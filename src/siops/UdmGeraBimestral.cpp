@@ -239,27 +239,22 @@ void TdmGeraBimestral::SecaoArquivo(const QString &titulo, const QString &titulo
 
 QList<TdmGeraBimestral::TSecaoArquivo> TdmGeraBimestral::SecoesFinais() const
 {
-    // Writers still to come stay null and their files are not written.
     return {
         {QStringLiteral("Despesa Custeada Restos a Pagar Cancelados "),
-         QStringLiteral("Despesa Custeada Restos a Pagar Cancelados"), nullptr},
+         QStringLiteral("Despesa Custeada Restos a Pagar Cancelados"), &TdmGeraBimestral::GERA_RAP_CANCELADOS},
         {QStringLiteral("Despesa Custeada Limite Não Cumprido"), QStringLiteral("Despesa Custeada Limite Não Cumprido"),
-         nullptr},
-        {QStringLiteral("Disponibilidade de Caixa "), QStringLiteral("Disponibilidade de Caixa"), nullptr},
+         &TdmGeraBimestral::GERA_LIMITE_NAO_CUMPRIDO},
+        {QStringLiteral("Disponibilidade de Caixa "), QStringLiteral("Disponibilidade de Caixa"), &TdmGeraBimestral::GERA_DISPONIBILIDADE_CAIXA},
         {QStringLiteral("Despesa por fonte - Executadas em consórcio"),
-         QStringLiteral("Despesa por fonte - Executadas em consórcio"), nullptr},
+         QStringLiteral("Despesa por fonte - Executadas em consórcio"), &TdmGeraBimestral::GERA_CONSORCIOS},
         {QStringLiteral("Restos a Pagar Inscritos no Ano e em Exercicios Anteriores - por Exercício de Inscrição"),
          QStringLiteral("Restos a Pagar Inscritos no Ano e em Exercicios Anteriores - por Exercício de Inscrição"),
-         nullptr},
+         &TdmGeraBimestral::GERA_RAP_INSCRITOS},
         {QStringLiteral("Restos a Pagar Pagos Até o Bimestre - por Exercício de Inscrição"),
-         QStringLiteral("Restos a Pagar Pagos Até o Bimestre - por Exercício de Inscrição"), nullptr},
+         QStringLiteral("Restos a Pagar Pagos Até o Bimestre - por Exercício de Inscrição"), &TdmGeraBimestral::GERA_RAP_PAGOS},
         {QStringLiteral("Restos a Pagar Cancelados/Preescritos Até o Bimestre - por Exercício de Inscrição"),
-         QStringLiteral("Restos a Pagar Cancelados/Preescritos Até o Bimestre - por Exercício de Inscrição"), nullptr},
+         QStringLiteral("Restos a Pagar Cancelados/Preescritos Até o Bimestre - por Exercício de Inscrição"), &TdmGeraBimestral::GERA_RAP_CANCELADOS_PRESCRITOS},
     };
-}
-
-void TdmGeraBimestral::GERA_DESPESAS()
-{
 }
 
 void TdmGeraBimestral::GRAVA_ARQUIVOS()
@@ -470,15 +465,6 @@ void TdmGeraBimestral::CRIA_ESTRUTURA_RAP_CANCELADOS_PRESCRITOS()
                     QStringLiteral("cdsGeraArquivoRAPCancelPres"), false);
 }
 
-// The loaders of the sections still to come: their tables stay empty.
-void TdmGeraBimestral::CARREGA_DESPESA() {}
-void TdmGeraBimestral::CARREGA_RAP_CANCELADOS() {}
-void TdmGeraBimestral::CARREGA_LIMITE_NAO_CUMPRIDO() {}
-void TdmGeraBimestral::CARREGA_DISPONIBILIDADE_CAIXA() {}
-void TdmGeraBimestral::CARREGA_CONSORCIOS() {}
-void TdmGeraBimestral::CARREGA_RAP_INSCRITOS() {}
-void TdmGeraBimestral::CARREGA_RAP_PAGOS() {}
-void TdmGeraBimestral::CARREGA_RAP_CANCELADOS_PRESCRITOS() {}
 
 void TdmGeraBimestral::GravaTabela(TClientDataSet &tabela, const TLayoutIMPT &layout, const QString &nome)
 {

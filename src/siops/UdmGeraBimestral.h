@@ -126,6 +126,45 @@ public:
     // item was written (date column and the status as state index).
     void ATUALIZA_ESTATUS(const QString &texto, const QString &status);
 
+    // ---- Health expenses, cash availability, consortia and the
+    // commitment files (UdmGeraBimestralDespesa.cpp, UdmGeraBimestralCaixa.cpp,
+    // UdmGeraBimestralRAP.cpp).
+    TSQLDataSet sqlDespesa;
+    TDataSetProvider dspDespesa;
+    TClientDataSet cdsDespesa;
+    TSQLDataSet sqlDespesaSEG;
+    TDataSetProvider dspDespesaSEG;
+    TClientDataSet cdsDespesaSEG;
+    TSQLDataSet sqlRestos;
+    TDataSetProvider dspRestos;
+    TClientDataSet cdsRestos;
+    TSQLDataSet sqlDispCaixa;
+    TDataSetProvider dspDispCaixa;
+    TClientDataSet cdsDispCaixa;
+
+    // Condition selecting the funding sources of a type (1 to 13) on the
+    // table of the alias; empty for any other type.
+    QString FILTRO_FONTE(int tipo, const QString &alias) const;
+    QString SQL_CONSORCIOS(int tipo) const;
+    QString SQL_RAP_INSCRITOS(int tipo) const;
+    QString SQL_RAP_PAGOS(int tipo) const;
+    QString SQL_RAP_CANCELADOS_PRESCRITOS(int tipo) const;
+    QString SQL_RAP_CANCELADOS(const QString &exercicio) const;
+    QString SQL_LIMITE_NAO_CUMPRIDO(const QString &exercicio) const;
+
+    // The files of one funding-source group, one per sub-function with rows.
+    void GERA_DESPESA_SUBFUNCAO(const QString &filtro, const QString &titulo);
+    void GERA_ARQUIVO_DESPESA(const QString &titulo, const QString &sufixo);
+
+    void GERA_RAP_CANCELADOS();
+    void GERA_LIMITE_NAO_CUMPRIDO();
+    void GERA_DISPONIBILIDADE_CAIXA();
+    void GERA_CONSORCIOS();
+    void GERA_RAP_INSCRITOS();
+    void GERA_RAP_PAGOS();
+    void GERA_RAP_CANCELADOS_PRESCRITOS();
+    // ---- end of the block
+
 protected:
     // The steps of a run. The section loaders and writers are virtual so
     // that the sections still to come plug in the same places.

@@ -389,6 +389,22 @@ TEST_F(CdsApply, WithoutAutoRefreshANewRowKeepsItsPlaceholder)
     EXPECT_EQ(Rows("SELECT PK_CONTA FROM CONTA WHERE CODIGO = '7.7'"), QStringList{"101"});
 }
 
+TEST_F(CdsApply, NamesAreWrittenAsTheDatabaseStoresThem)
+{
+    conn->ExecuteDirect("CREATE TABLE \"Minusc\" (\"Id\" INTEGER NOT NULL PRIMARY KEY, \"Nome\" VARCHAR(10))");
+    conn->ExecuteDirect("INSERT INTO \"Minusc\" VALUES (1, 'a')");
+    auto t = Open("SELECT * FROM \"Minusc\"", upWhereKeyOnly);
+    t->cds.Edit();
+    t->cds.FieldByName("Nome")->setAsString("b");
+    t->cds.Post();
+    t->cds.Append();
+    t->cds.FieldByName("Id")->setAsInteger(2);
+    t->cds.FieldByName("Nome")->setAsString("c");
+    t->cds.Post();
+    EXPECT_EQ(t->cds.ApplyUpdates(0), 0);
+    EXPECT_EQ(Rows("SELECT \"Id\", \"Nome\" FROM \"Minusc\" ORDER BY 1"), QStringList({"1|b", "2|c"}));
+}
+
 TEST(CdsProvider, UpdateTableIsTheFirstAfterFrom)
 {
     struct Case { const char *sql; const char *table; };

@@ -206,7 +206,7 @@ TEST(CdsPacket, SaveThenLoadKeepsEveryValue)
     cds.FieldDefs.Add("BYTES", ftBlob);
     cds.CreateDataSet();
     cds.Append();
-    cds.FieldByName("TEXTO")->setAsString(QString::fromUtf8("ação çÇ ÁÉÍ €"));
+    cds.FieldByName("TEXTO")->setAsString(QString::fromUtf8("ação çÇ ÁÉÍ € 𝄞"));
     cds.FieldByName("INTEIRO")->setAsInteger(-2147483647);
     cds.FieldByName("GRANDE")->setAsLargeInt(9007199254740993LL);
     cds.FieldByName("REAL")->setAsFloat(0.1);
@@ -233,7 +233,7 @@ TEST(CdsPacket, SaveThenLoadKeepsEveryValue)
         ASSERT_EQ(back.RecordCount(), 2);
         EXPECT_EQ(back.FieldByName("VALOR")->DataType, ftFMTBcd);
         EXPECT_EQ(back.FieldByName("MOMENTO")->DataType, ftTimeStamp);
-        EXPECT_EQ(back.FieldByName("TEXTO")->AsString(), QString::fromUtf8("ação çÇ ÁÉÍ €"));
+        EXPECT_EQ(back.FieldByName("TEXTO")->AsString(), QString::fromUtf8("ação çÇ ÁÉÍ € 𝄞"));
         EXPECT_EQ(back.FieldByName("INTEIRO")->AsInteger(), -2147483647);
         EXPECT_EQ(back.FieldByName("GRANDE")->AsLargeInt(), 9007199254740993LL);
         EXPECT_EQ(back.FieldByName("REAL")->AsFloat(), 0.1);
@@ -398,7 +398,7 @@ TEST(CdsPacket, PacketThatDoesNotFitTheProgramsFieldsIsRefused)
     // With fields that the packet has, the other columns are left out.
     TClientDataSet list;
     list.AddField("CODIGO", ftString, 30);
-    list.AddField("LINHA_NUMERO", ftInteger);
+    list.Fields.Add(std::make_unique<TField>(&list, "LINHA_NUMERO", ftInteger));
     list.LoadFromFile(writeFile(dir, "l2.xml", kCodeList));
     EXPECT_EQ(list.FieldCount(), 2);
     list.Last();
@@ -427,4 +427,20 @@ TEST(CdsPacket, DataCopiesRecordsAndChangeLogToAnotherDataSet)
     b.FieldByName("TAG")->setAsString("Y");
     b.Post();
     EXPECT_EQ(a.FieldByName("TAG")->AsString(), "X");
+}
+
+TEST(CdsPacket, TextLongerThanItsWidthIsKeptOnLoadAndCutOnlyWhenAssigned)
+{
+    const QByteArray xml =
+        "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+        "<FIELD attrname=\"TAG\" fieldtype=\"string\" WIDTH=\"3\"/></FIELDS><PARAMS/></METADATA><ROWDATA>"
+        "<ROW TAG=\"ABCDE\"/></ROWDATA></DATAPACKET>";
+    QTemporaryDir dir;
+    TClientDataSet cds;
+    cds.LoadFromFile(writeFile(dir, "largura.xml", xml));
+    EXPECT_EQ(cds.FieldByName("TAG")->AsString(), "ABCDE");
+    cds.Edit();
+    cds.FieldByName("TAG")->setAsString("VWXYZ");
+    cds.Post();
+    EXPECT_EQ(cds.FieldByName("TAG")->AsString(), "VWX");
 }

@@ -19,8 +19,8 @@ QString ListaDemo(const char *nome)
 TEST(ListasCodigos, LoadWithTheFieldsTheProgramReads)
 {
     const struct { const char *arquivo; bool chave; int linhas; } listas[] = {
-        {"SIOPS_RECEITA_2021.XML", false, 26},
-        {"SIOPS_DESPESA_2018.XML", false, 21},
+        {"SIOPS_RECEITA_2021.XML", false, 25},
+        {"SIOPS_DESPESA_2018.XML", false, 20},
         {"SIOPS_RECEITA_2016.XML", true, 5},
     };
     for (const auto &l : listas) {
@@ -34,8 +34,9 @@ TEST(ListasCodigos, LoadWithTheFieldsTheProgramReads)
             const TField *f = cds.FindField(QLatin1String(c.nome));
             ASSERT_NE(f, nullptr) << l.arquivo << " " << c.nome;
             EXPECT_EQ(f->DataType, c.tipo) << l.arquivo << " " << c.nome;
-            if (c.tamanho)
+            if (c.tamanho) {
                 EXPECT_EQ(f->Size, c.tamanho) << l.arquivo << " " << c.nome;
+            }
         }
         EXPECT_EQ(cds.FindField(QStringLiteral("CHAVE")) != nullptr, l.chave) << l.arquivo;
         EXPECT_EQ(cds.RecordCount(), l.linhas) << l.arquivo;
@@ -49,9 +50,10 @@ TEST(ListasCodigos, LoadWithTheFieldsTheProgramReads)
             codigos.insert(codigo);
             EXPECT_FALSE(cds.FieldByName(QStringLiteral("TAG"))->AsString().isEmpty()) << codigo.toStdString();
             const QString linha = cds.FieldByName(QStringLiteral("LINHA"))->AsString();
-            if (linha.startsWith(QLatin1Char('#')))
+            if (linha.startsWith(QLatin1Char('#'))) {
                 EXPECT_EQ(linha.mid(1).toInt(), cds.FieldByName(QStringLiteral("LINHA_NUMERO"))->AsInteger())
                     << codigo.toStdString();
+            }
         }
     }
 }

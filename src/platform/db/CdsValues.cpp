@@ -139,7 +139,7 @@ Decimal toDecimal(const QVariant &v, int scale)
     }
 }
 
-bool parseDateText(const QString &raw, QDateTime &out, bool needTime)
+bool parseDateText(const QString &raw, QDateTime &out)
 {
     const QString t = raw.trimmed();
     static const QRegularExpression re(QStringLiteral(
@@ -161,7 +161,6 @@ bool parseDateText(const QString &raw, QDateTime &out, bool needTime)
     if (m.capturedLength(7) > 0)
         tm = QTime(m.captured(7).toInt(), m.captured(8).toInt(), m.captured(9).toInt(),
                    m.captured(10).leftJustified(3, u'0').toInt());
-    Q_UNUSED(needTime);
     if (!d.isValid() || !tm.isValid())
         return false;
     out = QDateTime(d, tm);
@@ -204,7 +203,7 @@ QDateTime toDateTime(const QVariant &v, const char *what)
     if (isIntegral(id) || isFloating(id) || isDecimal(v))
         return fromNumber(toDouble(v));
     QDateTime dt;
-    if (!parseDateText(text(v), dt, false))
+    if (!parseDateText(text(v), dt))
         convertError(text(v), what);
     return dt;
 }

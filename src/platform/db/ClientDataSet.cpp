@@ -3,7 +3,6 @@
 #include "platform/db/CdsValues.h"
 #include "platform/db/Provider.h"
 
-#include <QFile>
 #include <algorithm>
 
 struct CdsRecord
@@ -78,6 +77,17 @@ TField *TClientDataSet::AddField(const QString &name, TFieldType type, int size,
     return added;
 }
 
+int TClientDataSet::SlotOf(const TField &field) const
+{
+    const auto it = m_slotByField.constFind(&field);
+    if (it != m_slotByField.constEnd())
+        return *it;
+    if (field.DataSet() != this || Fields.IndexOf(&field) < 0)
+        return -1;
+    m_slotByField.insert(&field, m_slotCount);
+    return m_slotCount++;
+}
+
 bool TClientDataSet::HasCalcFields() const
 {
     for (int i = 0; i < Fields.Count(); ++i)
@@ -113,6 +123,8 @@ std::unique_ptr<TClientDataSet::Prepared> TClientDataSet::Prepare(const TDataPac
     std::vector<int> sizes(static_cast<size_t>(nCols), 0);
     int slotCount = 0;
     if (persistent) {
+        for (int i = 0; i < Fields.Count(); ++i)
+            SlotOf(*Fields[i]);
         for (int i = 0; i < Fields.Count(); ++i) {
             const TField *f = Fields[i];
             if (f->FieldKind != fkData)
@@ -141,7 +153,11 @@ std::unique_ptr<TClientDataSet::Prepared> TClientDataSet::Prepare(const TDataPac
             if (slot < 0)
                 continue;
             try {
-                values[size_t(slot)] = CdsValues::Canonical(types[size_t(c)], sizes[size_t(c)], row.Values[c]);
+                // Text is kept whole: a packet's value longer than its
+                // declared width is not cut on the way in.
+                const TFieldType type = types[size_t(c)];
+                values[size_t(slot)] = CdsValues::Canonical(type, CdsValues::IsText(type) ? -1 : sizes[size_t(c)],
+                                                            row.Values[c]);
             } catch (const Exception &e) {
                 DatabaseError(QStringLiteral("%1 (field '%2')").arg(e.Message(), packet.Fields[c].Name));
             }
@@ -967,7 +983,7 @@ int TClientDataSet::MatchRecord(const QString &keyFields, const QVariant &keyVal
                 continue;
             }
             if (p.text) {
-                const QString &a = *static_cast<const QString *>(field.constData());
+                const QString a = field.toString();
                 const QString b = p.value.toString();
                 const Qt::CaseSensitivity cs = ci ? Qt::CaseInsensitive : Qt::CaseSensitive;
                 if (partial ? !a.startsWith(b, cs) : a.compare(b, cs) != 0) {

@@ -197,7 +197,7 @@ private:
     void ReorderKeepingCurrent(bool toFirst);
     void ApplyFilterChange(const QString &text, bool filtered, TFilterOptions options);
     std::unique_ptr<TClientDataSet> CreateDelta(const std::vector<CdsRecord *> &changes) const;
-    int SlotOf(const TField &field) const { return m_slotByField.value(&field, -1); }
+    int SlotOf(const TField &field) const;
     std::vector<KeyPart> ParseKeyFields(const QString &names, const QString &descFields = QString(),
                                         const QString &caseInsFields = QString(), bool allDesc = false,
                                         bool allCaseIns = false) const;
@@ -221,8 +221,10 @@ private:
     TDataSetProvider *m_provider = nullptr;
     std::unique_ptr<Prepared> m_pending;   // what SetData is opening
     bool m_defaultFields = false;   // fields created by Open, dropped by Close
-    QHash<const TField *, int> m_slotByField;
-    int m_slotCount = 0;
+    // Where each field's value sits in a record; fields the program adds to
+    // Fields by hand get their place on first use.
+    mutable QHash<const TField *, int> m_slotByField;
+    mutable int m_slotCount = 0;
 
     std::vector<std::unique_ptr<CdsRecord>> m_records;   // live records, natural order
     std::vector<std::unique_ptr<CdsRecord>> m_deleted;   // deleted records kept for the log

@@ -74,7 +74,11 @@ void IndexFlags(const QString &firstColumnName, bool &primary, bool &unique)
 
 TSQLTableInfo ReadIndexDefinitions(TSQLConnection &connection, const QString &tableName)
 {
-    TSQLTableInfo info = ReadTableInfo(connection, tableName);
+    return IndexDefinitions(ReadTableInfo(connection, tableName));
+}
+
+TSQLTableInfo IndexDefinitions(TSQLTableInfo info)
+{
     info.PrimaryKey.clear();
     info.UniqueKeys.clear();
     for (TSQLIndexInfo &index : info.Indexes) {

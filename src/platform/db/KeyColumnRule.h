@@ -28,6 +28,8 @@ void IndexFlags(const QString &firstColumnName, bool &primary, bool &unique);
 // A table's index definitions as the layer loads them: the database's,
 // with the primary and unique flags dropped from indexes on key columns.
 TSQLTableInfo ReadIndexDefinitions(TSQLConnection &connection, const QString &tableName);
+// The same rule on definitions already read from the database.
+TSQLTableInfo IndexDefinitions(TSQLTableInfo info);
 
 // Makes the SQL data sets build their field definitions under the rule;
 // the program calls it once at start.

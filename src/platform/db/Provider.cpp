@@ -203,7 +203,7 @@ TDataPacket TDataSetProvider::GetRecords(const QString &commandText, const TPara
         }
         // The table's keys, for the client to keep unique.
         if (sql && sql->SQLConnection() && !table.isEmpty()) {
-            const TSQLTableInfo &info = TableInfo(*sql->SQLConnection(), table);
+            const TSQLTableInfo info = TableInfo(*sql->SQLConnection(), table);
             QList<QStringList> keys;
             if (!info.PrimaryKey.isEmpty())
                 keys << info.PrimaryKey;
@@ -235,12 +235,15 @@ TDataPacket TDataSetProvider::GetRecords(const QString &commandText, const TPara
     return packet;
 }
 
-const TSQLTableInfo &TDataSetProvider::TableInfo(TSQLConnection &connection, const QString &table)
+TSQLTableInfo TDataSetProvider::TableInfo(TSQLConnection &connection, const QString &table)
 {
-    auto it = m_tables.find(table);
+    // The metadata is read once per table and connection; the key rule is
+    // applied each time, as the command line says at that moment.
+    const QString key = QString::number(quintptr(&connection)) + u'|' + table;
+    auto it = m_tables.find(key);
     if (it == m_tables.end())
-        it = m_tables.emplace(table, KeyColumnRule::ReadIndexDefinitions(connection, table)).first;
-    return it->second;
+        it = m_tables.emplace(key, ReadTableInfo(connection, quoted(table))).first;   // the name as stored
+    return KeyColumnRule::IndexDefinitions(it->second);
 }
 
 // ---- applying ---------------------------------------------------------------
@@ -259,7 +262,7 @@ int TDataSetProvider::ApplyUpdates(TClientDataSet &delta, int maxErrors, std::ve
     const QString table = UpdateTableName(statement);
     if (table.isEmpty())
         throw EDatabaseError(QStringLiteral("%1: Unable to find the table to update in the statement").arg(Name));
-    const TSQLTableInfo &info = TableInfo(connection, table);
+    const TSQLTableInfo info = TableInfo(connection, table);
     if (info.Columns.isEmpty())
         throw EDatabaseError(QStringLiteral("%1: Table '%2' not found").arg(Name, table));
 

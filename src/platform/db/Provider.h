@@ -70,7 +70,7 @@ private:
         QString name;     // column of the update table
         TFieldType type;
     };
-    const TSQLTableInfo &TableInfo(TSQLConnection &connection, const QString &table);
+    TSQLTableInfo TableInfo(TSQLConnection &connection, const QString &table);
     void ApplyOne(TSQLConnection &connection, const TSQLTableInfo &info, const std::vector<Column> &columns,
                   const QStringList &primary, TClientDataSet &delta, TUpdateKind kind, TApplyResult &res);
 
@@ -78,5 +78,5 @@ private:
     // Field name (upper case) -> relation and column it came from; an empty
     // relation marks an expression of the statement.
     std::map<QString, std::pair<QString, QString>> m_origins;
-    std::map<QString, TSQLTableInfo> m_tables;   // index definitions by table
+    std::map<QString, TSQLTableInfo> m_tables;   // metadata by connection and table
 };

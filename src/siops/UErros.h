@@ -1,0 +1,34 @@
+#pragma once
+// The error list of an export: a fixed-pitch memo that can be printed with
+// the entity's header.
+
+#include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+class TFrmErros : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFrmErros(QWidget *parent = nullptr);
+
+    QLabel *lblCabecalho;
+    QPlainTextEdit *Memo1;
+    QPushButton *BitBtn1;  // "Imprimir"
+    QPushButton *BitBtn2;  // "Sair"
+
+    // Report labels, filled from the entity row when printing.
+    QString lblExercicio;
+    QString lblCliente;
+    QString lblEndereco;
+    QString lblCNPJ;
+
+    void BitBtn1Click();
+    void BitBtn2Click();
+
+    // Fills the labels from the main data module's client row.
+    void PreparaRelatorio();
+};

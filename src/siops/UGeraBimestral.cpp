@@ -1,0 +1,417 @@
+#include "siops/UGeraBimestral.h"
+
+#include "frame/BaseDados.h"
+#include "frame/EGauge.h"
+#include "frame/EGrad.h"
+#include "frame/LocalizaEmpresa.h"
+#include "frame/Mensagens.h"
+#include "frame/funcoes.h"
+#include "platform/db/Field.h"
+#include "platform/os/IniFile.h"
+#include "platform/os/SystemServices.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "siops/UErros.h"
+#include "siops/UdmGeraBimestral.h"
+#include "siops/UdmSIOPS.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TfrmGerarBimestral *frmGerarBimestral = nullptr;
+
+TfrmGerarBimestral::TSeletorPasta TfrmGerarBimestral::SeletorPasta = [](QWidget *parent, const QString &titulo) {
+    return QFileDialog::getExistingDirectory(parent, titulo);
+};
+
+namespace {
+
+const QString kSecao = QStringLiteral("SIOPS");
+
+QIcon IconeEstado(const QColor &cor)
+{
+    QPixmap imagem(16, 16);
+    imagem.fill(Qt::transparent);
+    QPainter p(&imagem);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(cor.darker(150));
+    p.setBrush(cor);
+    p.drawEllipse(2, 2, 12, 12);
+    return QIcon(imagem);
+}
+
+QString DoisDigitos(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+TfrmGerarBimestral::TfrmGerarBimestral(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmGerarBimestral"));
+    MontaTela();
+    Application.HandleEvent(this, [this] { FormCreate(); });
+}
+
+TfrmGerarBimestral::~TfrmGerarBimestral()
+{
+    delete _dmGera;
+    delete FDmSIOPS;
+    if (frmGerarBimestral == this)
+        frmGerarBimestral = nullptr;
+}
+
+void TfrmGerarBimestral::MontaTela()
+{
+    setWindowTitle(QStringLiteral("SIOPS - BIMESTRAL"));
+    imgStatus = {IconeEstado(QColor(160, 160, 160)), IconeEstado(QColor(0, 160, 0)), IconeEstado(QColor(230, 190, 0)),
+                 IconeEstado(QColor(210, 0, 0)), IconeEstado(QColor(160, 160, 160))};
+
+    auto *layout = new QVBoxLayout(this);
+
+    pTitulo = new TEvGradient(this);
+    pTitulo->setObjectName(QStringLiteral("pTitulo"));
+    pTitulo->setBeginColor(QColor(0, 64, 160));
+    pTitulo->setEndColor(QColor(255, 255, 255));
+    pTitulo->setDirection(fdLeftToRight);
+    auto *titulo = new QHBoxLayout(pTitulo);
+    lblTitulo = new QLabel(QStringLiteral("SIOPS - BIMESTRAL"), pTitulo);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    lblTitulo->setStyleSheet(QStringLiteral("color: white; font-size: 18px; font-weight: bold;"));
+    titulo->addWidget(lblTitulo);
+    titulo->addStretch();
+    grpReferencia = new QGroupBox(QStringLiteral(" Selecione o Bimestre"), pTitulo);
+    grpReferencia->setObjectName(QStringLiteral("grpReferencia"));
+    auto *ref = new QHBoxLayout(grpReferencia);
+    cboReferencia = new QComboBox(grpReferencia);
+    cboReferencia->setObjectName(QStringLiteral("cboReferencia"));
+    cboReferencia->addItems({QStringLiteral("1º Bimestre (Janeiro -  Fevereiro)"),
+                             QStringLiteral("2º Bimestre (Março - Abril)"), QStringLiteral("3º Bimestre (Maio - Junho)"),
+                             QStringLiteral("4º Bimestre (Julho - Agosto)"),
+                             QStringLiteral("5º Bimestre (Setembro - Outubro)"),
+                             QStringLiteral("6º Bimestre (Novembro - Dezembro)")});
+    cboReferencia->setPlaceholderText(QStringLiteral(" <Escolha o Mês>"));
+    cboReferencia->setCurrentIndex(-1);
+    cboReferencia->setMinimumWidth(260);
+    cboReferencia->installEventFilter(this);
+    ref->addWidget(cboReferencia);
+    titulo->addWidget(grpReferencia);
+    layout->addWidget(pTitulo);
+
+    grpCaminho = new QGroupBox(QStringLiteral(" Salvo Arquivos em: "), this);
+    grpCaminho->setObjectName(QStringLiteral("grpCaminho"));
+    auto *caminho = new QHBoxLayout(grpCaminho);
+    edCaminho = new QLineEdit(grpCaminho);
+    edCaminho->setObjectName(QStringLiteral("edCaminho"));
+    btnAbrir = new QPushButton(QStringLiteral("..."), grpCaminho);
+    btnAbrir->setObjectName(QStringLiteral("btnAbrir"));
+    caminho->addWidget(edCaminho, 1);
+    caminho->addWidget(btnAbrir);
+    layout->addWidget(grpCaminho);
+
+    grpEntidade = new QGroupBox(QStringLiteral(" Entidade Contábil: "), this);
+    grpEntidade->setObjectName(QStringLiteral("grpEntidade"));
+    auto *entidade = new QHBoxLayout(grpEntidade);
+    edEmpresa = new QLineEdit(grpEntidade);
+    edEmpresa->setObjectName(QStringLiteral("edEmpresa"));
+    btnEntidade = new QPushButton(QStringLiteral("..."), grpEntidade);
+    btnEntidade->setObjectName(QStringLiteral("btnEntidade"));
+    lblNome = new QLabel(grpEntidade);
+    lblNome->setObjectName(QStringLiteral("lblNome"));
+    entidade->addWidget(edEmpresa);
+    entidade->addWidget(btnEntidade);
+    entidade->addWidget(lblNome, 1);
+    grpEntidade->hide();
+    layout->addWidget(grpEntidade);
+
+    chReceitas = new QCheckBox(QStringLiteral("Exportar Receitas"), this);
+    chReceitas->setObjectName(QStringLiteral("chReceitas"));
+    chDespesas = new QCheckBox(QStringLiteral("Exportar Despesas"), this);
+    chDespesas->setObjectName(QStringLiteral("chDespesas"));
+    CheckRel = new QCheckBox(QStringLiteral("Imprimir Relatórios"), this);
+    CheckRel->setObjectName(QStringLiteral("CheckRel"));
+    lblObs = new QLabel(QStringLiteral("* - Deixe o campo entidade sem preencher para Exportar os Dados Consolidados."),
+                        this);
+    lblObs->setObjectName(QStringLiteral("lblObs"));
+    for (QWidget *w : {static_cast<QWidget *>(chReceitas), static_cast<QWidget *>(chDespesas),
+                       static_cast<QWidget *>(CheckRel), static_cast<QWidget *>(lblObs)}) {
+        w->hide();
+        layout->addWidget(w);
+    }
+
+    lblStatus = new QLabel(QStringLiteral("..."), this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setStyleSheet(QStringLiteral("color: grey; font-weight: bold;"));
+    layout->addWidget(lblStatus);
+
+    lstStatus = new QTreeWidget(this);
+    lstStatus->setObjectName(QStringLiteral("lstStatus"));
+    lstStatus->setColumnCount(2);
+    lstStatus->setHeaderLabels({QStringLiteral("Arquivo Gerado"), QStringLiteral("Data")});
+    lstStatus->setColumnWidth(0, 440);
+    lstStatus->setColumnWidth(1, 80);
+    lstStatus->setRootIsDecorated(false);
+    lstStatus->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstStatus->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lstStatus->setIconSize(QSize(16, 16));
+    layout->addWidget(lstStatus, 1);
+
+    pnlLegenda = new QFrame(this);
+    pnlLegenda->setObjectName(QStringLiteral("pnlLegenda"));
+    auto *legenda = new QHBoxLayout(pnlLegenda);
+    for (const QString &texto : {QStringLiteral("Gerado com Sucesso"), QStringLiteral("Sendo Preenchido"),
+                                 QStringLiteral("Dados incorretos no arquivo"),
+                                 QStringLiteral("Nenhuma Informação Encontrada")})
+        legenda->addWidget(new QLabel(texto, pnlLegenda));
+    pnlLegenda->hide();
+    layout->addWidget(pnlLegenda);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->hide();
+    layout->addWidget(Memo1);
+    lstContador = new QListWidget(this);
+    lstContador->setObjectName(QStringLiteral("lstContador"));
+    lstContador->hide();
+    layout->addWidget(lstContador);
+
+    GParte = new TEvGauge(this);
+    GParte->setObjectName(QStringLiteral("GParte"));
+    GTodos = new TEvGauge(this);
+    GTodos->setObjectName(QStringLiteral("GTodos"));
+    for (TEvGauge *g : {GParte, GTodos}) {
+        g->setGaugeStyle(gsBar);
+        g->setShowPercent(true);
+        g->setProgress(0);
+        g->setMinimumHeight(22);
+        layout->addWidget(g);
+    }
+
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    btnVisualizar = new QPushButton(QStringLiteral("Visualizar Erros"), this);
+    btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
+    btnVisualizar->hide();
+    botoes->addWidget(btnVisualizar);
+    btnGeraArq = new QPushButton(QStringLiteral("Gerar Arquivos"), this);
+    btnGeraArq->setObjectName(QStringLiteral("btnGeraArq"));
+    btnGeraArq->setMinimumWidth(140);
+    botoes->addWidget(btnGeraArq);
+    layout->addLayout(botoes);
+
+    OnEvent(btnGeraArq, &QPushButton::clicked, this, [this] { btnGeraArqClick(); });
+    OnEvent(btnAbrir, &QPushButton::clicked, this, [this] { btnAbrirClick(); });
+    OnEvent(btnEntidade, &QPushButton::clicked, this, [this] { btnEntidadeClick(); });
+    OnEvent(edEmpresa, &QLineEdit::editingFinished, this, [this] { edEmpresaExit(); });
+    OnEvent(CheckRel, &QCheckBox::toggled, this, [this] { CheckRelClick(); });
+    OnEvent(btnVisualizar, &QPushButton::clicked, this, [this] { btnVisualizarClick(); });
+}
+
+void TfrmGerarBimestral::FormCreate()
+{
+    FDmSIOPS = new TdmSIOPS();
+    _dmGera = new TdmGeraBimestral();
+}
+
+QString TfrmGerarBimestral::ArquivoConfiguracao()
+{
+    return RETORNA_CAMINHO(QStringLiteral("D")) + QStringLiteral("ZAZEREVED.INI");
+}
+
+void TfrmGerarBimestral::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        Application.HandleEvent(this, [this] { FormShow(); });
+}
+
+void TfrmGerarBimestral::FormShow()
+{
+    idxErro = std::make_unique<QStringList>();
+    msgErro = std::make_unique<QStringList>();
+    TIniFile ini(ArquivoConfiguracao());
+    edEmpresa->setText(ini.ReadString(kSecao, QStringLiteral("EMPRESA"), QString()));
+    lblNome->setText(ini.ReadString(kSecao, QStringLiteral("NOME"), QString()));
+    edCaminho->setText(ini.ReadString(kSecao, QStringLiteral("CAMINHO"), QString()));
+}
+
+bool TfrmGerarBimestral::eventFilter(QObject *watched, QEvent *event)
+{
+    // The bimester is chosen with the mouse only.
+    if (watched == cboReferencia && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease
+                                     || event->type() == QEvent::ShortcutOverride))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmGerarBimestral::closeEvent(QCloseEvent *event)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    event->accept();
+}
+
+void TfrmGerarBimestral::btnAbrirClick()
+{
+    const QString pasta = SeletorPasta(this, QStringLiteral("Selecione o Diretório"));
+    if (!pasta.isEmpty())
+        edCaminho->setText(pasta + os::pathSeparator());
+}
+
+void TfrmGerarBimestral::btnEntidadeClick()
+{
+    TFrmPesquisaEmpresa pesquisa(this);
+    if (pesquisa.ShowModal() == mrOk) {
+        edEmpresa->setText(pesquisa.cdsLocEmpresa.FieldByName(QStringLiteral("EMPRESA"))->AsString());
+        lblNome->setText(pesquisa.cdsLocEmpresa.FieldByName(QStringLiteral("NOME"))->AsString());
+    }
+    edEmpresa->setFocus();
+}
+
+void TfrmGerarBimestral::edEmpresaExit()
+{
+    if (edEmpresa->text().trimmed().isEmpty())
+        lblNome->clear();
+}
+
+void TfrmGerarBimestral::CheckRelClick()
+{
+    const bool imprime = CheckRel->isChecked();
+    if (imprime) {
+        chReceitas->setChecked(true);
+        chDespesas->setChecked(true);
+    }
+    chReceitas->setEnabled(!imprime);
+    chDespesas->setEnabled(!imprime);
+}
+
+void TfrmGerarBimestral::btnGeraArqClick()
+{
+    if (cboReferencia->currentIndex() < 0) {
+        Application.MessageBox(QStringLiteral("Escolha o Bimestre de Referência !"), QStringLiteral("Atenção"),
+                               MB_OK | MB_ICONINFORMATION);
+        cboReferencia->setFocus();
+        return;
+    }
+
+    {
+        TIniFile ini(ArquivoConfiguracao());
+        ini.WriteString(kSecao, QStringLiteral("EMPRESA"), edEmpresa->text());
+        ini.WriteString(kSecao, QStringLiteral("NOME"), lblNome->text());
+        ini.WriteString(kSecao, QStringLiteral("CAMINHO"), edCaminho->text());
+    }
+
+    const QString texto = edCaminho->text();
+    const QString pasta = texto.left(texto.lastIndexOf(os::pathSeparator()) + 1);
+    if (pasta.isEmpty() || !QDir(pasta).exists()) {
+        MENSAGEM(QStringLiteral("Escolha um Diretório Válido para Salvar o Arquivo !"), mtInformation, {mbOK});
+        edCaminho->setFocus();
+        return;
+    }
+
+    const int ano = ANO_EXERCICIO;
+    if (cboReferencia->currentIndex() == 5) {
+        const QString seguinte = QString::number(ano + 1);
+        if (!TESTA_CONEXAO(QStringLiteral("RERI") + seguinte + QStringLiteral(".FDB"), QStringLiteral("DS")))
+            MENSAGEM(QStringLiteral("Base de ") + seguinte
+                         + QStringLiteral(" não encontrada. Arquivo será gerado sem a parte de previsão."),
+                     mtInformation, {mbOK});
+        if (TdmSIOPS::VERIFICA_RELACIONAMENTOS(seguinte))
+            return;
+    }
+
+    lblStatus->clear();
+    lstStatus->clear();
+    ilst = nullptr;
+    const QString referencia = cboReferencia->currentText();
+    const int n = referencia.left(1).toInt();
+    const QString anoTexto = QString::number(ano);
+
+    _dmGera->BIMESTRE_REF = referencia.left(2) + QStringLiteral("_") + QStringLiteral("Bimestre_");
+    _dmGera->tela.ilst = ilst;
+    _dmGera->tela.Gtodos = GTodos;
+    _dmGera->tela.Gparte = GParte;
+    _dmGera->tela.lblGerando = lblStatus;
+    _dmGera->tela.lstStatus = lstStatus;
+    _dmGera->tela.edEmpresa = edEmpresa;
+    _dmGera->tela.imgStatus = imgStatus;
+    _dmGera->CAMINHO_ARQUIVO = edCaminho->text();
+    _dmGera->DATA_INICIAL = QStringLiteral("01.01.") + anoTexto;
+    _dmGera->DATA_FINAL = DoisDigitos(ULTIMO_DIA_MES(quint16(2 * n), quint16(ano))) + QLatin1Char('.')
+        + DoisDigitos(2 * n) + QLatin1Char('.') + anoTexto;
+
+    btnGeraArq->setEnabled(false);
+    struct Reabilita
+    {
+        QPushButton *b;
+        ~Reabilita() { b->setEnabled(true); }
+    } reabilita{btnGeraArq};
+    _dmGera->CALCULA_ARQUIVO();
+}
+
+void TfrmGerarBimestral::btnVisualizarClick()
+{
+    TFrmErros erros(this);
+    erros.Memo1->setPlainText(Memo1->toPlainText());
+    erros.exec();
+}
+
+void TfrmGerarBimestral::ESCREVE_ERRO(const QString &mensagem, const QString &tipo)
+{
+    if (tipo == QLatin1String("P")) {
+        Memo1->appendPlainText(
+            QStringLiteral("====================== PROBLEMA ==================================="));
+        Memo1->appendPlainText(mensagem);
+    } else if (tipo == QLatin1String("S")) {
+        Memo1->appendPlainText(QStringLiteral("SOLUCAO: ----------------------------------------------------------"));
+        Memo1->appendPlainText(mensagem);
+        Memo1->appendPlainText(QStringLiteral("-------------------------------------------------------------------"));
+        Memo1->appendPlainText(QString());
+    }
+    FErro = true;
+}
+
+void TfrmGerarBimestral::ESCREVE_ESTATUS(const QString &texto, const QString &status, int Erros, int QuantasLin)
+{
+    auto estado = [this](QTreeWidgetItem *item, int indice) {
+        if (!item)
+            return;
+        item->setData(0, PapelIndiceEstado, indice);
+        if (indice >= 0 && indice < imgStatus.size())
+            item->setIcon(0, imgStatus[indice]);
+    };
+    if (status == QLatin1String("2")) {
+        ilst = new QTreeWidgetItem(lstStatus, QStringList{texto});
+        estado(ilst, 2);
+        lstStatus->scrollToItem(ilst);
+        lstStatus->setFocus();
+        lblStatus->setText(texto);
+        Application.ProcessMessages();
+    } else if (status == QLatin1String("3")) {
+        estado(ilst, 3);
+    } else if (ilst) {
+        ilst->setText(1, QString::number(QuantasLin));
+        ilst->setText(2, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        ilst->setText(3, QString::number(Erros));
+        estado(ilst, status.toInt());
+        Application.ProcessMessages();
+    }
+}
