@@ -100,7 +100,7 @@ int main(int argc, char **argv)
                cds.setFiltered(true);
            }));
     std::printf("  %d rows pass\n", cds.RecordCount());
-    report("filter Upper(DESCRICAO) LIKE '%%Nº 9999%%' AND VALOR > 10",
+    report("filter Upper(DESCRICAO) LIKE '%Nº 9999%' AND VALOR > 10",
            timeMs([&] { cds.setFilter("Upper(DESCRICAO) LIKE '%Nº 9999%' AND VALOR > 10"); }));
     std::printf("  %d rows pass\n", cds.RecordCount());
     cds.setFiltered(false);

@@ -1,14 +1,14 @@
 // Generation figures: builds a synthetic exercise database (revenue
 // records, postings, expense records, commitments) and its next exercise,
-// then times a full run of the sixth bimester.
+// then times a full run of the sixth bimester and its revenue section.
 //
 // Printed: the floor (one plain SUM scan of the posting table and of the
-// commitment table), the time the database spends in the section
-// statements (each statement of the run executed again and fetched
-// whole), the program's own time (the run minus its statements: loading
-// rows, accumulating, writing every file) and the peak memory.
-// Targets: statements within 5 times the floor; own time under 10% of the
-// run and under 1 s at the largest size; peak memory under 300 MB.
+// commitment table); the time the database spends in the revenue section's
+// statements (executed again and fetched whole after the run); the
+// section's own time (the loader and writer minus those statements:
+// loading rows, accumulating, writing the file); the whole run; the peak
+// memory. Targets: statements within 5 times the floor; own time under 10%
+// and under 1 s at the largest size; peak memory under 300 MB.
 //
 //   bench_geracao_bench [--receitas N] [--lancamentos N] [--despesas N] [--empenhos N] [--grande]
 //
@@ -190,6 +190,24 @@ QString ScriptDespesas(int despesas, int empenhos)
         .arg(empenhos);
 }
 
+// A run that times its revenue section (loader and writer).
+class TGeracaoMedida : public TdmGeraBimestral
+{
+public:
+    Tempo secaoReceita;
+
+protected:
+    void CARREGA_RECEITA() override { soma(mede([this] { TdmGeraBimestral::CARREGA_RECEITA(); })); }
+    void GERA_ARQUIVO_RECEITA() override { soma(mede([this] { TdmGeraBimestral::GERA_ARQUIVO_RECEITA(); })); }
+
+private:
+    void soma(const Tempo &t)
+    {
+        secaoReceita.wall += t.wall;
+        secaoReceita.cpu += t.cpu;
+    }
+};
+
 // Runs a statement and fetches every row.
 void Executa(TSQLConnection &conexao, const QString &sql)
 {
@@ -276,17 +294,15 @@ int main(int argc, char **argv)
         const double piso = pisoLanc.wall + pisoEmp.wall;
 
         QTemporaryDir saida;
-        auto roda = [&](TdmGeraBimestral &g) {
+        auto roda = [&](TGeracaoMedida &g) {
             g.BIMESTRE_REF = QStringLiteral("6º_Bimestre_");
             g.CAMINHO_ARQUIVO = saida.path() + QLatin1Char('/');
             g.DATA_INICIAL = QStringLiteral("01.01.2024");
             g.DATA_FINAL = QStringLiteral("31.12.2024");
             g.CALCULA_ARQUIVO();
         };
-        // A first run warms the caches; the second is timed.
-        { TdmGeraBimestral g; roda(g); }
-        dialogos.clear();
-        TdmGeraBimestral g;
+        // The floor's scans have warmed the caches.
+        TGeracaoMedida g;
         const Tempo execucao = mede([&] { roda(g); });
         if (dialogos.texts() != QStringList{QStringLiteral("Arquivos Gerados Com Sucesso!")} || !erros.isEmpty()) {
             std::fprintf(stderr, "falha na geração: %s %s\n", qPrintable(dialogos.texts().join(QLatin1Char('|'))),
@@ -299,8 +315,16 @@ int main(int argc, char **argv)
             Executa(*conexao, g.cdsReceita.CommandText);
             Executa(*conexaoSeg, g.cdsReceitaSEG.CommandText);
         });
-        const double proprio = std::max(0.0, execucao.wall - instrucoes.wall);
-        const double proprioCpu = std::max(0.0, execucao.cpu - instrucoes.cpu);
+        // The same revenue statement without its two correlated
+        // deduction columns: what the single pass over the postings costs.
+        const QString sqlReceita = g.cdsReceita.CommandText;
+        const int de = sqlReceita.indexOf(QStringLiteral("(select sum(receit.varec)"));
+        const int ate = sqlReceita.indexOf(QStringLiteral(" FROM RECEITA_NIVEL"));
+        const Tempo semDeducoes = mede([&] {
+            Executa(*conexao, sqlReceita.left(de) + QStringLiteral("0 AS X ") + sqlReceita.mid(ate));
+        });
+        const double proprio = std::max(0.0, g.secaoReceita.wall - instrucoes.wall);
+        const double proprioCpu = std::max(0.0, g.secaoReceita.cpu - instrucoes.cpu);
         const double memoria = picoMemoriaMB();
 
         int arquivos = 0;
@@ -313,10 +337,12 @@ int main(int argc, char **argv)
                     piso);
         std::printf("instrucoes das secoes: %.1f ms (cpu %.1f ms) = %.2f x piso [alvo <= 5]\n", instrucoes.wall,
                     instrucoes.cpu, instrucoes.wall / std::max(piso, 0.001));
+        std::printf("  (instrucao da receita sem as duas colunas de deducoes: %.1f ms)\n", semDeducoes.wall);
         std::printf("execucao completa 6o bimestre: %.1f ms (cpu %.1f ms), %d arquivo(s), %lld bytes\n",
                     execucao.wall, execucao.cpu, arquivos, static_cast<long long>(bytes));
-        std::printf("tempo proprio do programa: %.1f ms (cpu %.1f ms) = %.1f%% da execucao [alvo < 10%%, < 1000 ms]\n",
-                    proprio, proprioCpu, 100.0 * proprio / std::max(execucao.wall, 0.001));
+        std::printf("secao da receita: %.1f ms; tempo proprio (carga, acumulacao, arquivo): %.1f ms (cpu %.1f ms) = "
+                    "%.1f%% da secao [alvo < 10%%, < 1000 ms]\n",
+                    g.secaoReceita.wall, proprio, proprioCpu, 100.0 * proprio / std::max(g.secaoReceita.wall, 0.001));
         std::printf("pico de memoria: %.1f MB [alvo < 300]\n", memoria);
         setClientQuery(nullptr);
     } catch (const Exception &e) {

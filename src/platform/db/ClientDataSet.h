@@ -163,7 +163,8 @@ protected:
 
     // Hooks for subclasses, run inside the platform's sequence: before the
     // records are fetched, after the fields exist, when a new record has
-    // been started (in insert state) and before a post's required check.
+    // been started (in insert state, just before the program's OnNewRecord
+    // handler) and before a post's required check.
     virtual void DoBeforeOpen() {}
     virtual void DoAfterOpen() {}
     virtual void DoOnNewRecord() {}

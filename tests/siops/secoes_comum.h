@@ -1,0 +1,191 @@
+#pragma once
+// A generation run on a small installation, shared by the tests of the
+// expense, cash, consortia and commitment files: the exercise database as
+// the main data module's connection, the program folder pointed at the
+// installation, the code lists in place, dialogs recorded and an empty
+// output folder.
+
+#include "siops/UdmGeraBimestral.h"
+
+#include "fixtures/Databases.h"
+#include "fixtures/Installation.h"
+#include "frame/System_log.h"
+#include "frame/UTCE_verifica.h"
+#include "frame/funcoes.h"
+#include "platform/os/Exceptions.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "siops/UdmSIOPS.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace secoes {
+
+inline const QString kSucesso = QStringLiteral("Arquivos Gerados Com Sucesso!");
+
+// A small expense code list: two codes with their SIOPS lines.
+inline const QByteArray kListaDespesa =
+    "<?xml version=\"1.0\" standalone=\"yes\"?>\n"
+    "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+    "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"30\"/>"
+    "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"255\"/>"
+    "<FIELD attrname=\"LINHA\" fieldtype=\"string\" WIDTH=\"5\"/>"
+    "<FIELD attrname=\"LINHA_NUMERO\" fieldtype=\"i4\"/>"
+    "<FIELD attrname=\"TAG\" fieldtype=\"string\" WIDTH=\"3\"/>"
+    "</FIELDS><PARAMS/></METADATA><ROWDATA>"
+    "<ROW CODIGO=\"3390300000\" DESCRICAO=\"Material de Consumo\" LINHA=\"#10\" LINHA_NUMERO=\"10\" TAG=\"#C2\"/>"
+    "<ROW CODIGO=\"3190110000\" DESCRICAO=\"Vencimentos\" LINHA=\"#4\" LINHA_NUMERO=\"4\" TAG=\"#C2\"/>"
+    "</ROWDATA></DATAPACKET>\n";
+
+// An empty revenue code list: the revenue file is not under test here.
+inline const QByteArray kListaReceitaVazia =
+    "<?xml version=\"1.0\" standalone=\"yes\"?>\n"
+    "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+    "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"30\"/>"
+    "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"255\"/>"
+    "<FIELD attrname=\"LINHA\" fieldtype=\"string\" WIDTH=\"5\"/>"
+    "<FIELD attrname=\"LINHA_NUMERO\" fieldtype=\"i4\"/>"
+    "<FIELD attrname=\"TAG\" fieldtype=\"string\" WIDTH=\"3\"/>"
+    "</FIELDS><PARAMS/></METADATA><ROWDATA></ROWDATA></DATAPACKET>\n";
+
+inline QByteArray LeArquivo(const QString &nome)
+{
+    QFile f(nome);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<no file>");
+    return f.readAll();
+}
+
+inline QStringList Arquivos(const QString &pasta)
+{
+    return QDir(pasta).entryList(QDir::Files, QDir::Name);
+}
+
+// The text of a file as Windows-1252 bytes; every character of the
+// expected texts is in Latin-1, whose bytes Windows-1252 shares.
+inline QByteArray W(const QString &texto)
+{
+    return texto.toLatin1();
+}
+
+// The record of a file whose first fields are `inicio` ("" when absent).
+inline QByteArray Registro(const QByteArray &arquivo, const QByteArray &inicio)
+{
+    for (const QByteArray &linha : arquivo.split('\n')) {
+        if (linha.startsWith(inicio))
+            return linha + '\n';
+    }
+    return QByteArray();
+}
+
+class SecoesTest : public ::testing::Test
+{
+protected:
+    explicit SecoesTest(int ano_ = 2024, const QString &uf = QStringLiteral("ES"))
+        : inst(ano_, uf), exercicio(ano_)
+    {
+        ano = ANO_EXERCICIO;
+        uf_ = UF_ENTIDADE;
+        filtro = FILTRO_RECEITA_UF;
+        existe = EXISTE_BASE_SEGUINTE;
+        modulo = CAMINHO_MODULO;
+        evento = Application.OnException;
+        Application.OnException = [this](QObject *, const Exception &e) { erros << e.Message(); };
+        setModulePath(inst.programDir() + QStringLiteral("SIOPS.EXE"));
+
+        conexao = inst.connect();
+        registro = std::make_unique<TComponentRegistration>(QStringLiteral("dm"), QStringLiteral("Conexao"),
+                                                            conexao.get());
+        qrCliente.setSQLConnection(conexao.get());
+        qrCliente.SQL.setText(QStringLiteral("select * from cadcli"));
+        qrCliente.Open();
+        consultaAnterior = clientQuery();
+        setClientQuery(&qrCliente);
+
+        inst.writeTabdefFile(QStringLiteral("SIOPS_RECEITA_2021.XML"), kListaReceitaVazia);
+        inst.writeTabdefFile(QStringLiteral("SIOPS_DESPESA_2018.XML"), kListaDespesa);
+        saida = QDir(pastaSaida.path()).absolutePath() + QLatin1Char('/');
+    }
+
+    ~SecoesTest() override
+    {
+        setClientQuery(consultaAnterior);
+        qrCliente.Close();
+        registroSeg.reset();
+        conexaoSeg.reset();
+        registro.reset();
+        conexao.reset();
+        ANO_EXERCICIO = ano;
+        UF_ENTIDADE = uf_;
+        FILTRO_RECEITA_UF = filtro;
+        EXISTE_BASE_SEGUINTE = existe;
+        setModulePath(modulo);
+        Application.OnException = evento;
+    }
+
+    // The next exercise's database where the path resolver looks for it,
+    // as the main data module's next-year connection, with the rows of `sql`.
+    void exercicioSeguinte(const QString &sql)
+    {
+        const QString caminho = RETORNA_CAMINHO(QStringLiteral("BS")) + QStringLiteral("RERI")
+            + QString::number(exercicio + 1) + QStringLiteral(".FDB");
+        fixtures::createDatabase(caminho, fixtures::DatabaseKind::Exercise);
+        fixtures::executeScript(caminho, sql);
+        conexaoSeg = fixtures::openDatabase(caminho);
+        registroSeg = std::make_unique<TComponentRegistration>(QStringLiteral("dm"), QStringLiteral("ConexaoSeg"),
+                                                               conexaoSeg.get());
+    }
+
+    static QString DataFinal(int ano, int bimestre)
+    {
+        const QDate fim = QDate(ano, 2 * bimestre, 1).addMonths(1).addDays(-1);
+        return fim.toString(QStringLiteral("dd.MM.yyyy"));
+    }
+
+    QString prefixo(int bimestre) const
+    {
+        return QString::number(bimestre) + QStringLiteral("º_Bimestre_");
+    }
+
+    // A run of the bimester without a screen.
+    void gera(int bimestre)
+    {
+        TdmGeraBimestral g;
+        g.BIMESTRE_REF = prefixo(bimestre);
+        g.CAMINHO_ARQUIVO = saida;
+        g.DATA_INICIAL = QStringLiteral("01.01.") + QString::number(exercicio);
+        g.DATA_FINAL = DataFinal(exercicio, bimestre);
+        g.CALCULA_ARQUIVO();
+    }
+
+    QByteArray arquivo(int bimestre, const QString &nome) const
+    {
+        return LeArquivo(saida + prefixo(bimestre) + nome);
+    }
+
+    fixtures::Installation inst;
+    int exercicio;
+    QTemporaryDir pastaSaida;
+    QString saida;
+    TDialogRecorder dialogs;
+    QStringList erros;
+    std::unique_ptr<TSQLConnection> conexao;
+    std::unique_ptr<TComponentRegistration> registro;
+    std::unique_ptr<TSQLConnection> conexaoSeg;
+    std::unique_ptr<TComponentRegistration> registroSeg;
+    TSQLQuery qrCliente;
+
+private:
+    qint32 ano;
+    QString uf_, filtro, modulo;
+    bool existe;
+    TApplication::TExceptionEvent evento;
+    TDataSet *consultaAnterior = nullptr;
+};
+
+} // namespace secoes
