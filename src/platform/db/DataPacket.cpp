@@ -1,3 +1,4 @@
+#include "platform/os/Win1252.h"
 #include "platform/db/DataPacket.h"
 
 #include "platform/os/Exceptions.h"
@@ -25,49 +26,6 @@ int TDataPacket::FieldIndex(const QString &name) const
 
 namespace {
 
-// Windows-1252 code points of the bytes 0x80..0x9F (the rest match Latin-1);
-// 0 marks the five bytes the code page leaves undefined.
-const char16_t kCp1252High[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
-
-QString decodeCp1252(const QByteArray &bytes)
-{
-    QString out;
-    out.resize(bytes.size());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const uchar b = uchar(bytes[i]);
-        char16_t c = b;
-        if (b >= 0x80 && b <= 0x9F && kCp1252High[b - 0x80] != 0)
-            c = kCp1252High[b - 0x80];
-        out[i] = QChar(c);
-    }
-    return out;
-}
-
-QByteArray encodeCp1252(const QString &text)
-{
-    QByteArray out;
-    out.reserve(text.size());
-    for (QChar qc : text) {
-        const char16_t c = qc.unicode();
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out.append(char(c));
-            continue;
-        }
-        char mapped = '?';
-        for (int k = 0; k < 32; ++k)
-            if (kCp1252High[k] == c && c != 0) {
-                mapped = char(0x80 + k);
-                break;
-            }
-        out.append(mapped);
-    }
-    return out;
-}
-
 // Text read from a packet written by an ANSI program may carry C1 control
 // characters that stand for Windows-1252 bytes ("&#150;" for an en dash).
 QString fixC1(const QString &text)
@@ -81,8 +39,8 @@ QString fixC1(const QString &text)
     QString s = text;
     for (; i < s.size(); ++i) {
         const char16_t c = s[i].unicode();
-        if (c >= 0x80 && c <= 0x9F && kCp1252High[c - 0x80] != 0)
-            s[i] = QChar(kCp1252High[c - 0x80]);
+        if (c >= 0x80 && c <= 0x9F)
+            s[i] = Win1252::ToUnicode(uchar(c));
     }
     return s;
 }
@@ -356,7 +314,7 @@ bool parseValue(const TPacketField &f, const QString &text, QVariant &out)
         if (!decoded)
             return false;
         if (f.DataType == ftMemo)
-            out = decodeCp1252(decoded.decoded);
+            out = Win1252::Decode(decoded.decoded);
         else if (f.DataType == ftWideMemo)
             out = QString::fromUtf16(reinterpret_cast<const char16_t *>(decoded.decoded.constData()), decoded.decoded.size() / 2);
         else
@@ -394,7 +352,7 @@ QString formatValue(const TPacketField &f, const QVariant &v)
         return dt.date().toString(QStringLiteral("yyyyMMdd")) + u'T' + formatPacketTime(dt.time());
     }
     case ftMemo:
-        return QString::fromLatin1(encodeCp1252(v.toString()).toBase64());
+        return QString::fromLatin1(Win1252::Encode(v.toString()).toBase64());
     case ftWideMemo: {
         const QString s = v.toString();
         return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(s.utf16()), s.size() * 2).toBase64());
@@ -446,7 +404,7 @@ QByteArray normalizeEncoding(const QByteArray &raw)
     }
     if (!ansi)
         return raw;
-    QString text = decodeCp1252(raw);
+    QString text = Win1252::Decode(raw);
     if (m.hasMatch())
         text.replace(m.capturedStart(1), m.capturedLength(1), QStringLiteral("UTF-8"));
     return text.toUtf8();

@@ -4,6 +4,7 @@
 // of the client ("fbclient.dll", "gds32.dll", any case) stand for the
 // system's library; anything else is opened as given.
 
+#include "platform/os/Win1252.h"
 #include "platform/os/Exceptions.h"
 
 #include <QByteArray>
@@ -59,9 +60,3 @@ private:
 // True when the client library named by a connection setting loads.
 bool CanLoadClientLibrary(const QString &vendorLib);
 
-// Windows-1252, the character set of every database of the system: text
-// becomes bytes here and nowhere else on the way to the database.
-namespace Win1252 {
-QString Decode(const QByteArray &bytes);
-QByteArray Encode(const QString &text);  // a character the code page lacks becomes '?'
-}

@@ -1,3 +1,4 @@
+#include "platform/os/Win1252.h"
 #include "platform/os/IniFile.h"
 
 #include "platform/os/Exceptions.h"
@@ -31,48 +32,6 @@ QString findFileIgnoringCase(const QString &path)
 
 namespace {
 
-// Code points of the bytes 0x80..0x9F in Windows-1252; 0 marks an unused byte.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0};
-
-QString fromCp1252(const QByteArray &bytes)
-{
-    QString text;
-    text.reserve(bytes.size());
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x80 && b <= 0x9F && kCp1252High[b - 0x80] != 0)
-            text += QChar(kCp1252High[b - 0x80]);
-        else
-            text += QChar(b);
-    }
-    return text;
-}
-
-QByteArray toCp1252(const QString &text)
-{
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            bytes += char(u);
-            continue;
-        }
-        char out = '?';
-        for (int i = 0; i < 32; ++i) {
-            if (kCp1252High[i] == u && u != 0) {
-                out = char(0x80 + i);
-                break;
-            }
-        }
-        bytes += out;
-    }
-    return bytes;
-}
 
 bool isSectionLine(const QString &line, QString *name)
 {
@@ -166,7 +125,7 @@ TIniFile::Lines TIniFile::load() const
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError()) {
-        text = fromCp1252(bytes);
+        text = Win1252::Decode(bytes);
         result.cp1252 = true;
     }
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -182,7 +141,7 @@ void TIniFile::save(const Lines &lines) const
     QString text;
     for (const QString &line : lines.lines)
         text += line + lines.eol;
-    const QByteArray bytes = lines.cp1252 ? toCp1252(text) : text.toUtf8();
+    const QByteArray bytes = lines.cp1252 ? Win1252::Encode(text) : text.toUtf8();
     QSaveFile file(QDir::fromNativeSeparators(m_fileName));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw Exception(QStringLiteral("Não foi possível gravar o arquivo de configuração: %1").arg(m_fileName));
