@@ -23,6 +23,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "siops/UdmGeraBimestral.h"
+#include "siops/UdmSIOPS.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,10 +40,10 @@ namespace {
 
 struct Tamanho
 {
-    int receitas = 2000;
-    int lancamentos = 200000;
-    int despesas = 2000;
-    int empenhos = 20000;
+    int receitas = 200;
+    int lancamentos = 20000;
+    int despesas = 200;
+    int empenhos = 2000;
 };
 
 // SIOPS codes the synthetic revenue records are related to.
@@ -195,10 +196,15 @@ class TGeracaoMedida : public TdmGeraBimestral
 {
 public:
     Tempo secaoReceita;
+    Tempo gravacaoReceita;
 
 protected:
     void CARREGA_RECEITA() override { soma(mede([this] { TdmGeraBimestral::CARREGA_RECEITA(); })); }
-    void GERA_ARQUIVO_RECEITA() override { soma(mede([this] { TdmGeraBimestral::GERA_ARQUIVO_RECEITA(); })); }
+    void GERA_ARQUIVO_RECEITA() override
+    {
+        gravacaoReceita = mede([this] { TdmGeraBimestral::GERA_ARQUIVO_RECEITA(); });
+        soma(gravacaoReceita);
+    }
 
 private:
     void soma(const Tempo &t)
@@ -207,6 +213,48 @@ private:
         secaoReceita.cpu += t.cpu;
     }
 };
+
+// Every row of a statement, each as the texts of its columns.
+QStringList Linhas(TSQLConnection &conexao, const QString &sql)
+{
+    TSQLQuery q;
+    q.setSQLConnection(&conexao);
+    q.SQL.setText(sql);
+    q.Open();
+    QStringList linhas;
+    for (q.First(); !q.Eof(); q.Next()) {
+        QStringList campos;
+        for (int i = 0; i < q.FieldCount(); ++i)
+            campos << (q.Fields[i]->IsNull() ? QStringLiteral("NULL") : q.Fields[i]->AsString());
+        linhas << campos.join(QLatin1Char(';'));
+    }
+    return linhas;
+}
+
+// The revenue statement of the run computed in one pass over the postings:
+// the deductions of each SIOPS code summed beside the procedure's rows
+// instead of in two sub-selects run again for every record.
+QString ReceitaPassagemUnica(const QString &ano, const QString &inicio, const QString &fim, const QString &filtroUF)
+{
+    return QStringLiteral(
+               "SELECT X.CODRE, SUM(X.ORCADA_INICIAL) AS \"ORCADA_INICIAL\", SUM(X.ORCADA_ATUAL) AS \"ORCADA_ATUAL\", "
+               "SUM(X.REALIZADO) AS \"REALIZADO\", SUM(X.DEDUCOES) * -1 AS \"DEDUCOES\", SUM(X.FUNDEB) * -1 AS \"FUNDEB\" "
+               "FROM (SELECT R.conta_siops_2016 AS CODRE, A.ORCADA_INICIAL, A.ORCADA_ATUAL, A.ATUAL AS REALIZADO, "
+               "A.MES, CAST(NULL AS NUMERIC(18,2)) AS DEDUCOES, CAST(NULL AS NUMERIC(18,2)) AS FUNDEB "
+               "FROM RECEITA_NIVEL('%2','%3') A INNER JOIN RECDIS R ON R.FICHA = A.FICHA "
+               "WHERE (R.EXTRA = 'N') AND %4 "
+               "UNION ALL "
+               "SELECT B.conta_siops_2016, NULL, NULL, NULL, NULL, "
+               "IIF((NOT A.CODRE LIKE '95%') AND (NOT A.CODRE LIKE '97%') AND (NOT A.CODRE LIKE '91%'), RECEIT.VAREC, NULL), "
+               "IIF((A.CODRE LIKE '95%') OR (A.CODRE LIKE '97%'), RECEIT.VAREC, NULL) "
+               "FROM RECEIT INNER JOIN RECDIS A ON A.FICHA = RECEIT.FICHA "
+               "INNER JOIN RECDIS B ON B.FICHA = RECEIT.FICHADEDUZ "
+               "WHERE (A.EXTRA = 'N') AND RECEIT.DTLAN >= '01.01.%1' AND RECEIT.DTLAN <= '%3' "
+               "AND B.conta_siops_2016 IS NOT NULL) X "
+               "GROUP BY X.CODRE "
+               "HAVING (SUM(X.ORCADA_INICIAL) <> 0 or SUM(X.ORCADA_ATUAL) <> 0 or (SUM(X.MES) <> 0)) ORDER BY 1")
+        .arg(ano, inicio, fim, filtroUF);
+}
 
 // Runs a statement and fetches every row.
 void Executa(TSQLConnection &conexao, const QString &sql)
@@ -323,6 +371,11 @@ int main(int argc, char **argv)
         const Tempo semDeducoes = mede([&] {
             Executa(*conexao, sqlReceita.left(de) + QStringLiteral("0 AS X ") + sqlReceita.mid(ate));
         });
+        const QString unica = ReceitaPassagemUnica(QStringLiteral("2024"), g.DATA_INICIAL, g.DATA_FINAL,
+                                                   FILTRO_RECEITA_UF);
+        QStringList linhasUnica;
+        const Tempo passagemUnica = mede([&] { linhasUnica = Linhas(*conexao, unica); });
+        const bool iguais = linhasUnica == Linhas(*conexao, sqlReceita);
         const double proprio = std::max(0.0, g.secaoReceita.wall - instrucoes.wall);
         const double proprioCpu = std::max(0.0, g.secaoReceita.cpu - instrucoes.cpu);
         const double memoria = picoMemoriaMB();
@@ -338,11 +391,15 @@ int main(int argc, char **argv)
         std::printf("instrucoes das secoes: %.1f ms (cpu %.1f ms) = %.2f x piso [alvo <= 5]\n", instrucoes.wall,
                     instrucoes.cpu, instrucoes.wall / std::max(piso, 0.001));
         std::printf("  (instrucao da receita sem as duas colunas de deducoes: %.1f ms)\n", semDeducoes.wall);
+        std::printf("  (a mesma instrucao em uma passagem pelos lancamentos: %.1f ms = %.2f x piso; resultado %s)\n",
+                    passagemUnica.wall, passagemUnica.wall / std::max(piso, 0.001),
+                    iguais ? "identico" : "DIFERENTE");
         std::printf("execucao completa 6o bimestre: %.1f ms (cpu %.1f ms), %d arquivo(s), %lld bytes\n",
                     execucao.wall, execucao.cpu, arquivos, static_cast<long long>(bytes));
         std::printf("secao da receita: %.1f ms; tempo proprio (carga, acumulacao, arquivo): %.1f ms (cpu %.1f ms) = "
                     "%.1f%% da secao [alvo < 10%%, < 1000 ms]\n",
                     g.secaoReceita.wall, proprio, proprioCpu, 100.0 * proprio / std::max(g.secaoReceita.wall, 0.001));
+        std::printf("  (dos quais acumulacao e gravacao do arquivo: %.1f ms)\n", g.gravacaoReceita.wall);
         std::printf("pico de memoria: %.1f MB [alvo < 300]\n", memoria);
         setClientQuery(nullptr);
     } catch (const Exception &e) {

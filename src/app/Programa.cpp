@@ -12,31 +12,37 @@
 #include <QLocale>
 
 TPrograma::TPrograma()
+    : TPrograma(Application)
+{
+}
+
+TPrograma::TPrograma(TApplication &application)
+    : FApplication(application)
 {
     // Brazilian formats whatever the machine's locale.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     KeyColumnRule::Install();
-    Application.setTitle(QStringLiteral("Gerador de Arquivos - SIOPS"));
+    FApplication.setTitle(QStringLiteral("Gerador de Arquivos - SIOPS"));
 
-    Application.HandleEvent(nullptr, [this] { dmPCASP = std::make_unique<TdmPCASP>(); });
-    Application.HandleEvent(nullptr, [this] { dm = std::make_unique<Tdm>(); });
-    Application.HandleEvent(nullptr, [this] { DMImg = std::make_unique<TDMImg>(); });
-    Application.HandleEvent(nullptr, [this] {
+    FApplication.HandleEvent(nullptr, [this] { dmPCASP = std::make_unique<TdmPCASP>(); });
+    FApplication.HandleEvent(nullptr, [this] { dm = std::make_unique<Tdm>(nullptr, FApplication); });
+    FApplication.HandleEvent(nullptr, [this] { DMImg = std::make_unique<TDMImg>(); });
+    FApplication.HandleEvent(nullptr, [this] {
         dmSIOPS = std::make_unique<TdmSIOPS>();
         ::dmSIOPS = dmSIOPS.get();
     });
-    Application.HandleEvent(nullptr, [this] { dmLog = std::make_unique<TdmLog>(); });
-    Application.HandleEvent(nullptr, [this] {
-        frmPrincipalSIOPS2022 = std::make_unique<TfrmPrincipalSIOPS2022>();
+    FApplication.HandleEvent(nullptr, [this] { dmLog = std::make_unique<TdmLog>(nullptr, FApplication); });
+    FApplication.HandleEvent(nullptr, [this] {
+        frmPrincipalSIOPS2022 = std::make_unique<TfrmPrincipalSIOPS2022>(nullptr, FApplication);
         ::frmPrincipalSIOPS2022 = frmPrincipalSIOPS2022.get();
-        Application.MainForm = frmPrincipalSIOPS2022.get();
+        FApplication.MainForm = frmPrincipalSIOPS2022.get();
     });
 }
 
 TPrograma::~TPrograma()
 {
-    if (Application.MainForm == frmPrincipalSIOPS2022.get())
-        Application.MainForm = nullptr;
+    if (FApplication.MainForm == frmPrincipalSIOPS2022.get())
+        FApplication.MainForm = nullptr;
     frmPrincipalSIOPS2022.reset();
     dmLog.reset();
     if (::dmSIOPS == dmSIOPS.get())
@@ -49,5 +55,5 @@ TPrograma::~TPrograma()
 
 void TPrograma::Run()
 {
-    Application.Run();
+    FApplication.Run();
 }

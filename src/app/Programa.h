@@ -10,6 +10,7 @@ class TDMImg;
 class TdmSIOPS;
 class TdmLog;
 class TfrmPrincipalSIOPS2022;
+class TApplication;
 
 class TPrograma
 {
@@ -20,6 +21,9 @@ public:
     // module, the log data module and the main window, which becomes the
     // application's main form. Each creation's failure goes to the
     // application's exception handler and the next one still runs.
+    // `application` gets the title, the main form, the start-up messages and
+    // the termination requests.
+    explicit TPrograma(TApplication &application);
     TPrograma();
     // Frees them in the reverse order.
     ~TPrograma();
@@ -36,4 +40,7 @@ public:
     std::unique_ptr<TdmSIOPS> dmSIOPS;
     std::unique_ptr<TdmLog> dmLog;
     std::unique_ptr<TfrmPrincipalSIOPS2022> frmPrincipalSIOPS2022;
+
+private:
+    TApplication &FApplication;
 };

@@ -393,7 +393,7 @@ void Tdm::FECHA_FORM(QWidget *form)
 {
     if (!form)
         return;
-    QWidget *principal = Application.MainForm;
+    QWidget *principal = FApplication.MainForm;
     QMdiArea *area = principal ? principal->findChild<QMdiArea *>() : nullptr;
     auto *btnFechar = principal ? principal->findChild<QAbstractButton *>(QStringLiteral("btnFechar")) : nullptr;
     if (area && btnFechar) {

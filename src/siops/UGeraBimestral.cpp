@@ -167,6 +167,7 @@ void TfrmGerarBimestral::MontaTela()
     lstStatus->setObjectName(QStringLiteral("lstStatus"));
     lstStatus->setColumnCount(2);
     lstStatus->setHeaderLabels({QStringLiteral("Arquivo Gerado"), QStringLiteral("Data")});
+    lstStatus->header()->setStretchLastSection(false);
     lstStatus->setColumnWidth(0, 440);
     lstStatus->setColumnWidth(1, 80);
     lstStatus->setRootIsDecorated(false);

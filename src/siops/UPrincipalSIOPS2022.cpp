@@ -12,6 +12,7 @@
 #include "siops/UGeraBimestral.h"
 #include "siops/UdmSIOPS.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
@@ -54,7 +55,13 @@ std::unique_ptr<TfrmAguardeVista> MostraAguarde()
 } // namespace
 
 TfrmPrincipalSIOPS2022::TfrmPrincipalSIOPS2022(QWidget *parent)
+    : TfrmPrincipalSIOPS2022(parent, Application)
+{
+}
+
+TfrmPrincipalSIOPS2022::TfrmPrincipalSIOPS2022(QWidget *parent, TApplication &application)
     : QMainWindow(parent)
+    , FApplication(application)
 {
     setObjectName(QStringLiteral("frmPrincipalSIOPS2022"));
     setWindowTitle(kCaption);
@@ -270,7 +277,9 @@ void TfrmPrincipalSIOPS2022::FormShow()
 
 void TfrmPrincipalSIOPS2022::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
+    // Only a key pressed on the frame itself, not one a child control let through.
+    QWidget *foco = QApplication::focusWidget();
+    if (event->key() == Qt::Key_Escape && (!foco || foco == this)) {
         close();
         return;
     }
@@ -320,7 +329,7 @@ void TfrmPrincipalSIOPS2022::btnFecharClick()
     if (FilhoAtivoVisivel())
         FechaFilhoAtivo();
     else
-        Application.Terminate();
+        FApplication.Terminate();
 }
 
 bool TfrmPrincipalSIOPS2022::ABRE(const std::function<QWidget *()> &criar, QWidget **referencia)

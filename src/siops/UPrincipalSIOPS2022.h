@@ -17,13 +17,16 @@ class QPushButton;
 class QStatusBar;
 class QFrame;
 class TdmSIOPS;
+class TApplication;
 
 class TfrmPrincipalSIOPS2022 : public QMainWindow
 {
     Q_OBJECT
 
 public:
+    // `application` is asked to end the program by the exit button.
     explicit TfrmPrincipalSIOPS2022(QWidget *parent = nullptr);
+    TfrmPrincipalSIOPS2022(QWidget *parent, TApplication &application);
     ~TfrmPrincipalSIOPS2022() override;
 
     QFrame *Panel1;
@@ -89,6 +92,7 @@ private:
     void AbreRelacionarFONTESTN();
 
     TdmSIOPS *FDmSIOPS = nullptr;
+    TApplication &FApplication;
 };
 
 // The main window, created last at start-up.

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -457,6 +458,58 @@ TEST(GeraProgresso, GaugeAndLabelHelpers)
     EXPECT_TRUE(rotulo.isVisible());
     TdmGeraBimestral::ALTERA_LABEL(QStringLiteral("OUTRO"), &rotulo, QStringLiteral("x"));
     EXPECT_EQ(rotulo.text(), QStringLiteral("Gerando"));
+}
+
+TEST_F(GeraTest, StatusListItemStates)
+{
+    QTreeWidget lista;
+    lista.setColumnCount(2);
+    QLabel rotulo;
+    TdmGeraBimestral g;
+    g.tela.lstStatus = &lista;
+    g.tela.lblGerando = &rotulo;
+    for (const QColor &cor : {QColor(Qt::black), QColor(Qt::green), QColor(Qt::yellow), QColor(Qt::red)}) {
+        QPixmap imagem(4, 4);
+        imagem.fill(cor);
+        g.tela.imgStatus << QIcon(imagem);
+    }
+    auto estado = [&](int i) { return lista.topLevelItem(i)->data(0, PapelIndiceEstado).toInt(); };
+    auto icone = [&](int i) { return lista.topLevelItem(i)->icon(0).cacheKey(); };
+
+    // "2": a new item being filled, shown in the label; no date yet.
+    g.ATUALIZA_ESTATUS(QStringLiteral("Arquivo A"), QStringLiteral("2"));
+    ASSERT_EQ(lista.topLevelItemCount(), 1);
+    EXPECT_EQ(lista.topLevelItem(0)->text(0), QStringLiteral("Arquivo A"));
+    EXPECT_EQ(lista.topLevelItem(0)->text(1), QString());
+    EXPECT_EQ(estado(0), 2);
+    EXPECT_EQ(icone(0), g.tela.imgStatus[2].cacheKey());
+    EXPECT_EQ(rotulo.text(), QStringLiteral("Arquivo A"));
+
+    // "3": the same item marked; "1": written, with the date.
+    g.ATUALIZA_ESTATUS(QStringLiteral("ignorado"), QStringLiteral("3"));
+    EXPECT_EQ(estado(0), 3);
+    EXPECT_EQ(icone(0), g.tela.imgStatus[3].cacheKey());
+    g.ATUALIZA_ESTATUS(QStringLiteral("ignorado"), QStringLiteral("1"));
+    EXPECT_EQ(estado(0), 1);
+    EXPECT_EQ(icone(0), g.tela.imgStatus[1].cacheKey());
+    EXPECT_EQ(lista.topLevelItem(0)->text(1), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(lista.topLevelItem(0)->text(0), QStringLiteral("Arquivo A"));
+
+    // The next "2" adds a second item and the later states go to it.
+    g.ATUALIZA_ESTATUS(QStringLiteral("Arquivo B"), QStringLiteral("2"));
+    g.ATUALIZA_ESTATUS(QString(), QStringLiteral("1"));
+    ASSERT_EQ(lista.topLevelItemCount(), 2);
+    EXPECT_EQ(g.tela.ilst, lista.topLevelItem(1));
+    EXPECT_EQ(estado(0), 1);
+    EXPECT_EQ(estado(1), 1);
+    EXPECT_EQ(rotulo.text(), QStringLiteral("Arquivo B"));
+
+    // Without a screen nothing is reported and nothing fails.
+    TdmGeraBimestral semTela;
+    semTela.ATUALIZA_ESTATUS(QStringLiteral("Arquivo C"), QStringLiteral("2"));
+    semTela.ATUALIZA_ESTATUS(QStringLiteral("Arquivo C"), QStringLiteral("1"));
+    EXPECT_EQ(semTela.tela.ilst, nullptr);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
 // ---------------------------------------------------------------------------

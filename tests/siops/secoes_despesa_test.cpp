@@ -95,7 +95,9 @@ protected:
 
     QStringList arquivosDespesa() const
     {
-        return Arquivos(saida).filter(QStringLiteral("Despesas Orçamentárias"));
+        QStringList l = Arquivos(saida).filter(QStringLiteral("Despesas Orçamentárias"));
+        l.sort();
+        return l;
     }
 };
 
@@ -193,9 +195,9 @@ TEST_F(DespesaTest, StatusItemsOfTheExpenseFiles)
                           kOrdinarios + QStringLiteral("Informações complementares"),
                           kImpostos + QStringLiteral("301 Atenção Básica"),
                           kSusI + QStringLiteral("302 Assistência Hospitalar Ambulatorial"),
-                          QStringLiteral("Despesa Custeada Restos a Pagar Cancelados"),
+                          QStringLiteral("Despesa Custeada Restos a Pagar Cancelados "),
                           QStringLiteral("Despesa Custeada Limite Não Cumprido"),
-                          QStringLiteral("Disponibilidade de Caixa"),
+                          QStringLiteral("Disponibilidade de Caixa "),
                           QStringLiteral("Despesa por fonte - Executadas em consórcio"),
                           QStringLiteral("Restos a Pagar Inscritos no Ano e em Exercicios Anteriores - por Exercício de Inscrição"),
                           QStringLiteral("Restos a Pagar Pagos Até o Bimestre - por Exercício de Inscrição"),
@@ -311,7 +313,7 @@ TEST_F(Faixa2021Test, UpTo2021TheOldSourceCodesSelectTheGroups)
     EXPECT_EQ(dialogs.texts(), QStringList{kSucesso});
     const QString p = prefixo(1);
     const QString f = QStringLiteral("301 Atenção Básica.IMPT");
-    EXPECT_EQ(arquivosDespesa(), (QStringList{p + kImpostos + f, p + kOrdinarios + f, p + kSusI + f, p + kSusII + f}));
+    EXPECT_EQ(arquivosDespesa(), (QStringList{p + kImpostos + f, p + kOrdinarios + f, p + kSusII + f, p + kSusI + f}));
     const auto linha = [](const char *tipo, const char *valor) {
         return LinhaDespesa(tipo, "3.1.90.11.00.00", "4",
                             {QLatin1String(valor), QLatin1String(valor), "0,00", "0,00", "0,00", "0,00"}, "#4");

@@ -1,0 +1,51 @@
+#include "ProgramaFixture.h"
+
+#include "frame/BaseDados.h"
+#include "frame/System_log.h"
+#include "siops/UPrincipalSIOPS2022.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPixmap>
+
+ProgramaTest::ProgramaTest(int year, const QString &state)
+    : inst(year, state)
+{
+    caminhoAnterior = CAMINHO_MODULO;
+    setModulePath(inst.programDir() + QStringLiteral("gerador-siops"));
+    eventoAnterior = Application.OnException;
+    Application.OnException = [this](QObject *, const Exception &e) { erros << e.Message(); };
+}
+
+ProgramaTest::~ProgramaTest()
+{
+    programa.reset();
+    Application.OnException = eventoAnterior;
+    setModulePath(caminhoAnterior);
+}
+
+void ProgramaTest::inicia()
+{
+    programa = std::make_unique<TPrograma>();
+    if (programa->frmPrincipalSIOPS2022)
+        programa->frmPrincipalSIOPS2022->show();
+}
+
+void ProgramaTest::fotografa(QWidget *janela, const QString &nome)
+{
+    const QString pasta = QStringLiteral(SIOPS_BINARY_DIR) + QStringLiteral("/screenshots/");
+    QDir().mkpath(pasta);
+    // Let a pending maximise and layout take effect first.
+    QApplication::processEvents();
+    janela->grab().save(pasta + nome + QStringLiteral(".png"));
+}
+
+QWidget *ProgramaTest::telaAberta() const
+{
+    if (!programa || !programa->frmPrincipalSIOPS2022)
+        return nullptr;
+    QMdiSubWindow *filho = programa->frmPrincipalSIOPS2022->FilhoAtivoVisivel();
+    return filho ? filho->widget() : nullptr;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The program started as the executable starts it, on a fixture
+// installation: the program's folder pointed at the installation, every
+// dialog recorded and the main window shown.
+
+#include "app/Programa.h"
+#include "fixtures/Installation.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+
+class QWidget;
+
+class ProgramaTest : public ::testing::Test
+{
+protected:
+    explicit ProgramaTest(int year = 2024, const QString &state = QStringLiteral("ES"));
+    ~ProgramaTest() override;
+
+    // Creates the modules and the main window and shows it.
+    void inicia();
+    // The dialogs shown so far, texts only.
+    QStringList dialogos() const { return dialogs.texts(); }
+
+public:
+    // Saves a picture of the window under <build>/screenshots/.
+    static void fotografa(QWidget *janela, const QString &nome);
+
+protected:
+    // The main window's visible child screen, if any.
+    QWidget *telaAberta() const;
+
+    fixtures::Installation inst;
+    TDialogRecorder dialogs;
+    QStringList erros;
+    std::unique_ptr<TPrograma> programa;
+
+private:
+    QString caminhoAnterior;
+    TApplication::TExceptionEvent eventoAnterior;
+};

@@ -1,0 +1,403 @@
+// The generation screen opened from the main window as a user opens it:
+// its controls and texts, the configuration file, the checks before a run
+// and whole runs writing the files with the status list following them.
+
+#include "ProgramaFixture.h"
+
+#include "frame/EGauge.h"
+#include "frame/UAguardeVista.h"
+#include "platform/os/IniFile.h"
+#include "siops/UErros.h"
+#include "siops/UGeraBimestral.h"
+#include "siops/UPrincipalSIOPS2022.h"
+#include "siops/UdmGeraBimestral.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kReceita = QStringLiteral("Previsão e Execução das Receitas Orçamentárias.IMPT");
+const QString kSucesso = QStringLiteral("Arquivos Gerados Com Sucesso!");
+const QString kPastaInvalida = QStringLiteral("Escolha um Diretório Válido para Salvar o Arquivo !");
+
+QByteArray LeArquivo(const QString &nome)
+{
+    QFile f(nome);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<no file>");
+    return f.readAll();
+}
+
+// The installation's exercise with one revenue record (IPTU, forecast 1000,
+// 100 collected in January), the health-entity setting made and the code
+// lists in place; the main window is up and the generation screen open.
+class TelaGeraTest : public ProgramaTest
+{
+protected:
+    void SetUp() override
+    {
+        inst.copyIntoTabdef(QStringLiteral(SIOPS_SOURCE_DIR "/db/tabdef/SIOPS_RECEITA_2021.XML"));
+        inst.copyIntoTabdef(QStringLiteral(SIOPS_SOURCE_DIR "/db/tabdef/SIOPS_DESPESA_2018.XML"));
+        inst.exec(QStringLiteral(
+            "INSERT INTO PARAMSIOPS (CODIGO, USA_FUNDO) VALUES (1, 'N');"
+            "INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1112500100', 'IPTU');"
+            "INSERT INTO RECDIS (FICHA, CODRE, EXTRA, PREVISAO, CONTA_SIOPS_2016) VALUES (1, '1112500100', 'N', 1000, "
+            "'11125001');"
+            "INSERT INTO RECEIT (FICHA, DTLAN, VAREC) VALUES (1, '2024-01-15', 100);"));
+        saida = QDir(pastaSaida.path()).absolutePath() + QLatin1Char('/');
+    }
+
+    void abre()
+    {
+        inicia();
+        programa->frmPrincipalSIOPS2022->spGeraBim->click();
+        ASSERT_NE(frmGerarBimestral, nullptr) << dialogos().join(QLatin1Char('|')).toStdString();
+        tela = frmGerarBimestral;
+    }
+
+    QString ini() const { return inst.exerciseDir(2024) + QStringLiteral("ZAZEREVED.INI"); }
+    QString iniValor(const QString &chave) const
+    {
+        return TIniFile(ini()).ReadString(QStringLiteral("SIOPS"), chave);
+    }
+    QStringList arquivos(const QString &pasta) const
+    {
+        return QDir(pasta).entryList(QDir::Files, QDir::Name);
+    }
+
+    QTemporaryDir pastaSaida;
+    QString saida;
+    TfrmGerarBimestral *tela = nullptr;
+};
+
+} // namespace
+
+TEST_F(TelaGeraTest, ShowsItsControlsWithTheirTexts)
+{
+    abre();
+    EXPECT_EQ(tela->lblTitulo->text(), QStringLiteral("SIOPS - BIMESTRAL"));
+    EXPECT_EQ(tela->grpReferencia->title(), QStringLiteral(" Selecione o Bimestre"));
+    EXPECT_EQ(tela->cboReferencia->currentIndex(), -1);
+    EXPECT_EQ(tela->cboReferencia->placeholderText(), QStringLiteral(" <Escolha o Mês>"));
+    QStringList itens;
+    for (int i = 0; i < tela->cboReferencia->count(); ++i)
+        itens << tela->cboReferencia->itemText(i);
+    EXPECT_EQ(itens, (QStringList{QStringLiteral("1º Bimestre (Janeiro -  Fevereiro)"),
+                                  QStringLiteral("2º Bimestre (Março - Abril)"),
+                                  QStringLiteral("3º Bimestre (Maio - Junho)"),
+                                  QStringLiteral("4º Bimestre (Julho - Agosto)"),
+                                  QStringLiteral("5º Bimestre (Setembro - Outubro)"),
+                                  QStringLiteral("6º Bimestre (Novembro - Dezembro)")}));
+    EXPECT_EQ(tela->grpCaminho->title(), QStringLiteral(" Salvo Arquivos em: "));
+    EXPECT_TRUE(tela->edCaminho->isVisible());
+    EXPECT_FALSE(tela->grpEntidade->isVisible());
+    EXPECT_EQ(tela->grpEntidade->title(), QStringLiteral(" Entidade Contábil: "));
+    EXPECT_FALSE(tela->chReceitas->isVisible());
+    EXPECT_FALSE(tela->chDespesas->isVisible());
+    EXPECT_FALSE(tela->CheckRel->isVisible());
+    EXPECT_EQ(tela->CheckRel->text(), QStringLiteral("Imprimir Relatórios"));
+    EXPECT_EQ(tela->lblStatus->text(), QStringLiteral("..."));
+    EXPECT_EQ(tela->lstStatus->headerItem()->text(0), QStringLiteral("Arquivo Gerado"));
+    EXPECT_EQ(tela->lstStatus->headerItem()->text(1), QStringLiteral("Data"));
+    EXPECT_EQ(tela->lstStatus->columnWidth(0), 440);
+    EXPECT_EQ(tela->lstStatus->columnWidth(1), 80);
+    EXPECT_EQ(tela->btnGeraArq->text(), QStringLiteral("Gerar Arquivos"));
+    EXPECT_FALSE(tela->btnVisualizar->isVisible());
+    EXPECT_TRUE(tela->GParte->ShowPercent());
+    EXPECT_TRUE(tela->GTodos->ShowPercent());
+}
+
+TEST_F(TelaGeraTest, TypingInTheBimesterBoxChangesNothing)
+{
+    abre();
+    for (int tecla : {int(Qt::Key_Down), int(Qt::Key_PageDown), int(Qt::Key_2), int(Qt::Key_End)}) {
+        QKeyEvent e(QEvent::KeyPress, tecla, Qt::NoModifier, tecla == Qt::Key_2 ? QStringLiteral("2") : QString());
+        QApplication::sendEvent(tela->cboReferencia, &e);
+    }
+    EXPECT_EQ(tela->cboReferencia->currentIndex(), -1);
+}
+
+TEST_F(TelaGeraTest, ReadsTheModuleConfigurationOnShow)
+{
+    {
+        TIniFile f(ini());
+        f.WriteString(QStringLiteral("SIOPS"), QStringLiteral("EMPRESA"), QStringLiteral("3"));
+        f.WriteString(QStringLiteral("SIOPS"), QStringLiteral("NOME"), QStringLiteral("FUNDO MUNICIPAL DE SAUDE"));
+        f.WriteString(QStringLiteral("SIOPS"), QStringLiteral("CAMINHO"), QStringLiteral("/tmp/siops/"));
+    }
+    abre();
+    EXPECT_EQ(tela->edEmpresa->text(), QStringLiteral("3"));
+    EXPECT_EQ(tela->lblNome->text(), QStringLiteral("FUNDO MUNICIPAL DE SAUDE"));
+    EXPECT_EQ(tela->edCaminho->text(), QStringLiteral("/tmp/siops/"));
+}
+
+TEST_F(TelaGeraTest, FolderChooserAddsTheSeparator)
+{
+    abre();
+    const auto anterior = TfrmGerarBimestral::SeletorPasta;
+    QString titulo;
+    TfrmGerarBimestral::SeletorPasta = [&](QWidget *, const QString &t) {
+        titulo = t;
+        return QStringLiteral("/dados/siops");
+    };
+    tela->btnAbrir->click();
+    EXPECT_EQ(titulo, QStringLiteral("Selecione o Diretório"));
+    EXPECT_EQ(tela->edCaminho->text(), QStringLiteral("/dados/siops/"));
+
+    // Cancelled: the text stays.
+    TfrmGerarBimestral::SeletorPasta = [](QWidget *, const QString &) { return QString(); };
+    tela->btnAbrir->click();
+    EXPECT_EQ(tela->edCaminho->text(), QStringLiteral("/dados/siops/"));
+    TfrmGerarBimestral::SeletorPasta = anterior;
+}
+
+TEST_F(TelaGeraTest, WithoutABimesterNothingIsWrittenNotEvenTheConfiguration)
+{
+    abre();
+    tela->edCaminho->setText(saida);
+    tela->btnGeraArq->click();
+
+    ASSERT_EQ(dialogs.Shown.size(), 1);
+    EXPECT_EQ(dialogs.Shown[0].Text, QStringLiteral("Escolha o Bimestre de Referência !"));
+    EXPECT_EQ(dialogs.Shown[0].Caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(dialogs.Shown[0].Icon, TMsgIcon::Information);
+    EXPECT_FALSE(QFile::exists(ini()));
+    EXPECT_TRUE(arquivos(saida).isEmpty());
+}
+
+TEST_F(TelaGeraTest, AnInvalidFolderIsRefusedAfterTheConfigurationIsStored)
+{
+    abre();
+    const QStringList casos{QString(), QStringLiteral("saida"), saida + QStringLiteral("nao_existe/sub/")};
+    for (const QString &caminho : casos) {
+        dialogs.clear();
+        tela->cboReferencia->setCurrentIndex(0);
+        tela->edCaminho->setText(caminho);
+        tela->btnGeraArq->click();
+
+        ASSERT_EQ(dialogs.Shown.size(), 1) << caminho.toStdString();
+        EXPECT_EQ(dialogs.Shown[0].Text, kPastaInvalida);
+        EXPECT_EQ(dialogs.Shown[0].Icon, TMsgIcon::Information);
+        EXPECT_EQ(iniValor(QStringLiteral("CAMINHO")), caminho);
+        EXPECT_TRUE(tela->btnGeraArq->isEnabled());
+    }
+    EXPECT_TRUE(arquivos(saida).isEmpty());
+    EXPECT_FALSE(QDir(saida + QStringLiteral("nao_existe")).exists());
+}
+
+TEST_F(TelaGeraTest, FirstBimesterRunWritesTheFilesAndReportsSuccess)
+{
+    abre();
+    tela->cboReferencia->setCurrentIndex(0);
+    tela->edCaminho->setText(saida);
+    tela->btnGeraArq->click();
+
+    EXPECT_EQ(dialogos(), QStringList{kSucesso});
+    EXPECT_EQ(tela->_dmGera->DATA_INICIAL, QStringLiteral("01.01.2024"));
+    EXPECT_EQ(tela->_dmGera->DATA_FINAL, QStringLiteral("29.02.2024"));
+    EXPECT_EQ(tela->_dmGera->BIMESTRE_REF, QStringLiteral("1º_Bimestre_"));
+    EXPECT_EQ(iniValor(QStringLiteral("CAMINHO")), saida);
+
+    const QByteArray esperado =
+        QStringLiteral(
+            "1;1.1.1.2.50.0.1;4;V0:[>R$1000,00<]:-[17](Previsão Inicial das Receitas Brutas (a));"
+            "V1:[>R$1000,00<]:-[15](Previsão Atualizada das Receitas Brutas (b));"
+            "V2:[>R$100,00<]:-[18](Receitas Realizadas Brutas (c));V3:[>R$0,00<]:-[6](Deduções das Receitas (d));"
+            "V4:[>R$0,00<]:-[20](Receitas Realizadas da base para cálculo do percentual de aplicacao em ASPS (e) = (c-d));"
+            "V5:[>R$0,00<]:-[5](Dedução Para Formação do FUNDEB (f));"
+            "V6:[>R$0,00<]:-[24](Total Geral das Receitas Liquidas Realizadas (g) = (c-d-f));#4;#C1;\r\n")
+            .toLatin1();
+    EXPECT_EQ(LeArquivo(saida + QStringLiteral("1º_Bimestre_") + kReceita), esperado);
+
+    // Every file of the run is listed as written today.
+    const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    ASSERT_GE(tela->lstStatus->topLevelItemCount(), 1);
+    EXPECT_EQ(tela->lstStatus->topLevelItem(0)->text(0),
+              QStringLiteral("Previsão e Execução das Receitas Orçamentárias "));
+    for (int i = 0; i < tela->lstStatus->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = tela->lstStatus->topLevelItem(i);
+        EXPECT_EQ(item->text(1), hoje) << item->text(0).toStdString();
+        EXPECT_EQ(item->data(0, PapelIndiceEstado).toInt(), 1) << item->text(0).toStdString();
+    }
+    EXPECT_EQ(tela->lstStatus->topLevelItemCount(), arquivos(saida).size());
+    EXPECT_EQ(tela->GTodos->Progress(), tela->GTodos->MaxValue());
+    EXPECT_TRUE(tela->btnGeraArq->isEnabled());
+    EXPECT_EQ(frmAguardeVista, nullptr);
+
+    fotografa(programa->frmPrincipalSIOPS2022.get(), QStringLiteral("geracao"));
+}
+
+TEST_F(TelaGeraTest, AFolderWithoutItsFinalSeparatorIsAccepted)
+{
+    abre();
+    ASSERT_TRUE(QDir(saida).mkdir(QStringLiteral("destino")));
+    tela->cboReferencia->setCurrentIndex(2);
+    tela->edCaminho->setText(saida + QStringLiteral("destino"));
+    tela->btnGeraArq->click();
+
+    EXPECT_EQ(dialogos(), QStringList{kSucesso});
+    EXPECT_EQ(tela->_dmGera->DATA_FINAL, QStringLiteral("30.06.2024"));
+    EXPECT_TRUE(QFile::exists(saida + QStringLiteral("destino/3º_Bimestre_") + kReceita));
+}
+
+TEST_F(TelaGeraTest, SixthBimesterWithoutTheNextYearDatabaseWarnsAndRuns)
+{
+    abre();
+    tela->cboReferencia->setCurrentIndex(5);
+    tela->edCaminho->setText(saida);
+    tela->btnGeraArq->click();
+
+    EXPECT_EQ(dialogos(),
+              (QStringList{QStringLiteral("Base de 2025 não encontrada. Arquivo será gerado sem a parte de previsão."),
+                           kSucesso}));
+    EXPECT_EQ(dialogs.Shown[0].Icon, TMsgIcon::Information);
+    EXPECT_EQ(tela->_dmGera->DATA_FINAL, QStringLiteral("31.12.2024"));
+    EXPECT_EQ(tela->_dmGera->BIMESTRE_REF, QStringLiteral("6º_Bimestre_"));
+    EXPECT_TRUE(QFile::exists(saida + QStringLiteral("6º_Bimestre_") + kReceita));
+}
+
+TEST_F(TelaGeraTest, SixthBimesterWithTheNextYearDatabaseGoesOnWithoutWarning)
+{
+    inst.addNextYearDatabase();
+    abre();
+    tela->cboReferencia->setCurrentIndex(5);
+    tela->edCaminho->setText(saida);
+    tela->btnGeraArq->click();
+    EXPECT_EQ(dialogos(), QStringList{kSucesso});
+}
+
+TEST_F(TelaGeraTest, ClosingTheScreenFreesItAndItsModules)
+{
+    abre();
+    QPointer<TfrmGerarBimestral> aberta = tela;
+    programa->frmPrincipalSIOPS2022->btnFechar->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(aberta.isNull());
+    EXPECT_EQ(frmGerarBimestral, nullptr);
+}
+
+TEST_F(TelaGeraTest, AFailedRunIsReportedAndLeavesNoFileAndTheButtonEnabled)
+{
+    // Without the revenue code list the run cannot compute its first section.
+    QFile::remove(inst.tabdefDir() + QStringLiteral("SIOPS_RECEITA_2021.XML"));
+    abre();
+    tela->cboReferencia->setCurrentIndex(0);
+    tela->edCaminho->setText(saida);
+    tela->btnGeraArq->click();
+
+    ASSERT_FALSE(dialogs.Shown.isEmpty());
+    EXPECT_FALSE(dialogos().contains(kSucesso)) << dialogos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialogs.Shown.last().Icon, TMsgIcon::Error);
+    EXPECT_TRUE(arquivos(saida).isEmpty()) << arquivos(saida).join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(tela->btnGeraArq->isEnabled());
+    EXPECT_EQ(frmAguardeVista, nullptr);
+}
+
+TEST_F(TelaGeraTest, HiddenEntityControlsKeepTheirRules)
+{
+    abre();
+    tela->CheckRel->setChecked(true);
+    EXPECT_TRUE(tela->chReceitas->isChecked());
+    EXPECT_TRUE(tela->chDespesas->isChecked());
+    EXPECT_FALSE(tela->chReceitas->isEnabled());
+    EXPECT_FALSE(tela->chDespesas->isEnabled());
+    tela->CheckRel->setChecked(false);
+    EXPECT_TRUE(tela->chReceitas->isEnabled());
+    EXPECT_TRUE(tela->chDespesas->isEnabled());
+
+    tela->lblNome->setText(QStringLiteral("FUNDO MUNICIPAL DE SAUDE"));
+    tela->edEmpresa->setText(QStringLiteral("   "));
+    tela->edEmpresaExit();
+    EXPECT_EQ(tela->lblNome->text(), QString());
+    tela->lblNome->setText(QStringLiteral("FUNDO MUNICIPAL DE SAUDE"));
+    tela->edEmpresa->setText(QStringLiteral("3"));
+    tela->edEmpresaExit();
+    EXPECT_EQ(tela->lblNome->text(), QStringLiteral("FUNDO MUNICIPAL DE SAUDE"));
+}
+
+TEST_F(TelaGeraTest, ErrorAndStatusWritersOfTheScreen)
+{
+    abre();
+    tela->ESCREVE_ERRO(QStringLiteral("Ficha 12 sem fonte"), QStringLiteral("P"));
+    tela->ESCREVE_ERRO(QStringLiteral("Relacione a fonte"), QStringLiteral("S"));
+    tela->ESCREVE_ERRO(QStringLiteral("ignorado"), QStringLiteral("X"));
+    EXPECT_EQ(tela->Memo1->toPlainText(),
+              QStringLiteral("====================== PROBLEMA ===================================\n"
+                             "Ficha 12 sem fonte\n"
+                             "SOLUCAO: ----------------------------------------------------------\n"
+                             "Relacione a fonte\n"
+                             "-------------------------------------------------------------------\n"));
+
+    tela->ESCREVE_ESTATUS(QStringLiteral("Receitas"), QStringLiteral("2"), 0, 0);
+    ASSERT_EQ(tela->lstStatus->topLevelItemCount(), 1);
+    QTreeWidgetItem *item = tela->lstStatus->topLevelItem(0);
+    EXPECT_EQ(item->text(0), QStringLiteral("Receitas"));
+    EXPECT_EQ(item->data(0, PapelIndiceEstado).toInt(), 2);
+    EXPECT_EQ(tela->lblStatus->text(), QStringLiteral("Receitas"));
+    tela->ESCREVE_ESTATUS(QStringLiteral("Receitas"), QStringLiteral("3"), 0, 0);
+    EXPECT_EQ(item->data(0, PapelIndiceEstado).toInt(), 3);
+    tela->ESCREVE_ESTATUS(QStringLiteral("Receitas"), QStringLiteral("1"), 4, 17);
+    EXPECT_EQ(item->text(1), QStringLiteral("17"));
+    EXPECT_EQ(item->text(2), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(item->text(3), QStringLiteral("4"));
+    EXPECT_EQ(item->data(0, PapelIndiceEstado).toInt(), 1);
+}
+
+TEST_F(TelaGeraTest, ErrorListShowsTheMemoAndTheEntityHeader)
+{
+    abre();
+    tela->ESCREVE_ERRO(QStringLiteral("Ficha 12 sem fonte"), QStringLiteral("P"));
+    QString visto;
+    QString titulo;
+    QTimer::singleShot(0, [&] {
+        if (auto *erros = qobject_cast<TFrmErros *>(QApplication::activeModalWidget())) {
+            visto = erros->Memo1->toPlainText();
+            titulo = erros->windowTitle();
+            erros->BitBtn2->click();
+        }
+    });
+    tela->btnVisualizarClick();
+    EXPECT_EQ(titulo, QStringLiteral("Relatório de Inconsistência"));
+    EXPECT_EQ(visto, QStringLiteral("====================== PROBLEMA ===================================\n"
+                                    "Ficha 12 sem fonte"));
+
+    TFrmErros erros;
+    EXPECT_EQ(erros.lblCabecalho->text(), QStringLiteral("Relação de Erros da Exportação"));
+    EXPECT_EQ(erros.BitBtn1->text(), QStringLiteral("Imprimir"));
+    EXPECT_EQ(erros.BitBtn2->text(), QStringLiteral("Sair"));
+    erros.PreparaRelatorio();
+    EXPECT_EQ(erros.lblExercicio, QStringLiteral("Exercício: 2024"));
+    EXPECT_EQ(erros.lblCliente, QStringLiteral("PREFEITURA MUNICIPAL DE TESTE"));
+    EXPECT_EQ(erros.lblEndereco, QStringLiteral("RUA PRINCIPAL, 1 - CENTRO"));
+    EXPECT_EQ(erros.lblCNPJ, QStringLiteral("11.222.333/0001-44"));
+}
+
+TEST_F(TelaGeraTest, EscapeInsideTheScreenLeavesTheProgramOpen)
+{
+    abre();
+    TfrmPrincipalSIOPS2022 *w = programa->frmPrincipalSIOPS2022.get();
+    w->activateWindow();
+    QApplication::processEvents();
+    tela->edCaminho->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), tela->edCaminho);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(tela->edCaminho, &esc);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(telaAberta(), tela);
+}
