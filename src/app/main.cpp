@@ -1,10 +1,14 @@
 #include "app/Programa.h"
+#include "platform/os/TerminationSignals.h"
 #include "platform/ui/Application.h"
 
 int main(int argc, char *argv[])
 {
+    // Before Qt or the database engine start threads of their own.
+    BlockTerminationSignals();
     TQtApplication app(argc, argv);
     TPrograma programa;
+    InstallTerminationSignals([] { Application.Terminate(); });
     programa.Run();
     return 0;
 }

@@ -317,3 +317,16 @@ TEST_F(CusteadaTest, LiquidationsAndPaymentsUpToTheEndOfTheBimester)
     EXPECT_EQ(Registro(arquivo(3, QStringLiteral("Despesa Custeada Restos a Pagar Cancelados.IMPT")), "52; ;793;"),
               LinhaCusteada("52", "793", "100,00", "80,00", "80,00", "L3"));
 }
+
+TEST_F(CusteadaTest, AFailingStatementStopsTheRunBeforeAnyFile)
+{
+    // Every statement runs before the first file is written: a failing one
+    // leaves the output folder as it was.
+    custeada();
+    inst.exec(QStringLiteral("DROP VIEW VIEWLIQ;"));
+    gera(1);
+    ASSERT_EQ(dialogs.Shown.size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].startsWith(QStringLiteral("Ocorreram Problemas...\r")));
+    EXPECT_TRUE(dialogs.texts()[0].contains(QStringLiteral("VIEWLIQ"))) << dialogs.texts()[0].toStdString();
+    EXPECT_EQ(Arquivos(saida), QStringList());
+}
