@@ -1,6 +1,7 @@
 // The bimonthly generation run and its revenue file on real databases:
 // byte-exact files for small exercises, the next exercise's forecast, the
 // status list and gauges, the output folder and the failures of a run.
+#include "geracao_ambiente.h"
 #include "siops/UdmGeraBimestral.h"
 
 #include "fixtures/Databases.h"
@@ -98,45 +99,11 @@ class GeraTest : public ::testing::Test
 {
 protected:
     explicit GeraTest(const QString &uf = QStringLiteral("ES"))
-        : inst(2024, uf)
+        : inst(2024, uf), ambiente(inst.programDir(), inst.connect()), erros(ambiente.erros)
     {
-        ano = ANO_EXERCICIO;
-        uf_ = UF_ENTIDADE;
-        filtro = FILTRO_RECEITA_UF;
-        existe = EXISTE_BASE_SEGUINTE;
-        modulo = CAMINHO_MODULO;
-        evento = Application.OnException;
-        Application.OnException = [this](QObject *, const Exception &e) { erros << e.Message(); };
-        setModulePath(inst.programDir() + QStringLiteral("SIOPS.EXE"));
-
-        conexao = inst.connect();
-        registro = std::make_unique<TComponentRegistration>(QStringLiteral("dm"), QStringLiteral("Conexao"),
-                                                            conexao.get());
-        qrCliente.setSQLConnection(conexao.get());
-        qrCliente.SQL.setText(QStringLiteral("select * from cadcli"));
-        qrCliente.Open();
-        consultaAnterior = clientQuery();
-        setClientQuery(&qrCliente);
-
         inst.writeTabdefFile(QStringLiteral("SIOPS_RECEITA_2021.XML"), kListaReceita);
         inst.copyIntoTabdef(QStringLiteral(SIOPS_SOURCE_DIR) + QStringLiteral("/db/tabdef/SIOPS_DESPESA_2018.XML"));
         saida = QDir(pastaSaida.path()).absolutePath() + QLatin1Char('/');
-    }
-
-    ~GeraTest() override
-    {
-        setClientQuery(consultaAnterior);
-        qrCliente.Close();
-        registroSeg.reset();
-        conexaoSeg.reset();
-        registro.reset();
-        conexao.reset();
-        ANO_EXERCICIO = ano;
-        UF_ENTIDADE = uf_;
-        FILTRO_RECEITA_UF = filtro;
-        EXISTE_BASE_SEGUINTE = existe;
-        setModulePath(modulo);
-        Application.OnException = evento;
     }
 
     // The exercise of the revenue tests (hand-computed in each test):
@@ -193,9 +160,7 @@ protected:
             "INSERT INTO RECDIS (FICHA, CODRE, EXTRA, PREVISAO, CONTA_SIOPS_2016) VALUES (3, '1721500100', 'N', 2100, '17215001');"
             "INSERT INTO RECDIS (FICHA, CODRE, EXTRA, PREVISAO, CONTA_SIOPS_2016) VALUES (8, '1321010100', 'N', 400, '13210101');"
             "INSERT INTO RECDIS (FICHA, CODRE, EXTRA, PREVISAO, CONTA_SIOPS_2016) VALUES (9, '1999990100', 'N', 50, '19999901');"));
-        conexaoSeg = fixtures::openDatabase(caminho);
-        registroSeg = std::make_unique<TComponentRegistration>(QStringLiteral("dm"), QStringLiteral("ConexaoSeg"),
-                                                               conexaoSeg.get());
+        ambiente.defineConexaoSeg(fixtures::openDatabase(caminho));
     }
 
     void prepara(TdmGeraBimestral &g, int bimestre) const
@@ -216,22 +181,11 @@ protected:
     }
 
     fixtures::Installation inst;
+    GeracaoAmbiente ambiente;
+    QStringList &erros;
     QTemporaryDir pastaSaida;
     QString saida;
     TDialogRecorder dialogs;
-    QStringList erros;
-    std::unique_ptr<TSQLConnection> conexao;
-    std::unique_ptr<TComponentRegistration> registro;
-    std::unique_ptr<TSQLConnection> conexaoSeg;
-    std::unique_ptr<TComponentRegistration> registroSeg;
-    TSQLQuery qrCliente;
-
-private:
-    qint32 ano;
-    QString uf_, filtro, modulo;
-    bool existe;
-    TApplication::TExceptionEvent evento;
-    TDataSet *consultaAnterior = nullptr;
 };
 
 } // namespace
@@ -625,8 +579,7 @@ TEST_F(GeraTest, CashFilterByExerciseAndEntity)
         inst.exec(QStringLiteral("DELETE FROM PARAMSIOPS;"));
         inst.insert(QStringLiteral("PARAMSIOPS"), {{QStringLiteral("CODIGO"), 1}, {QStringLiteral("CODIGO_EMPRESA"), c.empresa}});
         inst.exec(QStringLiteral("UPDATE CADCLI SET MEXER = ") + QString::number(c.ano) + QLatin1Char(';'));
-        qrCliente.Close();
-        qrCliente.Open();
+        ambiente.reabreCliente();
         TdmGeraBimestral g;
         prepara(g, 1);
         g.DATA_INICIAL = QStringLiteral("01.01.") + QString::number(c.ano);
@@ -667,42 +620,14 @@ class GeraDemoTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ano = ANO_EXERCICIO;
-        uf = UF_ENTIDADE;
-        filtro = FILTRO_RECEITA_UF;
-        existe = EXISTE_BASE_SEGUINTE;
-        modulo = CAMINHO_MODULO;
         demo = fixtures::buildDemoInstallation(pasta.path() + QStringLiteral("/demo/"));
-        setModulePath(demo.folder + QStringLiteral("SIOPS.EXE"));
-        conexao = fixtures::openDatabase(demo.exercisePath);
-        conexaoSeg = fixtures::openDatabase(demo.nextYearPath);
-        registro = std::make_unique<TComponentRegistration>(QStringLiteral("dm"), QStringLiteral("Conexao"),
-                                                            conexao.get());
-        registroSeg = std::make_unique<TComponentRegistration>(QStringLiteral("dm"), QStringLiteral("ConexaoSeg"),
-                                                               conexaoSeg.get());
-        qrCliente.setSQLConnection(conexao.get());
-        qrCliente.SQL.setText(QStringLiteral("select * from cadcli"));
-        qrCliente.Open();
-        consultaAnterior = clientQuery();
-        setClientQuery(&qrCliente);
+        ambiente = std::make_unique<GeracaoAmbiente>(demo.folder, fixtures::openDatabase(demo.exercisePath));
+        ambiente->defineConexaoSeg(fixtures::openDatabase(demo.nextYearPath));
         saida = pasta.path() + QStringLiteral("/saida/");
         QDir().mkpath(saida);
     }
 
-    void TearDown() override
-    {
-        setClientQuery(consultaAnterior);
-        qrCliente.Close();
-        registroSeg.reset();
-        registro.reset();
-        conexaoSeg.reset();
-        conexao.reset();
-        ANO_EXERCICIO = ano;
-        UF_ENTIDADE = uf;
-        FILTRO_RECEITA_UF = filtro;
-        EXISTE_BASE_SEGUINTE = existe;
-        setModulePath(modulo);
-    }
+    void TearDown() override { ambiente.reset(); }
 
     // The revenue file's record of a dotted code ("" when absent).
     QByteArray registro_(const QByteArray &arquivo, const QByteArray &codigo) const
@@ -718,15 +643,7 @@ protected:
     fixtures::DemoInstallation demo;
     QString saida;
     TDialogRecorder dialogs;
-    std::unique_ptr<TSQLConnection> conexao, conexaoSeg;
-    std::unique_ptr<TComponentRegistration> registro, registroSeg;
-    TSQLQuery qrCliente;
-
-private:
-    qint32 ano;
-    QString uf, filtro, modulo;
-    bool existe;
-    TDataSet *consultaAnterior = nullptr;
+    std::unique_ptr<GeracaoAmbiente> ambiente;
 };
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include "siops/UdmGeraBimestral.h"
 
+#include "geracao_ambiente.h"
+
 #include "fixtures/Databases.h"
 #include "fixtures/Installation.h"
 #include "frame/System_log.h"
@@ -87,45 +89,11 @@ class SecoesTest : public ::testing::Test
 {
 protected:
     explicit SecoesTest(int ano_ = 2024, const QString &uf = QStringLiteral("ES"))
-        : inst(ano_, uf), exercicio(ano_)
+        : inst(ano_, uf), exercicio(ano_), ambiente(inst.programDir(), inst.connect()), erros(ambiente.erros)
     {
-        ano = ANO_EXERCICIO;
-        uf_ = UF_ENTIDADE;
-        filtro = FILTRO_RECEITA_UF;
-        existe = EXISTE_BASE_SEGUINTE;
-        modulo = CAMINHO_MODULO;
-        evento = Application.OnException;
-        Application.OnException = [this](QObject *, const Exception &e) { erros << e.Message(); };
-        setModulePath(inst.programDir() + QStringLiteral("SIOPS.EXE"));
-
-        conexao = inst.connect();
-        registro = std::make_unique<TComponentRegistration>(QStringLiteral("dm"), QStringLiteral("Conexao"),
-                                                            conexao.get());
-        qrCliente.setSQLConnection(conexao.get());
-        qrCliente.SQL.setText(QStringLiteral("select * from cadcli"));
-        qrCliente.Open();
-        consultaAnterior = clientQuery();
-        setClientQuery(&qrCliente);
-
         inst.writeTabdefFile(QStringLiteral("SIOPS_RECEITA_2021.XML"), kListaReceitaVazia);
         inst.writeTabdefFile(QStringLiteral("SIOPS_DESPESA_2018.XML"), kListaDespesa);
         saida = QDir(pastaSaida.path()).absolutePath() + QLatin1Char('/');
-    }
-
-    ~SecoesTest() override
-    {
-        setClientQuery(consultaAnterior);
-        qrCliente.Close();
-        registroSeg.reset();
-        conexaoSeg.reset();
-        registro.reset();
-        conexao.reset();
-        ANO_EXERCICIO = ano;
-        UF_ENTIDADE = uf_;
-        FILTRO_RECEITA_UF = filtro;
-        EXISTE_BASE_SEGUINTE = existe;
-        setModulePath(modulo);
-        Application.OnException = evento;
     }
 
     // The next exercise's database where the path resolver looks for it,
@@ -136,9 +104,7 @@ protected:
             + QString::number(exercicio + 1) + QStringLiteral(".FDB");
         fixtures::createDatabase(caminho, fixtures::DatabaseKind::Exercise);
         fixtures::executeScript(caminho, sql);
-        conexaoSeg = fixtures::openDatabase(caminho);
-        registroSeg = std::make_unique<TComponentRegistration>(QStringLiteral("dm"), QStringLiteral("ConexaoSeg"),
-                                                               conexaoSeg.get());
+        ambiente.defineConexaoSeg(fixtures::openDatabase(caminho));
     }
 
     static QString DataFinal(int ano, int bimestre)
@@ -170,22 +136,11 @@ protected:
 
     fixtures::Installation inst;
     int exercicio;
+    GeracaoAmbiente ambiente;
+    QStringList &erros;
     QTemporaryDir pastaSaida;
     QString saida;
     TDialogRecorder dialogs;
-    QStringList erros;
-    std::unique_ptr<TSQLConnection> conexao;
-    std::unique_ptr<TComponentRegistration> registro;
-    std::unique_ptr<TSQLConnection> conexaoSeg;
-    std::unique_ptr<TComponentRegistration> registroSeg;
-    TSQLQuery qrCliente;
-
-private:
-    qint32 ano;
-    QString uf_, filtro, modulo;
-    bool existe;
-    TApplication::TExceptionEvent evento;
-    TDataSet *consultaAnterior = nullptr;
 };
 
 } // namespace secoes

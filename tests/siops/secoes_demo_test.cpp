@@ -13,56 +13,20 @@ class SecoesDemoTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ano = ANO_EXERCICIO;
-        uf = UF_ENTIDADE;
-        filtro = FILTRO_RECEITA_UF;
-        existe = EXISTE_BASE_SEGUINTE;
-        modulo = CAMINHO_MODULO;
         demo = fixtures::buildDemoInstallation(pasta.path() + QStringLiteral("/demo/"));
-        setModulePath(demo.folder + QStringLiteral("SIOPS.EXE"));
-        conexao = fixtures::openDatabase(demo.exercisePath);
-        conexaoSeg = fixtures::openDatabase(demo.nextYearPath);
-        registro = std::make_unique<TComponentRegistration>(QStringLiteral("dm"), QStringLiteral("Conexao"),
-                                                            conexao.get());
-        registroSeg = std::make_unique<TComponentRegistration>(QStringLiteral("dm"), QStringLiteral("ConexaoSeg"),
-                                                               conexaoSeg.get());
-        qrCliente.setSQLConnection(conexao.get());
-        qrCliente.SQL.setText(QStringLiteral("select * from cadcli"));
-        qrCliente.Open();
-        consultaAnterior = clientQuery();
-        setClientQuery(&qrCliente);
+        ambiente = std::make_unique<GeracaoAmbiente>(demo.folder, fixtures::openDatabase(demo.exercisePath));
+        ambiente->defineConexaoSeg(fixtures::openDatabase(demo.nextYearPath));
         saida = pasta.path() + QStringLiteral("/saida/");
         QDir().mkpath(saida);
     }
 
-    void TearDown() override
-    {
-        setClientQuery(consultaAnterior);
-        qrCliente.Close();
-        registroSeg.reset();
-        registro.reset();
-        conexaoSeg.reset();
-        conexao.reset();
-        ANO_EXERCICIO = ano;
-        UF_ENTIDADE = uf;
-        FILTRO_RECEITA_UF = filtro;
-        EXISTE_BASE_SEGUINTE = existe;
-        setModulePath(modulo);
-    }
+    void TearDown() override { ambiente.reset(); }
 
     QTemporaryDir pasta;
     fixtures::DemoInstallation demo;
     QString saida;
     TDialogRecorder dialogs;
-    std::unique_ptr<TSQLConnection> conexao, conexaoSeg;
-    std::unique_ptr<TComponentRegistration> registro, registroSeg;
-    TSQLQuery qrCliente;
-
-private:
-    qint32 ano;
-    QString uf, filtro, modulo;
-    bool existe;
-    TDataSet *consultaAnterior = nullptr;
+    std::unique_ptr<GeracaoAmbiente> ambiente;
 };
 
 } // namespace

@@ -1,0 +1,85 @@
+#pragma once
+// What a generation run reads of the program's start-up state, set for one
+// test and put back afterwards: the SIOPS data module's module-wide values,
+// the program folder, the exception event (its messages collected), the
+// client query of the audit-court tests and the main data module's
+// connections as the generation finds them by name.
+
+#include "frame/System_log.h"
+#include "frame/UTCE_verifica.h"
+#include "platform/db/SQLConnection.h"
+#include "platform/db/SQLDataSet.h"
+#include "platform/os/Exceptions.h"
+#include "platform/ui/Application.h"
+#include "siops/UdmSIOPS.h"
+
+#include <QStringList>
+#include <memory>
+
+class GeracaoAmbiente
+{
+public:
+    GeracaoAmbiente(const QString &pastaPrograma, std::unique_ptr<TSQLConnection> conexaoAtual)
+        : ano(ANO_EXERCICIO), uf(UF_ENTIDADE), filtro(FILTRO_RECEITA_UF), modulo(CAMINHO_MODULO),
+          existe(EXISTE_BASE_SEGUINTE), evento(Application.OnException), conexao(std::move(conexaoAtual))
+    {
+        Application.OnException = [this](QObject *, const Exception &e) { erros << e.Message(); };
+        setModulePath(pastaPrograma + QStringLiteral("SIOPS.EXE"));
+        registro = std::make_unique<TComponentRegistration>(QStringLiteral("dm"), QStringLiteral("Conexao"),
+                                                            conexao.get());
+        qrCliente.setSQLConnection(conexao.get());
+        qrCliente.SQL.setText(QStringLiteral("select * from cadcli"));
+        qrCliente.Open();
+        consultaAnterior = clientQuery();
+        setClientQuery(&qrCliente);
+    }
+
+    ~GeracaoAmbiente()
+    {
+        setClientQuery(consultaAnterior);
+        qrCliente.Close();
+        registroSeg.reset();
+        conexaoSeg.reset();
+        registro.reset();
+        conexao.reset();
+        ANO_EXERCICIO = ano;
+        UF_ENTIDADE = uf;
+        FILTRO_RECEITA_UF = filtro;
+        EXISTE_BASE_SEGUINTE = existe;
+        setModulePath(modulo);
+        Application.OnException = evento;
+    }
+
+    GeracaoAmbiente(const GeracaoAmbiente &) = delete;
+    GeracaoAmbiente &operator=(const GeracaoAmbiente &) = delete;
+
+    // The next exercise's connection, as the main data module's ConexaoSeg.
+    void defineConexaoSeg(std::unique_ptr<TSQLConnection> seguinte)
+    {
+        registroSeg.reset();
+        conexaoSeg = std::move(seguinte);
+        registroSeg = std::make_unique<TComponentRegistration>(QStringLiteral("dm"), QStringLiteral("ConexaoSeg"),
+                                                               conexaoSeg.get());
+    }
+
+    // Reads the client row again after a test changed it.
+    void reabreCliente()
+    {
+        qrCliente.Close();
+        qrCliente.Open();
+    }
+
+    QStringList erros;  // messages that reached the exception event
+
+private:
+    qint32 ano;
+    QString uf, filtro, modulo;
+    bool existe;
+    TApplication::TExceptionEvent evento;
+    std::unique_ptr<TSQLConnection> conexao;
+    std::unique_ptr<TComponentRegistration> registro;
+    std::unique_ptr<TSQLConnection> conexaoSeg;
+    std::unique_ptr<TComponentRegistration> registroSeg;
+    TSQLQuery qrCliente;
+    TDataSet *consultaAnterior = nullptr;
+};
