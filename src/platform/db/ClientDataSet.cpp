@@ -808,27 +808,21 @@ void TClientDataSet::ReorderKeepingCurrent(bool toFirst)
 
 void TClientDataSet::setIndexFieldNames(const QString &names)
 {
-    const QString oldNames = m_indexFieldNames, oldName = m_indexName;
-    m_indexFieldNames = names;
-    m_indexName.clear();
-    if (!Active())
-        return;
-    CheckBrowseMode();
-    try {
-        m_index = CurrentIndexParts();
-    } catch (...) {
-        m_indexFieldNames = oldNames;
-        m_indexName = oldName;
-        throw;
-    }
-    ReorderKeepingCurrent(false);
+    ChangeIndex(names, QString());
 }
 
 void TClientDataSet::setIndexName(const QString &name)
 {
+    ChangeIndex(QString(), name);
+}
+
+// One of the two is empty: field names and a named index exclude each other.
+// A bad index leaves the previous one in force.
+void TClientDataSet::ChangeIndex(const QString &fieldNames, const QString &indexName)
+{
     const QString oldNames = m_indexFieldNames, oldName = m_indexName;
-    m_indexName = name;
-    m_indexFieldNames.clear();
+    m_indexFieldNames = fieldNames;
+    m_indexName = indexName;
     if (!Active())
         return;
     CheckBrowseMode();

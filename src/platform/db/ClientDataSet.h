@@ -196,6 +196,7 @@ private:
     void ClearRecords();
     std::vector<KeyPart> CurrentIndexParts() const;
     void ReorderKeepingCurrent(bool toFirst);
+    void ChangeIndex(const QString &fieldNames, const QString &indexName);
     void ApplyFilterChange(const QString &text, bool filtered, TFilterOptions options);
     std::unique_ptr<TClientDataSet> CreateDelta(const std::vector<CdsRecord *> &changes) const;
     int SlotOf(const TField &field) const;
