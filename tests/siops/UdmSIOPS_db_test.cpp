@@ -1,5 +1,6 @@
 // The SIOPS data module on real databases: reading the client row, the
 // next exercise's database test, and the revenue fragments run by the engine.
+#include "geracao_ambiente.h"
 #include "siops/UdmSIOPS.h"
 
 #include "fixtures/Installation.h"
@@ -27,39 +28,8 @@ private:
 class DmSIOPSBancoTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_ano = ANO_EXERCICIO;
-        m_uf = UF_ENTIDADE;
-        m_filtro = FILTRO_RECEITA_UF;
-        m_fundeb = SQL_FUNDEB_INICIAL;
-        m_renuncia = SQL_RENUNCIA_INICIAL;
-        m_outras = SQL_OUTRAS_DEDUCOES_INICIAL;
-        m_existe = EXISTE_BASE_SEGUINTE;
-        m_modulo = CAMINHO_MODULO;
-        m_evento = Application.OnException;
-        Application.OnException = [this](QObject *, const Exception &e) { erros << e.Message(); };
-    }
-    void TearDown() override
-    {
-        ANO_EXERCICIO = m_ano;
-        UF_ENTIDADE = m_uf;
-        FILTRO_RECEITA_UF = m_filtro;
-        SQL_FUNDEB_INICIAL = m_fundeb;
-        SQL_RENUNCIA_INICIAL = m_renuncia;
-        SQL_OUTRAS_DEDUCOES_INICIAL = m_outras;
-        EXISTE_BASE_SEGUINTE = m_existe;
-        setModulePath(m_modulo);
-        Application.OnException = m_evento;
-    }
-
-    QStringList erros;
-
-private:
-    qint32 m_ano;
-    QString m_uf, m_filtro, m_fundeb, m_renuncia, m_outras, m_modulo;
-    bool m_existe;
-    TApplication::TExceptionEvent m_evento;
+    EstadoModuloSIOPS estado;
+    QStringList &erros = estado.erros;
 };
 
 } // namespace

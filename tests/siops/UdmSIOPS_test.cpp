@@ -1,5 +1,6 @@
 // The SIOPS data module: creation and its module-wide values, the
 // state-dependent revenue fragments and the SIOPS code formatters.
+#include "geracao_ambiente.h"
 #include "siops/UdmSIOPS.h"
 
 #include "platform/os/Exceptions.h"
@@ -36,30 +37,6 @@ public:
 class DmSIOPSTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_ano = ANO_EXERCICIO;
-        m_uf = UF_ENTIDADE;
-        m_filtro = FILTRO_RECEITA_UF;
-        m_fundeb = SQL_FUNDEB_INICIAL;
-        m_renuncia = SQL_RENUNCIA_INICIAL;
-        m_outras = SQL_OUTRAS_DEDUCOES_INICIAL;
-        m_existe = EXISTE_BASE_SEGUINTE;
-        m_evento = Application.OnException;
-        Application.OnException = [this](QObject *, const Exception &e) { erros << e.Message(); };
-    }
-    void TearDown() override
-    {
-        ANO_EXERCICIO = m_ano;
-        UF_ENTIDADE = m_uf;
-        FILTRO_RECEITA_UF = m_filtro;
-        SQL_FUNDEB_INICIAL = m_fundeb;
-        SQL_RENUNCIA_INICIAL = m_renuncia;
-        SQL_OUTRAS_DEDUCOES_INICIAL = m_outras;
-        EXISTE_BASE_SEGUINTE = m_existe;
-        Application.OnException = m_evento;
-    }
-
     void Cria(const QVariant &mexer, const QString &est, bool baseSeguinte = false)
     {
         fonte.linha = {mexer, est};
@@ -68,13 +45,9 @@ protected:
     }
 
     FonteTeste fonte;
-    QStringList erros;
+    EstadoModuloSIOPS estado;
+    QStringList &erros = estado.erros;
 
-private:
-    qint32 m_ano;
-    QString m_uf, m_filtro, m_fundeb, m_renuncia, m_outras;
-    bool m_existe;
-    TApplication::TExceptionEvent m_evento;
 };
 
 const char *const FILTRO_RS =

@@ -1,9 +1,6 @@
 #pragma once
 // What a generation run reads of the program's start-up state, set for one
-// test and put back afterwards: the SIOPS data module's module-wide values,
-// the program folder, the exception event (its messages collected), the
-// client query of the audit-court tests and the main data module's
-// connections as the generation finds them by name.
+// test and put back afterwards.
 
 #include "frame/System_log.h"
 #include "frame/UTCE_verifica.h"
@@ -16,14 +13,54 @@
 #include <QStringList>
 #include <memory>
 
+// The SIOPS data module's module-wide values, the program folder and the
+// exception event, kept while a test changes them and put back at its end;
+// messages that reach the exception event meanwhile are collected.
+class EstadoModuloSIOPS
+{
+public:
+    EstadoModuloSIOPS()
+        : ano(ANO_EXERCICIO), uf(UF_ENTIDADE), filtro(FILTRO_RECEITA_UF), fundeb(SQL_FUNDEB_INICIAL),
+          renuncia(SQL_RENUNCIA_INICIAL), outras(SQL_OUTRAS_DEDUCOES_INICIAL), modulo(CAMINHO_MODULO),
+          existe(EXISTE_BASE_SEGUINTE), evento(Application.OnException)
+    {
+        Application.OnException = [this](QObject *, const Exception &e) { erros << e.Message(); };
+    }
+
+    ~EstadoModuloSIOPS()
+    {
+        ANO_EXERCICIO = ano;
+        UF_ENTIDADE = uf;
+        FILTRO_RECEITA_UF = filtro;
+        SQL_FUNDEB_INICIAL = fundeb;
+        SQL_RENUNCIA_INICIAL = renuncia;
+        SQL_OUTRAS_DEDUCOES_INICIAL = outras;
+        EXISTE_BASE_SEGUINTE = existe;
+        setModulePath(modulo);
+        Application.OnException = evento;
+    }
+
+    EstadoModuloSIOPS(const EstadoModuloSIOPS &) = delete;
+    EstadoModuloSIOPS &operator=(const EstadoModuloSIOPS &) = delete;
+
+    QStringList erros;  // messages that reached the exception event
+
+private:
+    qint32 ano;
+    QString uf, filtro, fundeb, renuncia, outras, modulo;
+    bool existe;
+    TApplication::TExceptionEvent evento;
+};
+
+// A generation's surroundings: the module state above, the program folder,
+// the client query of the audit-court tests and the main data module's
+// connections as the generation finds them by name.
 class GeracaoAmbiente
 {
 public:
     GeracaoAmbiente(const QString &pastaPrograma, std::unique_ptr<TSQLConnection> conexaoAtual)
-        : ano(ANO_EXERCICIO), uf(UF_ENTIDADE), filtro(FILTRO_RECEITA_UF), modulo(CAMINHO_MODULO),
-          existe(EXISTE_BASE_SEGUINTE), evento(Application.OnException), conexao(std::move(conexaoAtual))
+        : erros(estado.erros), conexao(std::move(conexaoAtual))
     {
-        Application.OnException = [this](QObject *, const Exception &e) { erros << e.Message(); };
         setModulePath(pastaPrograma + QStringLiteral("SIOPS.EXE"));
         registro = std::make_unique<TComponentRegistration>(QStringLiteral("dm"), QStringLiteral("Conexao"),
                                                             conexao.get());
@@ -42,12 +79,6 @@ public:
         conexaoSeg.reset();
         registro.reset();
         conexao.reset();
-        ANO_EXERCICIO = ano;
-        UF_ENTIDADE = uf;
-        FILTRO_RECEITA_UF = filtro;
-        EXISTE_BASE_SEGUINTE = existe;
-        setModulePath(modulo);
-        Application.OnException = evento;
     }
 
     GeracaoAmbiente(const GeracaoAmbiente &) = delete;
@@ -69,13 +100,13 @@ public:
         qrCliente.Open();
     }
 
-    QStringList erros;  // messages that reached the exception event
+private:
+    EstadoModuloSIOPS estado;
+
+public:
+    QStringList &erros;  // messages that reached the exception event
 
 private:
-    qint32 ano;
-    QString uf, filtro, modulo;
-    bool existe;
-    TApplication::TExceptionEvent evento;
     std::unique_ptr<TSQLConnection> conexao;
     std::unique_ptr<TComponentRegistration> registro;
     std::unique_ptr<TSQLConnection> conexaoSeg;
