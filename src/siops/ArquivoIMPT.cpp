@@ -1,5 +1,7 @@
 #include "siops/ArquivoIMPT.h"
 
+#include "platform/os/Win1252.h"
+
 #include "frame/BaseDados.h"
 #include "frame/funcoes_texto.h"
 #include "platform/os/Exceptions.h"
@@ -242,32 +244,13 @@ QString Retorna_codigo_Linha(const QString &campo, int seq)
 
 QByteArray TextoWin1252(const QString &texto)
 {
-    // Characters of bytes 0x80 to 0x9F; 0 where the code page has none.
-    static const char16_t faixa80[32] = {
-        0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-        0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
-
-    QByteArray bytes;
-    bytes.reserve(texto.size());
-    for (int i = 0; i < texto.size(); ++i) {
-        const char16_t c = texto.at(i).unicode();
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            bytes.append(char(c));
-            continue;
-        }
-        // A pair of surrogates is one character: one "?".
-        if (QChar::isHighSurrogate(c) && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate())
-            ++i;
-        char byte = '?';
-        for (int b = 0; b < 32; ++b) {
-            if (faixa80[b] != 0 && faixa80[b] == c) {
-                byte = char(0x80 + b);
-                break;
-            }
-        }
-        bytes.append(byte);
+    QByteArray bytes = Win1252::Encode(texto);
+    // The five bytes the code page leaves undefined carry no character that
+    // SIOPS could read: they are written as "?" like any other missing one.
+    for (char &byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
+            byte = '?';
     }
     return bytes;
 }
