@@ -1,11 +1,11 @@
 // Funding-source types shared by the per-type files, the cash availability
 // of the health fund and the spending executed through public consortia.
 
-#include "siops/UdmGeraBimestral.h"
+#include "siops/engine/UdmGeraBimestral.h"
 
-#include "frame/BaseDados.h"
-#include "siops/ArquivoIMPT.h"
-#include "siops/UdmSIOPS.h"
+#include "frame/base/BaseDados.Rotinas.h"
+#include "siops/engine/ArquivoIMPT.h"
+#include "siops/engine/UdmSIOPS.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ QString TdmGeraBimestral::FILTRO_FONTE(int tipo, const QString &A) const
 
 void TdmGeraBimestral::CARREGA_DISPONIBILIDADE_CAIXA()
 {
-    AVANCA_GAUGE(tela.Gparte, 0, false, 2);
+    Progresso(TBarraProgresso::Parte, 0, false, 2);
     // Each branch carries its row number so that the rows come back in the
     // file's order whatever order the database gives to the union.
     QStringList ramos;
@@ -110,30 +110,24 @@ void TdmGeraBimestral::CARREGA_DISPONIBILIDADE_CAIXA()
     cdsDispCaixa.setIndexFieldNames(QString());
     cdsDispCaixa.CommandText = ramos.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1");
     cdsDispCaixa.Open();
-    AVANCA_GAUGE(tela.Gparte, -99, true, -99);
+    Progresso(TBarraProgresso::Parte, -99, true, -99);
 }
 
 void TdmGeraBimestral::GERA_DISPONIBILIDADE_CAIXA()
 {
-    I = 0;
+    const TLayoutIMPT layout = LayoutDisponibilidadeCaixaIMPT();
     TClientDataSet &tabela = cdsGeraArquivoDispCaixa;
     tabela.EmptyDataSet();
+    int linha = 0;
     for (cdsDispCaixa.First(); !cdsDispCaixa.Eof(); cdsDispCaixa.Next()) {
-        tabela.Append();
-        tabela.FieldByName(QStringLiteral("TIPO"))->setAsString(QStringLiteral("38"));
-        tabela.FieldByName(QStringLiteral("LINHA"))->setAsString(QStringLiteral("L") + QString::number(I));
-        tabela.FieldByName(QStringLiteral("CODIGO"))
-            ->setAsString(QStringLiteral("55555555") + Retorna_codigo_Linha(QStringLiteral("C"), I));
-        tabela.FieldByName(QStringLiteral("LINHA_NUMERO"))->setAsString(Retorna_codigo_Linha(QStringLiteral("L"), I));
-        tabela.FieldByName(QStringLiteral("TAG"))->setAsString(QStringLiteral("#C4"));
+        NovaLinhaNumerada(tabela, layout, linha++);
         tabela.FieldByName(QStringLiteral("V0"))
             ->setAsFloat(ARREDONDA(2, cdsDispCaixa.FieldByName(QStringLiteral("FUNDO"))->AsFloat()));
         tabela.FieldByName(QStringLiteral("V1"))
             ->setAsFloat(ARREDONDA(2, cdsDispCaixa.FieldByName(QStringLiteral("CONSORCIO"))->AsFloat()));
         tabela.Post();
-        ++I;
     }
-    GravaTabela(tabela, LayoutDisponibilidadeCaixaIMPT(), QStringLiteral("Disponibilidade de Caixa.IMPT"));
+    GravaTabela(tabela, layout, QStringLiteral("Disponibilidade de Caixa.IMPT"));
 }
 
 QString TdmGeraBimestral::SQL_CONSORCIOS(int tipo) const
@@ -153,7 +147,7 @@ QString TdmGeraBimestral::SQL_CONSORCIOS(int tipo) const
 
 void TdmGeraBimestral::CARREGA_CONSORCIOS()
 {
-    AVANCA_GAUGE(tela.Gparte, 0, false, 2);
+    Progresso(TBarraProgresso::Parte, 0, false, 2);
     TSQLQuery consulta;
     consulta.setSQLConnection(&Conexao());
     for (int tipo = 1; tipo <= 13; ++tipo) {
@@ -170,28 +164,21 @@ void TdmGeraBimestral::CARREGA_CONSORCIOS()
         cdsFonteCons.Post();
     }
     consulta.Close();
-    AVANCA_GAUGE(tela.Gparte, -99, true, -99);
+    Progresso(TBarraProgresso::Parte, -99, true, -99);
 }
 
 void TdmGeraBimestral::GERA_CONSORCIOS()
 {
-    I = 0;
+    const TLayoutIMPT layout = LayoutConsorciosIMPT();
     TClientDataSet &tabela = cdsGeraArquivoFonteCons;
     tabela.EmptyDataSet();
     cdsFonteCons.setIndexFieldNames(QStringLiteral("CODIGO"));
+    int linha = 0;
     for (cdsFonteCons.First(); !cdsFonteCons.Eof(); cdsFonteCons.Next()) {
-        tabela.Append();
-        tabela.FieldByName(QStringLiteral("TIPO"))->setAsString(QStringLiteral("40"));
-        tabela.FieldByName(QStringLiteral("LINHA"))->setAsString(QStringLiteral("L") + QString::number(I));
-        tabela.FieldByName(QStringLiteral("CODIGO"))
-            ->setAsString(QStringLiteral("55555555") + Retorna_codigo_Linha(QStringLiteral("C"), I));
-        tabela.FieldByName(QStringLiteral("LINHA_NUMERO"))->setAsString(Retorna_codigo_Linha(QStringLiteral("L"), I));
-        tabela.FieldByName(QStringLiteral("TAG"))->setAsString(QStringLiteral("#C3"));
+        NovaLinhaNumerada(tabela, layout, linha++);
         for (const char *v : {"V0", "V1", "V2"})
             tabela.FieldByName(QLatin1String(v))->setAsFloat(ARREDONDA(2, cdsFonteCons.FieldByName(QLatin1String(v))->AsFloat()));
         tabela.Post();
-        ++I;
     }
-    GravaTabela(tabela, LayoutConsorciosIMPT(),
-                QStringLiteral("Despesa por Fonte de Recursos - Executadas em Consórcios Públicos.IMPT"));
+    GravaTabela(tabela, layout, QStringLiteral("Despesa por Fonte de Recursos - Executadas em Consórcios Públicos.IMPT"));
 }

@@ -1,12 +1,15 @@
 #pragma once
-// The application object of our UI layer: title, main form, termination
-// request, process-pending-messages, the exception event through which every
+// The application object: title, main form, termination request,
+// process-pending-messages, the exception event through which every
 // exception escaping an event handler passes, and the named components the
-// program's handlers look up (the main data module's connections).
+// program's handlers look up (the main data module's connections). It needs
+// Qt Core only, so that the engines below the windows can use it; the
+// window layer's Qt application (platform/ui/QtApplication.h) routes
+// exceptions from Qt's event dispatch here.
 
 #include "platform/os/Exceptions.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QHash>
 #include <QObject>
 #include <QPair>
@@ -17,7 +20,6 @@
 #include <type_traits>
 #include <utility>
 
-class QWidget;
 class TSQLConnection;
 
 class TApplication
@@ -30,8 +32,9 @@ public:
     QString Title() const { return m_title; }
     void setTitle(const QString &title);
 
-    // The window whose closing ends the program; Run shows it.
-    QWidget *MainForm = nullptr;
+    // The window whose closing ends the program; Run shows it (its "show"
+    // slot, so this layer needs no widgets).
+    QObject *MainForm = nullptr;
 
     // Runs the message loop until the main form closes or Terminate is
     // called; returns at once when termination was asked before.
@@ -96,16 +99,6 @@ public:
 private:
     TApplication &m_application;
     TSQLConnection *m_connection;
-};
-
-// The Qt application of the program: every event Qt dispatches passes
-// through notify, where an exception that escaped the receiver's handler is
-// handed to Application.HandleException instead of ending the program.
-class TQtApplication : public QApplication
-{
-public:
-    TQtApplication(int &argc, char **argv);
-    bool notify(QObject *receiver, QEvent *event) override;
 };
 
 namespace ui_detail {

@@ -5,7 +5,8 @@
 #include <QString>
 
 // Installs the global exception handler; CAMINHO_INI calls it on every
-// call. Empty (nothing installed) until the exception handler unit sets it.
+// call. Empty (nothing installed) until the program start hands down the
+// exception handler's installer (the handler's window lives above this layer).
 extern void (*g_InstalaTratadorExcecaoHook)();
 
 // When "FD", the server name of the configuration file counts as empty.

@@ -1,10 +1,10 @@
-#include "siops/UdmSIOPS.h"
+#include "siops/engine/UdmSIOPS.h"
 
-#include "frame/funcoes.h"
+#include "frame/base/funcoes.h"
 #include "platform/db/SQLDataSet.h"
 #include "platform/os/Exceptions.h"
 #include "platform/os/SysUtils.h"
-#include "platform/ui/Application.h"
+#include "platform/os/Application.h"
 
 #include <QStringList>
 

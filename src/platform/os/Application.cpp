@@ -1,16 +1,20 @@
-#include "platform/ui/Application.h"
+#include "platform/os/Application.h"
 
-#include "platform/ui/Dialogs.h"
+#include "platform/os/Dialogs.h"
 
-#include <QWidget>
+#include <QMetaObject>
+#include <QVariant>
 
 TApplication Application;
 
 void TApplication::setTitle(const QString &title)
 {
     m_title = title;
-    if (QCoreApplication::instance())
-        QGuiApplication::setApplicationDisplayName(title);
+    // A QGuiApplication's display name, reached through its property so that
+    // this layer needs Qt Core only.
+    if (QCoreApplication *app = QCoreApplication::instance();
+        app && app->metaObject()->indexOfProperty("applicationDisplayName") >= 0)
+        app->setProperty("applicationDisplayName", title);
 }
 
 void TApplication::Run()
@@ -18,7 +22,7 @@ void TApplication::Run()
     if (m_terminated || !QCoreApplication::instance())
         return;
     if (MainForm)
-        MainForm->show();
+        QMetaObject::invokeMethod(MainForm, "show", Qt::DirectConnection);
     m_running = true;
     QCoreApplication::exec();
     m_running = false;
@@ -111,19 +115,4 @@ TComponentRegistration::TComponentRegistration(const QString &owner, const QStri
 TComponentRegistration::~TComponentRegistration()
 {
     m_application.UnregisterConnection(m_connection);
-}
-
-TQtApplication::TQtApplication(int &argc, char **argv)
-    : QApplication(argc, argv)
-{
-}
-
-bool TQtApplication::notify(QObject *receiver, QEvent *event)
-{
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (...) {
-        Application.HandleException(receiver, std::current_exception());
-        return false;
-    }
 }

@@ -1,9 +1,8 @@
-#include "frame/funcoes.h"
+#include "frame/base/funcoes.h"
 
-#include "frame/System_log.h"
-#include "frame/classe.cadcli.h"
+#include "frame/base/System_log.h"
+#include "frame/base/classe.cadcli.h"
 #include "platform/db/SQLConnection.h"
-#include "frame/uAppException.h"
 #include "platform/os/Exceptions.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/SysUtils.h"
@@ -12,7 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-void (*g_InstalaTratadorExcecaoHook)() = &INSTALA_TRATADOR_EXCECAO;
+void (*g_InstalaTratadorExcecaoHook)() = nullptr;
 QString VAR_FUNCOES_FD;
 
 namespace {

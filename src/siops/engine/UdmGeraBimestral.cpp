@@ -1,23 +1,16 @@
-#include "siops/UdmGeraBimestral.h"
+#include "siops/engine/UdmGeraBimestral.h"
 
-#include "frame/EGauge.h"
-#include "frame/Mensagens.h"
-#include "frame/TrataErroBanco.h"
-#include "frame/UAguardeVista.h"
-#include "frame/UTCE_verifica.h"
-#include "frame/funcoes.h"
+#include "frame/base/UTCE_verifica.h"
+#include "frame/base/funcoes.h"
 #include "platform/os/Exceptions.h"
-#include "platform/ui/Application.h"
-#include "siops/ArquivoIMPT.h"
-#include "siops/UdmSIOPS.h"
+#include "platform/os/Application.h"
+#include "siops/engine/ArquivoIMPT.h"
+#include "siops/engine/UdmSIOPS.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 #include <QRegularExpression>
-#include <QTreeWidget>
-#include <memory>
 
 TdmGeraBimestral::TdmGeraBimestral(QObject *owner)
     : QObject(owner)
@@ -98,62 +91,20 @@ QString TdmGeraBimestral::NomeArquivo(const QString &nome) const
 // ---------------------------------------------------------------------------
 // Progress reporting
 
-void TdmGeraBimestral::AVANCA_GAUGE(TEvGauge *gauge, int valor, bool passo, int maximo)
+void TdmGeraBimestral::Progresso(TBarraProgresso barra, int valor, bool passo, int maximo)
 {
-    if (!gauge)
-        return;
-    if (passo) {
-        gauge->setProgress(gauge->Progress() + 1);
-        return;
-    }
-    if (valor != -99)
-        gauge->setProgress(valor);
-    if (maximo != -99)
-        gauge->setMaxValue(maximo);
+    FObservador->Progresso(barra, valor, passo, maximo);
 }
 
-void TdmGeraBimestral::ALTERA_LABEL(const QString &tipo, QLabel *label, const QVariant &valor)
+void TdmGeraBimestral::NovaLinhaNumerada(TClientDataSet &tabela, const TLayoutIMPT &layout, int seq)
 {
-    if (!label)
-        return;
-    if (tipo == QLatin1String("TEXTO"))
-        label->setText(valor.toString());
-    else if (tipo == QLatin1String("MOSTRAR"))
-        label->setVisible(valor.toBool());
-}
-
-namespace {
-
-void IndiceEstado(const TTela &tela, QTreeWidgetItem *item, int indice)
-{
-    if (!item)
-        return;
-    item->setData(0, PapelIndiceEstado, indice);
-    if (indice >= 0 && indice < tela.imgStatus.size())
-        item->setIcon(0, tela.imgStatus[indice]);
-}
-
-} // namespace
-
-void TdmGeraBimestral::ATUALIZA_ESTATUS(const QString &texto, const QString &status)
-{
-    if (status == QLatin1String("2")) {
-        if (tela.lstStatus) {
-            tela.ilst = new QTreeWidgetItem(tela.lstStatus, QStringList{texto});
-            IndiceEstado(tela, tela.ilst, 2);
-            tela.lstStatus->scrollToItem(tela.lstStatus->topLevelItem(tela.lstStatus->topLevelItemCount() - 1));
-        }
-        ALTERA_LABEL(QStringLiteral("TEXTO"), tela.lblGerando, texto);
-        Application.ProcessMessages();
-    } else if (status == QLatin1String("3")) {
-        IndiceEstado(tela, tela.ilst, 3);
-    } else {
-        if (tela.ilst) {
-            tela.ilst->setText(1, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-            IndiceEstado(tela, tela.ilst, status.toInt());
-        }
-        Application.ProcessMessages();
-    }
+    tabela.Append();
+    tabela.FieldByName(QStringLiteral("TIPO"))->setAsString(layout.TIPO);
+    tabela.FieldByName(QStringLiteral("LINHA"))->setAsString(QStringLiteral("L") + QString::number(seq));
+    tabela.FieldByName(QStringLiteral("CODIGO"))
+        ->setAsString(QStringLiteral("55555555") + ::Retorna_codigo_Linha(QStringLiteral("C"), seq));
+    tabela.FieldByName(QStringLiteral("LINHA_NUMERO"))->setAsString(::Retorna_codigo_Linha(QStringLiteral("L"), seq));
+    tabela.FieldByName(QStringLiteral("TAG"))->setAsString(layout.TAG);
 }
 
 // ---------------------------------------------------------------------------
@@ -229,12 +180,12 @@ void TdmGeraBimestral::CARREGA_DADOS()
 void TdmGeraBimestral::SecaoArquivo(const QString &titulo, const QString &tituloFinal,
                                     void (TdmGeraBimestral::*gera)())
 {
-    ATUALIZA_ESTATUS(titulo, QStringLiteral("2"));
-    AVANCA_GAUGE(tela.Gparte, 0, false, 1);
+    FObservador->ArquivoIniciado(titulo);
+    Progresso(TBarraProgresso::Parte, 0, false, 1);
     (this->*gera)();
-    AVANCA_GAUGE(tela.Gparte, -99, true, -99);
-    AVANCA_GAUGE(tela.Gtodos, -99, true, -99);
-    ATUALIZA_ESTATUS(tituloFinal, QStringLiteral("1"));
+    Progresso(TBarraProgresso::Parte, -99, true, -99);
+    Progresso(TBarraProgresso::Todos, -99, true, -99);
+    FObservador->ArquivoGravado(tituloFinal);
 }
 
 QList<TdmGeraBimestral::TSecaoArquivo> TdmGeraBimestral::SecoesFinais() const
@@ -270,9 +221,9 @@ void TdmGeraBimestral::GRAVA_ARQUIVOS()
         qrCliente.Open();
         ANO_EXERCICIO = qrCliente.FieldByName(QStringLiteral("mexer"))->AsInteger();
     }
-    AVANCA_GAUGE(tela.Gparte, 0, false, 8);
+    Progresso(TBarraProgresso::Parte, 0, false, 8);
     GERA_DESPESAS();
-    AVANCA_GAUGE(tela.Gparte, -99, true, -99);
+    Progresso(TBarraProgresso::Parte, -99, true, -99);
 
     for (const TSecaoArquivo &secao : SecoesFinais()) {
         if (secao.gera)
@@ -280,36 +231,27 @@ void TdmGeraBimestral::GRAVA_ARQUIVOS()
     }
 }
 
-void TdmGeraBimestral::CALCULA_ARQUIVO()
+void TdmGeraBimestral::CALCULA_ARQUIVO(IObservadorGeracao *observador)
 {
-    std::unique_ptr<TfrmAguardeVista> aguarde;
-    try {
-        aguarde = std::make_unique<TfrmAguardeVista>();
-        frmAguardeVista = aguarde.get();
-        aguarde->show();
-        aguarde->repaint();
+    TObservadorGeracaoNulo nulo;
+    FObservador = observador ? observador : &nulo;
+    // The observer lives only as long as this run.
+    struct Limpa
+    {
+        IObservadorGeracao *&o;
+        ~Limpa() { o = nullptr; }
+    } limpa{FObservador};
 
-        AVANCA_GAUGE(tela.Gtodos, 0, false, -99);
-        AVANCA_GAUGE(tela.Gparte, 0, false, -99);
-        AVANCA_GAUGE(tela.Gtodos, -99, false, 3);
+    Progresso(TBarraProgresso::Todos, 0, false, -99);
+    Progresso(TBarraProgresso::Parte, 0, false, -99);
+    Progresso(TBarraProgresso::Todos, -99, false, 3);
 
-        CARREGA_FILTRO_EMPRESA();
-        PROCESSA_DADOS();
-        AVANCA_GAUGE(tela.Gtodos, -99, true, -99);
+    CARREGA_FILTRO_EMPRESA();
+    PROCESSA_DADOS();
+    Progresso(TBarraProgresso::Todos, -99, true, -99);
 
-        aguarde.reset();
-        GRAVA_ARQUIVOS();
-    } catch (const Exception &e) {
-        // The wait window goes on failure too, so the message is not hidden behind it.
-        aguarde.reset();
-        TRATA_ERRO_BANCO(e.Message());
-        return;
-    } catch (const std::exception &e) {
-        aguarde.reset();
-        TRATA_ERRO_BANCO(QString::fromUtf8(e.what()));
-        return;
-    }
-    MENSAGEM(QStringLiteral("Arquivos Gerados Com Sucesso!"), mtInformation, {mbOK});
+    FObservador->DadosCarregados();
+    GRAVA_ARQUIVOS();
 }
 
 // ---------------------------------------------------------------------------

@@ -1,47 +1,23 @@
 #pragma once
 // The bimonthly generation module: one run computes every section of the
 // SIOPS form for a bimester in a data phase (working tables and queries)
-// and writes the ".IMPT" files in a fixed order in a writing phase, while
-// the generation screen's status list, label and gauges follow it.
+// and writes the ".IMPT" files in a fixed order in a writing phase. It needs
+// no window: an observer follows the run (the generation screen's status
+// list, label and gauges).
 
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Provider.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/db/SQLDataSet.h"
 
-#include <QIcon>
+#include "siops/engine/ObservadorGeracao.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariant>
 
-class QLabel;
-class QLineEdit;
-class QTreeWidget;
-class QTreeWidgetItem;
-class TEvGauge;
 class TdmSIOPS;
 struct TLayoutIMPT;
-struct TRegistroIMPT;
-
-// Item data role of the status list that holds an item's state image index
-// (1 written, 2 being filled, 3 wrong data).
-inline constexpr int PapelIndiceEstado = Qt::UserRole + 1;
-
-// The screen's controls the module reports into; the screen hands them over
-// before a run. Any of them may be absent (a run without a screen).
-struct TTela
-{
-    QTreeWidget *lstStatus = nullptr;   // columns "Arquivo Gerado" and "Data"
-    QTreeWidgetItem *ilst = nullptr;    // the item being updated
-    QLabel *lblGerando = nullptr;       // the file being filled
-    TEvGauge *Gtodos = nullptr;         // overall progress
-    TEvGauge *Gparte = nullptr;         // progress of the section
-    QLineEdit *edEmpresa = nullptr;     // handed over, not read
-    // Pictures of the state indexes (index i at position i); when the list
-    // is long enough the item shows the picture of its state.
-    QList<QIcon> imgStatus;
-};
 
 class TdmGeraBimestral : public QObject
 {
@@ -54,24 +30,22 @@ public:
     ~TdmGeraBimestral() override;
 
     // Run parameters, set by the screen before CALCULA_ARQUIVO.
-    TTela tela;
     QString DATA_INICIAL;     // "01.01." + year
     QString DATA_FINAL;       // last day of the bimester, dd.mm.yyyy
     QString CAMINHO_ARQUIVO;  // output folder as typed
     QString BIMESTRE_REF;     // file-name prefix, e.g. "1º_Bimestre_"
 
-    // State of a run.
-    int TIPO = 0;
-    int TIPO_COMPLEMENTO = 0;
-    int I = 0;
+    // The whole run, followed by the observer (none: nobody follows it).
+    // Returns when every file is written; any failure stops the run and
+    // propagates, for the caller to report. Files are written under
+    // temporary names and take their final names only when complete, so a
+    // failed run leaves no truncated file.
+    void CALCULA_ARQUIVO(IObservadorGeracao *observador = nullptr);
+
+    // The run's funding-source separator and cash-account filter, read from
+    // the entity's parameters when a run starts.
     QString PARAMETRO_FONTE;
     QString FILTRO_FUNDO;
-
-    // The whole run. Reports success with "Arquivos Gerados Com Sucesso!";
-    // any failure stops it and goes through the database error translator.
-    // Files are written under temporary names and take their final names
-    // only when complete, so a failed run leaves no truncated file.
-    void CALCULA_ARQUIVO();
 
     // Code suffix ("C") or SIOPS line number (other campo) of row seq of
     // the per-type files.
@@ -116,15 +90,11 @@ public:
     TClientDataSet cdsRAPPagos;
     TClientDataSet cdsRAPCancelPres;
 
-    // Progress helpers, as the sections use them.
-    // step: progress + 1 and nothing else; otherwise a value other than -99
-    // becomes the progress and a maximum other than -99 the maximum.
-    static void AVANCA_GAUGE(TEvGauge *gauge, int valor, bool passo, int maximo);
-    // "TEXTO": the label's text; "MOSTRAR": its visibility.
-    static void ALTERA_LABEL(const QString &tipo, QLabel *label, const QVariant &valor);
-    // "2": new item being filled; "3": the item has wrong data; other: the
-    // item was written (date column and the status as state index).
-    void ATUALIZA_ESTATUS(const QString &texto, const QString &status);
+    // Appends a record of the families numbered by row (cash availability,
+    // consortia, by-year commitments): TIPO and TAG of the layout, line
+    // "L<seq>", code and line number of row seq. The caller fills the
+    // values and posts it.
+    static void NovaLinhaNumerada(TClientDataSet &tabela, const TLayoutIMPT &layout, int seq);
 
     // ---- Health expenses, cash availability, consortia and the
     // commitment files (UdmGeraBimestralDespesa.cpp, UdmGeraBimestralCaixa.cpp,
@@ -217,6 +187,14 @@ protected:
     // Writes the records of a working table to a file of the family,
     // ordered as the family requires.
     void GravaTabela(TClientDataSet &tabela, const TLayoutIMPT &layout, const QString &nome);
+
+    // Reports progress to the run's observer.
+    void Progresso(TBarraProgresso barra, int valor, bool passo, int maximo);
+
+    // State of a run.
+    IObservadorGeracao *FObservador = nullptr;
+    int TIPO = 0;               // funding-source group of the expense file
+    int TIPO_COMPLEMENTO = 0;   // sub-function of the expense file
 
 private:
     void DataModuleCreate();

@@ -1,13 +1,13 @@
-#include "frame/TrataErroBanco.h"
+#include "frame/base/TrataErroBanco.h"
 
-#include "frame/funcoes.h"
-#include "frame/System_log.h"
+#include "frame/base/funcoes.h"
+#include "frame/base/System_log.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/db/SQLDataSet.h"
 #include "platform/os/Exceptions.h"
 #include "platform/os/IniFile.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/os/Application.h"
+#include "platform/os/Dialogs.h"
 
 #include <memory>
 

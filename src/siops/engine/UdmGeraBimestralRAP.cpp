@@ -3,11 +3,11 @@
 // the exercise that makes up for cancelled commitments and for a minimum
 // application not met in earlier exercises.
 
-#include "siops/UdmGeraBimestral.h"
+#include "siops/engine/UdmGeraBimestral.h"
 
-#include "frame/BaseDados.h"
-#include "siops/ArquivoIMPT.h"
-#include "siops/UdmSIOPS.h"
+#include "frame/base/BaseDados.Rotinas.h"
+#include "siops/engine/ArquivoIMPT.h"
+#include "siops/engine/UdmSIOPS.h"
 
 namespace {
 
@@ -133,43 +133,36 @@ QString TdmGeraBimestral::SQL_RAP_CANCELADOS_PRESCRITOS(int tipo) const
 
 void TdmGeraBimestral::CARREGA_RAP_INSCRITOS()
 {
-    AVANCA_GAUGE(tela.Gparte, 0, false, 2);
+    Progresso(TBarraProgresso::Parte, 0, false, 2);
     CarregaRestos(Conexao(), cdsRAPInscritos, [this](int tipo) { return SQL_RAP_INSCRITOS(tipo); });
-    AVANCA_GAUGE(tela.Gparte, -99, true, -99);
+    Progresso(TBarraProgresso::Parte, -99, true, -99);
 }
 
 void TdmGeraBimestral::CARREGA_RAP_PAGOS()
 {
-    AVANCA_GAUGE(tela.Gparte, 0, false, 2);
+    Progresso(TBarraProgresso::Parte, 0, false, 2);
     CarregaRestos(Conexao(), cdsRAPPagos, [this](int tipo) { return SQL_RAP_PAGOS(tipo); });
-    AVANCA_GAUGE(tela.Gparte, -99, true, -99);
+    Progresso(TBarraProgresso::Parte, -99, true, -99);
 }
 
 void TdmGeraBimestral::CARREGA_RAP_CANCELADOS_PRESCRITOS()
 {
-    AVANCA_GAUGE(tela.Gparte, 0, false, 2);
+    Progresso(TBarraProgresso::Parte, 0, false, 2);
     CarregaRestos(Conexao(), cdsRAPCancelPres, [this](int tipo) { return SQL_RAP_CANCELADOS_PRESCRITOS(tipo); });
-    AVANCA_GAUGE(tela.Gparte, -99, true, -99);
+    Progresso(TBarraProgresso::Parte, -99, true, -99);
 }
 
 namespace {
 
 // One record per funding-source type; `deslocamento` is how many columns
 // ahead of the written one the source column lies.
-void GeraRestos(TdmGeraBimestral &g, TClientDataSet &origem, TClientDataSet &tabela, const QString &tipo,
-                const QString &tag, int deslocamento)
+void GeraRestos(TClientDataSet &origem, TClientDataSet &tabela, const TLayoutIMPT &layout, int deslocamento)
 {
-    g.I = 0;
     tabela.EmptyDataSet();
     origem.setIndexFieldNames(QStringLiteral("CODIGO"));
+    int linha = 0;
     for (origem.First(); !origem.Eof(); origem.Next()) {
-        tabela.Append();
-        tabela.FieldByName(QStringLiteral("TIPO"))->setAsString(tipo);
-        tabela.FieldByName(QStringLiteral("LINHA"))->setAsString(QStringLiteral("L") + QString::number(g.I));
-        tabela.FieldByName(QStringLiteral("CODIGO"))
-            ->setAsString(QStringLiteral("55555555") + g.Retorna_codigo_Linha(QStringLiteral("C"), g.I));
-        tabela.FieldByName(QStringLiteral("LINHA_NUMERO"))->setAsString(g.Retorna_codigo_Linha(QStringLiteral("L"), g.I));
-        tabela.FieldByName(QStringLiteral("TAG"))->setAsString(tag);
+        TdmGeraBimestral::NovaLinhaNumerada(tabela, layout, linha++);
         for (int k = 0; k < 9; ++k) {
             for (int c : {3 * k, 3 * k + 1}) {
                 const TField *fonte = origem.FieldByName(QStringLiteral("V") + QString::number(c + deslocamento));
@@ -177,7 +170,6 @@ void GeraRestos(TdmGeraBimestral &g, TClientDataSet &origem, TClientDataSet &tab
             }
         }
         tabela.Post();
-        ++g.I;
     }
 }
 
@@ -187,24 +179,25 @@ void TdmGeraBimestral::GERA_RAP_INSCRITOS()
 {
     // Before the year closes the first triple is the previous exercise's
     // registration; in the sixth bimester it is what stays unpaid at its end.
-    GeraRestos(*this, cdsRAPInscritos, cdsGeraArquivoRAPInscritos, QStringLiteral("41"), QStringLiteral("#C28"),
-               SextoBimestre() ? 0 : 3);
-    GravaTabela(cdsGeraArquivoRAPInscritos, LayoutRestosPorExercicioIMPT(TRestosIMPT::Inscritos, ANO_EXERCICIO),
+    const TLayoutIMPT layout = LayoutRestosPorExercicioIMPT(TRestosIMPT::Inscritos, ANO_EXERCICIO);
+    GeraRestos(cdsRAPInscritos, cdsGeraArquivoRAPInscritos, layout, SextoBimestre() ? 0 : 3);
+    GravaTabela(cdsGeraArquivoRAPInscritos, layout,
                 QStringLiteral("Restos a Pagar Inscritos no Ano e em Exercícios Anteriores - por Exercício de Inscrição.IMPT"));
 }
 
 void TdmGeraBimestral::GERA_RAP_PAGOS()
 {
-    GeraRestos(*this, cdsRAPPagos, cdsGeraArquivoRAPPagos, QStringLiteral("42"), QStringLiteral("#C25"), 0);
-    GravaTabela(cdsGeraArquivoRAPPagos, LayoutRestosPorExercicioIMPT(TRestosIMPT::Pagos, ANO_EXERCICIO),
+    const TLayoutIMPT layout = LayoutRestosPorExercicioIMPT(TRestosIMPT::Pagos, ANO_EXERCICIO);
+    GeraRestos(cdsRAPPagos, cdsGeraArquivoRAPPagos, layout, 0);
+    GravaTabela(cdsGeraArquivoRAPPagos, layout,
                 QStringLiteral("Restos a Pagar Pagos Até o Bimestre - por Exercício de Inscrição.IMPT"));
 }
 
 void TdmGeraBimestral::GERA_RAP_CANCELADOS_PRESCRITOS()
 {
-    GeraRestos(*this, cdsRAPCancelPres, cdsGeraArquivoRAPCancelPres, QStringLiteral("44"), QStringLiteral("#C25"), 0);
-    GravaTabela(cdsGeraArquivoRAPCancelPres,
-                LayoutRestosPorExercicioIMPT(TRestosIMPT::CanceladosPrescritos, ANO_EXERCICIO),
+    const TLayoutIMPT layout = LayoutRestosPorExercicioIMPT(TRestosIMPT::CanceladosPrescritos, ANO_EXERCICIO);
+    GeraRestos(cdsRAPCancelPres, cdsGeraArquivoRAPCancelPres, layout, 0);
+    GravaTabela(cdsGeraArquivoRAPCancelPres, layout,
                 QStringLiteral("Restos a Pagar CanceladosPrescritos Até o Bimestre - por Exercício de Inscrição.IMPT"));
 }
 
@@ -248,27 +241,26 @@ void CarregaDespesaCusteada(TSQLConnection &conexao, TClientDataSet &destino,
     consulta.Close();
 }
 
-void GeraDespesaCusteada(TdmGeraBimestral &g, TClientDataSet &origem, TClientDataSet &tabela, const QString &tipo)
+void GeraDespesaCusteada(TClientDataSet &origem, TClientDataSet &tabela, const TLayoutIMPT &layout)
 {
-    g.I = 1;
     tabela.EmptyDataSet();
     origem.IndexDefs.Clear();
     origem.IndexDefs.Add(QStringLiteral("IndiceDecrescenteLinha"), QStringLiteral("LINHA_NUMERO"), ixDescending);
     origem.setIndexName(QStringLiteral("IndiceDecrescenteLinha"));
+    int linha = 1;
     for (origem.First(); !origem.Eof(); origem.Next()) {
         tabela.Append();
-        tabela.FieldByName(QStringLiteral("TIPO"))->setAsString(tipo);
-        tabela.FieldByName(QStringLiteral("LINHA"))->setAsString(QStringLiteral("L") + QString::number(g.I));
+        tabela.FieldByName(QStringLiteral("TIPO"))->setAsString(layout.TIPO);
+        tabela.FieldByName(QStringLiteral("LINHA"))->setAsString(QStringLiteral("L") + QString::number(linha++));
         tabela.FieldByName(QStringLiteral("LINHA_NUMERO"))
             ->setAsInteger(origem.FieldByName(QStringLiteral("LINHA_NUMERO"))->AsInteger());
-        tabela.FieldByName(QStringLiteral("TAG"))->setAsString(QStringLiteral("#C3"));
+        tabela.FieldByName(QStringLiteral("TAG"))->setAsString(layout.TAG);
         tabela.FieldByName(QStringLiteral("V0"))
             ->setAsFloat(ARREDONDA(2, origem.FieldByName(QStringLiteral("EMPENHADO"))->AsFloat()));
         tabela.FieldByName(QStringLiteral("V1"))
             ->setAsFloat(ARREDONDA(2, origem.FieldByName(QStringLiteral("LIQUIDADO"))->AsFloat()));
         tabela.FieldByName(QStringLiteral("V2"))->setAsFloat(ARREDONDA(2, origem.FieldByName(QStringLiteral("PAGO"))->AsFloat()));
         tabela.Post();
-        ++g.I;
     }
     origem.setIndexName(QString());
     origem.IndexDefs.Clear();
@@ -288,31 +280,31 @@ QString TdmGeraBimestral::SQL_LIMITE_NAO_CUMPRIDO(const QString &exercicio) cons
 
 void TdmGeraBimestral::CARREGA_RAP_CANCELADOS()
 {
-    AVANCA_GAUGE(tela.Gparte, 0, false, 2);
+    Progresso(TBarraProgresso::Parte, 0, false, 2);
     CarregaDespesaCusteada(Conexao(), cdsRAPCancelados, [this](const QString &e) { return SQL_RAP_CANCELADOS(e); },
                            ANO_EXERCICIO, {2132, 1624, 793, 792, 791, 790, 789, 788, 787, 786});
-    AVANCA_GAUGE(tela.Gparte, -99, true, -99);
+    Progresso(TBarraProgresso::Parte, -99, true, -99);
 }
 
 void TdmGeraBimestral::CARREGA_LIMITE_NAO_CUMPRIDO()
 {
-    AVANCA_GAUGE(tela.Gparte, 0, false, 2);
+    Progresso(TBarraProgresso::Parte, 0, false, 2);
     CarregaDespesaCusteada(Conexao(), cdsRAPNaoCumprido,
                            [this](const QString &e) { return SQL_LIMITE_NAO_CUMPRIDO(e); }, ANO_EXERCICIO - 1,
                            {2133, 1623, 785, 784, 783, 782, 781, 780, 779});
-    AVANCA_GAUGE(tela.Gparte, -99, true, -99);
+    Progresso(TBarraProgresso::Parte, -99, true, -99);
 }
 
 void TdmGeraBimestral::GERA_RAP_CANCELADOS()
 {
-    GeraDespesaCusteada(*this, cdsRAPCancelados, cdsGeraArquivoRAPCancelados, QStringLiteral("52"));
-    GravaTabela(cdsGeraArquivoRAPCancelados, LayoutDespesaCusteadaIMPT(QStringLiteral("52")),
-                QStringLiteral("Despesa Custeada Restos a Pagar Cancelados.IMPT"));
+    const TLayoutIMPT layout = LayoutDespesaCusteadaIMPT(QStringLiteral("52"));
+    GeraDespesaCusteada(cdsRAPCancelados, cdsGeraArquivoRAPCancelados, layout);
+    GravaTabela(cdsGeraArquivoRAPCancelados, layout, QStringLiteral("Despesa Custeada Restos a Pagar Cancelados.IMPT"));
 }
 
 void TdmGeraBimestral::GERA_LIMITE_NAO_CUMPRIDO()
 {
-    GeraDespesaCusteada(*this, cdsRAPNaoCumprido, cdsGeraArquivoRAPNaoCumprido, QStringLiteral("53"));
-    GravaTabela(cdsGeraArquivoRAPNaoCumprido, LayoutDespesaCusteadaIMPT(QStringLiteral("53")),
-                QStringLiteral("Despesa Custeada Limite Não Cumprido.IMPT"));
+    const TLayoutIMPT layout = LayoutDespesaCusteadaIMPT(QStringLiteral("53"));
+    GeraDespesaCusteada(cdsRAPNaoCumprido, cdsGeraArquivoRAPNaoCumprido, layout);
+    GravaTabela(cdsGeraArquivoRAPNaoCumprido, layout, QStringLiteral("Despesa Custeada Limite Não Cumprido.IMPT"));
 }

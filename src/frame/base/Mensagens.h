@@ -1,7 +1,7 @@
 #pragma once
 // The program's message-dialog routines.
 
-#include "platform/ui/Dialogs.h"
+#include "platform/os/Dialogs.h"
 
 #include <QString>
 

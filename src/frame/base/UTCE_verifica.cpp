@@ -1,6 +1,4 @@
-#include "frame/UTCE_verifica.h"
-
-#include "frame/BaseDados.h"
+#include "frame/base/UTCE_verifica.h"
 
 #include "platform/db/DataSet.h"
 #include "platform/os/Exceptions.h"
@@ -11,6 +9,7 @@ QString SISTEMA_TCE;
 namespace {
 
 TDataSet *g_qrCliente = nullptr;
+TDataSet *g_qrClientePadrao = nullptr;
 
 TDataSet &cliente()
 {
@@ -51,11 +50,16 @@ void setClientQuery(TDataSet *qrCliente)
     g_qrCliente = qrCliente;
 }
 
+void setDefaultClientQuery(TDataSet *qrCliente)
+{
+    g_qrClientePadrao = qrCliente;
+}
+
 TDataSet *clientQuery()
 {
     if (g_qrCliente)
         return g_qrCliente;
-    return dm ? &dm->qrCliente : nullptr;
+    return g_qrClientePadrao;
 }
 
 bool USA_PCASP()

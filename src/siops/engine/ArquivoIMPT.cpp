@@ -1,9 +1,9 @@
-#include "siops/ArquivoIMPT.h"
+#include "siops/engine/ArquivoIMPT.h"
 
 #include "platform/os/Win1252.h"
 
-#include "frame/BaseDados.h"
-#include "frame/funcoes_texto.h"
+#include "frame/base/BaseDados.Rotinas.h"
+#include "frame/base/funcoes_texto.h"
 #include "platform/os/Exceptions.h"
 
 #include <QFile>

@@ -1,8 +1,9 @@
 #pragma once
 // Modal message dialogs and message boxes, in the kinds the program's code
-// asks for (dialog type, button set, box flags), shown with QMessageBox.
-// Tests install an interceptor that answers every dialog and records what
-// the user would have seen.
+// asks for (dialog type, button set, box flags). The layers below the
+// windows ask through here; the window layer installs the presenter that
+// shows them (QMessageBox). Tests install an interceptor that answers every
+// dialog and records what the user would have seen.
 
 #include <QList>
 #include <QString>
@@ -94,6 +95,11 @@ int MessageBoxNoOwner(const QString &text, const QString &caption, unsigned flag
 // returns the answer.
 using TDialogInterceptor = std::function<int(const TShownDialog &)>;
 TDialogInterceptor SetDialogInterceptor(TDialogInterceptor interceptor);  // returns the previous one
+
+// The window layer's presenter. Without one (a process with no windows) a
+// dialog is written to the standard error and answered with its default.
+using TDialogPresenter = std::function<int(const TShownDialog &)>;
+void SetDialogPresenter(TDialogPresenter presenter);
 
 // Scoped interceptor for tests: records every dialog; answers from Answers
 // in order, then with each dialog's default answer.

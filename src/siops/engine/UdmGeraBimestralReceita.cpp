@@ -2,13 +2,13 @@
 // deductions and the FUNDEB deduction per SIOPS revenue code, and in the
 // sixth bimester the next exercise's forecast.
 
-#include "siops/UdmGeraBimestral.h"
+#include "siops/engine/UdmGeraBimestral.h"
 
-#include "frame/BaseDados.h"
-#include "frame/funcoes.h"
+#include "frame/base/BaseDados.Rotinas.h"
+#include "frame/base/funcoes.h"
 #include "platform/os/Exceptions.h"
-#include "siops/ArquivoIMPT.h"
-#include "siops/UdmSIOPS.h"
+#include "siops/engine/ArquivoIMPT.h"
+#include "siops/engine/UdmSIOPS.h"
 
 #include <QFileInfo>
 
@@ -45,7 +45,7 @@ void Acumula(TClientDataSet &tabela, const QString &campo, double valor)
 
 void TdmGeraBimestral::CARREGA_RECEITA()
 {
-    AVANCA_GAUGE(tela.Gparte, 0, false, 2);
+    Progresso(TBarraProgresso::Parte, 0, false, 2);
 
     CarregaListaCodigos(cdsXMLReceita, kListaReceita);
 
@@ -80,7 +80,7 @@ void TdmGeraBimestral::CARREGA_RECEITA()
     cdsReceita.Open();
     cdsReceita.setIndexFieldNames(QStringLiteral("CODRE"));
     cdsReceita.First();
-    AVANCA_GAUGE(tela.Gparte, -99, true, -99);
+    Progresso(TBarraProgresso::Parte, -99, true, -99);
 
     cdsReceitaSEG.Close();
     cdsReceitaSEG.setIndexFieldNames(QString());
@@ -101,16 +101,16 @@ void TdmGeraBimestral::CARREGA_RECEITA()
 
 void TdmGeraBimestral::GERA_ARQUIVO_RECEITA()
 {
-    I = 0;
     TClientDataSet &tabela = cdsGeraArquivoRECEITA;
     tabela.EmptyDataSet();
     tabela.setIndexFieldNames(QStringLiteral("CODIGO"));
     const bool sexto = SextoBimestre();
+    const TLayoutIMPT layout = LayoutReceitaIMPT(sexto);
 
     // A new record with the list row's line, number and tag.
     auto novoRegistro = [&](const QString &codigo) {
         tabela.Append();
-        tabela.FieldByName(QStringLiteral("TIPO"))->setAsString(QStringLiteral("1"));
+        tabela.FieldByName(QStringLiteral("TIPO"))->setAsString(layout.TIPO);
         tabela.FieldByName(QStringLiteral("LINHA"))->setAsString(cdsXMLReceita.FieldByName(QStringLiteral("LINHA"))->AsString());
         tabela.FieldByName(QStringLiteral("LINHA_NUMERO"))
             ->setAsInteger(cdsXMLReceita.FieldByName(QStringLiteral("LINHA_NUMERO"))->AsInteger());
@@ -163,5 +163,5 @@ void TdmGeraBimestral::GERA_ARQUIVO_RECEITA()
         }
     }
 
-    GravaTabela(tabela, LayoutReceitaIMPT(sexto), QStringLiteral("Previsão e Execução das Receitas Orçamentárias.IMPT"));
+    GravaTabela(tabela, layout, QStringLiteral("Previsão e Execução das Receitas Orçamentárias.IMPT"));
 }

@@ -3,13 +3,13 @@
 // sub-function with rows, and in the sixth bimester the unprocessed unpaid
 // commitments and the next exercise's appropriation.
 
-#include "siops/UdmGeraBimestral.h"
+#include "siops/engine/UdmGeraBimestral.h"
 
-#include "frame/BaseDados.h"
-#include "frame/funcoes.h"
+#include "frame/base/BaseDados.Rotinas.h"
+#include "frame/base/funcoes.h"
 #include "platform/os/Exceptions.h"
-#include "siops/ArquivoIMPT.h"
-#include "siops/UdmSIOPS.h"
+#include "siops/engine/ArquivoIMPT.h"
+#include "siops/engine/UdmSIOPS.h"
 
 #include <QFileInfo>
 
@@ -190,7 +190,7 @@ void TdmGeraBimestral::CARREGA_DESPESA()
             cdsDespesaSEG.Open();
         }
     }
-    AVANCA_GAUGE(tela.Gparte, -99, true, -99);
+    Progresso(TBarraProgresso::Parte, -99, true, -99);
 }
 
 void TdmGeraBimestral::GERA_DESPESAS()
@@ -203,7 +203,7 @@ void TdmGeraBimestral::GERA_DESPESAS()
         const QStringList &pedacos = ate2021 ? grupo.ate2021 : grupo.desde2022;
         GERA_DESPESA_SUBFUNCAO(pedacos.join(PARAMETRO_FONTE), QString::fromUtf8(grupo.titulo));
         if (g + 1 < grupos.size())
-            AVANCA_GAUGE(tela.Gparte, -99, true, -99);
+            Progresso(TBarraProgresso::Parte, -99, true, -99);
     }
 }
 
@@ -227,7 +227,6 @@ void TdmGeraBimestral::GERA_DESPESA_SUBFUNCAO(const QString &filtro, const QStri
 
 void TdmGeraBimestral::GERA_ARQUIVO_DESPESA(const QString &titulo, const QString &sufixo)
 {
-    I = 0;
     TClientDataSet &tabela = cdsGeraArquivoDESPESA;
     tabela.EmptyDataSet();
     tabela.setIndexFieldNames(QStringLiteral("CODIGO"));
@@ -307,8 +306,7 @@ void TdmGeraBimestral::GERA_ARQUIVO_DESPESA(const QString &titulo, const QString
 
     if (!gravado)
         return;
-    ATUALIZA_ESTATUS(titulo + sufixo, QStringLiteral("2"));
-    I = tabela.RecordCount();
+    FObservador->ArquivoIniciado(titulo + sufixo);
     GravaTabela(tabela, LayoutDespesaIMPT(sexto), titulo + sufixo + QStringLiteral(".IMPT"));
-    ATUALIZA_ESTATUS(titulo + sufixo, QStringLiteral("1"));
+    FObservador->ArquivoGravado(titulo + sufixo);
 }

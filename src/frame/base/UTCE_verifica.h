@@ -9,8 +9,10 @@ class TDataSet;
 extern QString SISTEMA_TCE;
 
 // The client query ("select * from cadcli") the tests read: the one set
-// here, else the main data module's qrCliente. Without either the tests raise.
+// here, else the default one, which the main data module hands down (its
+// qrCliente) while it exists. Without either the tests raise.
 void setClientQuery(TDataSet *qrCliente);
+void setDefaultClientQuery(TDataSet *qrCliente);
 TDataSet *clientQuery();
 
 bool USA_PCASP();

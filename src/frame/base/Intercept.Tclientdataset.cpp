@@ -1,7 +1,7 @@
-#include "frame/Intercept.Tclientdataset.h"
+#include "frame/base/Intercept.Tclientdataset.h"
 
 #include "platform/db/KeyColumnRule.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/os/Dialogs.h"
 
 #include <QRandomGenerator>
 #include <algorithm>
