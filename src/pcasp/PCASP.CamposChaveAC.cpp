@@ -1,4 +1,5 @@
-// Audit-court journal key fields of chart state AC: no year bands; "G" repeats the "S" list, which serves as select and grouping list.
+// Audit-court journal key fields of chart state AC:
+// no year bands; "G" repeats the "S" list, which serves as select and grouping list.
 
 #include "pcasp/PCASP.CamposChaveTCE.h"
 

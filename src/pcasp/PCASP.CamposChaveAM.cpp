@@ -1,4 +1,5 @@
-// Audit-court journal key fields of chart state AM: no year bands; "G" is the "S" list without its aliases, the grouping list of a statement
+// Audit-court journal key fields of chart state AM:
+// no year bands; "G" is the "S" list without its aliases, the grouping list of a statement
 // selecting the "S" text.
 
 #include "pcasp/PCASP.CamposChaveTCE.h"

@@ -1,4 +1,5 @@
-// Audit-court journal key fields of chart state MG: three year bands (up to 2020, 2021-2022, from 2023), chosen before anything else;
+// Audit-court journal key fields of chart state MG:
+// three year bands (up to 2020, 2021-2022, from 2023), chosen before anything else;
 // "TCES"/"TCEG" carry the funding-source expression of the rules object as one column.
 
 #include "pcasp/PCASP.CamposChaveTCE.h"

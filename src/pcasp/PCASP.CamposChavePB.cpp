@@ -1,4 +1,5 @@
-// Audit-court journal key fields of chart state PB: the key text is one expression, the detail code of a journal row; the year is read
+// Audit-court journal key fields of chart state PB:
+// the key text is one expression, the detail code of a journal row; the year is read
 // only by the kinds that have bands.
 
 #include "pcasp/PCASP.CamposChaveTCE.h"

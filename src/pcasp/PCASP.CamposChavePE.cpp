@@ -1,4 +1,5 @@
-// Audit-court journal key fields of chart state PE: the key text is one expression, the detail code of a journal row; the funding source
+// Audit-court journal key fields of chart state PE:
+// the key text is one expression, the detail code of a journal row; the funding source
 // in it changes with the year, read only by the kinds that have bands. The alias that
 // the key text of Tipo 0 carried inside its expression is left out: Firebird refuses
 // an alias in a GROUP BY.

@@ -56,12 +56,29 @@ QVariant Busca(const TTabela &tabela, const TContexto &contexto, TAno &ano, int 
         case TResposta::IgualA:
             return Busca(tabela, contexto, ano, tipo, r.Modo, nivel + 1);
         case TResposta::ComoTipo:
-            return Busca(tabela, contexto, ano, r.Tipo, modo, nivel + 1);
+            return Busca(r.Tabela ? *r.Tabela : tabela, contexto, ano, r.Tipo, modo, nivel + 1);
         default:
             return Resultado(r, contexto.FiltroFonte);
         }
     }
     return QVariant();
+}
+
+// Whether an answer of row `tipo` depends on the year, through references too.
+bool LinhaTemFaixa(const TTabela &tabela, int tipo, int nivel)
+{
+    if (nivel > MAX_REFERENCIAS)
+        return false;
+    for (const TLinha &linha : tabela) {
+        if (linha.Tipo != tipo)
+            continue;
+        if (linha.TemFaixa())
+            return true;
+        if (linha.Resposta.Forma == TResposta::ComoTipo
+            && LinhaTemFaixa(linha.Resposta.Tabela ? *linha.Resposta.Tabela : tabela, linha.Resposta.Tipo, nivel + 1))
+            return true;
+    }
+    return false;
 }
 
 // States without a table of their own key every account alike.
@@ -88,11 +105,10 @@ struct TDespacho
 
 // Compared in this order; the first equal chart state answers.
 const TDespacho DESPACHO[] = {
-    {"AC", CamposChaveAC},
-    {"AM", CamposChaveAM},
-    {"MG", CamposChaveMG},
-    {"PB", CamposChavePB},
-    {"PE", CamposChavePE},
+    {"AC", CamposChaveAC}, {"AM", CamposChaveAM}, {"BA", CamposChaveBA}, {"MT", CamposChaveMT},
+    {"MG", CamposChaveMG}, {"PA", CamposChavePA}, {"PB", CamposChavePB}, {"PR", CamposChavePR},
+    {"PE", CamposChavePE}, {"PI", CamposChavePI}, {"RO", CamposChaveRO}, {"RR", CamposChaveRR},
+    {"SE", CamposChaveSE}, {"SP", CamposChaveSP}, {"GO", CamposChaveSP},
 };
 
 }  // namespace
@@ -102,14 +118,14 @@ QVariant Responde(const TTabela &Tabela, TLeituraAno Leitura, const TContexto &C
     TAno ano(Contexto.Exercicio);
     if (Leitura == TLeituraAno::NoInicio)
         ano.Valor();
-    else if (Leitura == TLeituraAno::NaLinha) {
-        for (const TLinha &linha : Tabela)
-            if (linha.Tipo == Tipo && linha.TemFaixa()) {
-                ano.Valor();
-                break;
-            }
-    }
+    else if (Leitura == TLeituraAno::NaLinha && LinhaTemFaixa(Tabela, Tipo, 0))
+        ano.Valor();
     return Busca(Tabela, Contexto, ano, Tipo, Modo, 0);
+}
+
+int AnoExercicio(const TContexto &Contexto)
+{
+    return StrToInt(Contexto.Exercicio);
 }
 
 QVariant CamposChaveTCE(const TContexto &Contexto, int Tipo, const QString &Modo)

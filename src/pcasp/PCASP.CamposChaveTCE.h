@@ -28,6 +28,8 @@ struct TContexto
     QString FiltroFonte;   // FFiltroFonte: spliced into the MG "TCES"/"TCEG" texts
 };
 
+struct TLinha;
+
 // One answer of a state's table.
 struct TResposta
 {
@@ -35,12 +37,13 @@ struct TResposta
         Nomes,      // Textos: the column names, in order
         Texto,      // Textos: the parts around the funding-source expression (one part: a plain text)
         IgualA,     // the answer of kind Modo of the same row (same year)
-        ComoTipo,   // every kind answered as row Tipo answers it (same year)
+        ComoTipo,   // the answer of row Tipo to the same kind (same year)
     };
     TForma Forma = Texto;
     QStringList Textos;
     QString Modo;
     int Tipo = -1;
+    const std::vector<TLinha> *Tabela = nullptr;   // ComoTipo: the table of row Tipo; null: the same table
 };
 
 inline constexpr int ANO_MIN = INT_MIN;
@@ -72,6 +75,9 @@ enum class TLeituraAno {
 // `Leitura` reads a year that is not an integer.
 QVariant Responde(const TTabela &Tabela, TLeituraAno Leitura, const TContexto &Contexto, int Tipo, const QString &Modo);
 
+// FExercicio as an integer; raises EConvertError when it is not one.
+int AnoExercicio(const TContexto &Contexto);
+
 // The operation itself: the state's builder chosen by UFPlano, or the
 // generic key set.
 QVariant CamposChaveTCE(const TContexto &Contexto, int Tipo, const QString &Modo);
@@ -82,6 +88,15 @@ QVariant CamposChaveAM(const TContexto &Contexto, int Tipo, const QString &Modo)
 QVariant CamposChaveMG(const TContexto &Contexto, int Tipo, const QString &Modo);
 QVariant CamposChavePB(const TContexto &Contexto, int Tipo, const QString &Modo);
 QVariant CamposChavePE(const TContexto &Contexto, int Tipo, const QString &Modo);
+QVariant CamposChaveBA(const TContexto &Contexto, int Tipo, const QString &Modo);
+QVariant CamposChavePA(const TContexto &Contexto, int Tipo, const QString &Modo);
+QVariant CamposChaveMT(const TContexto &Contexto, int Tipo, const QString &Modo);
+QVariant CamposChavePR(const TContexto &Contexto, int Tipo, const QString &Modo);
+QVariant CamposChavePI(const TContexto &Contexto, int Tipo, const QString &Modo);
+QVariant CamposChaveRO(const TContexto &Contexto, int Tipo, const QString &Modo);
+QVariant CamposChaveRR(const TContexto &Contexto, int Tipo, const QString &Modo);
+QVariant CamposChaveSE(const TContexto &Contexto, int Tipo, const QString &Modo);
+QVariant CamposChaveSP(const TContexto &Contexto, int Tipo, const QString &Modo);
 
 // Shorthands for writing the tables.
 inline TResposta Nomes(std::initializer_list<const char *> nomes)
@@ -137,14 +152,38 @@ inline TLinha L(int tipo, int anoInicial, int anoFinal, const char *modo, TRespo
     return l;
 }
 
-// Row `tipo` answers every kind as row `comoTipo` does.
+// The answer of row `tipo` (of `tabela`, when given) to the same kind.
+inline TResposta Como(int tipo, const TTabela &tabela)
+{
+    TResposta r;
+    r.Forma = TResposta::ComoTipo;
+    r.Tipo = tipo;
+    r.Tabela = &tabela;
+    return r;
+}
+
+inline TResposta Como(int tipo)
+{
+    TResposta r;
+    r.Forma = TResposta::ComoTipo;
+    r.Tipo = tipo;
+    return r;
+}
+
+// Row `tipo` answers every kind as row `comoTipo` (of `tabela`, when given) does.
 inline TLinha ComoTipo(int tipo, int comoTipo)
 {
     TLinha l;
     l.Tipo = tipo;
     l.TodosModos = true;
-    l.Resposta.Forma = TResposta::ComoTipo;
-    l.Resposta.Tipo = comoTipo;
+    l.Resposta = Como(comoTipo);
+    return l;
+}
+
+inline TLinha ComoTipo(int tipo, int comoTipo, const TTabela &tabela)
+{
+    TLinha l = ComoTipo(tipo, comoTipo);
+    l.Resposta.Tabela = &tabela;
     return l;
 }
 

@@ -105,8 +105,10 @@ QString fonteDoAno(int ano)
 const QStringList MODOS = {QStringLiteral("A"), QStringLiteral("S"), QStringLiteral("G"), QStringLiteral("TCES"),
                            QStringLiteral("TCEG"), QStringLiteral("a"), QString()};
 
-const QStringList ESTADOS = {QStringLiteral("AC"), QStringLiteral("AM"), QStringLiteral("MG"), QStringLiteral("PB"),
-                             QStringLiteral("PE")};
+const QStringList ESTADOS = {QStringLiteral("AC"), QStringLiteral("AM"), QStringLiteral("BA"), QStringLiteral("MG"),
+                             QStringLiteral("MT"), QStringLiteral("PA"), QStringLiteral("PB"), QStringLiteral("PE"),
+                             QStringLiteral("PI"), QStringLiteral("PR"), QStringLiteral("RO"), QStringLiteral("RR"),
+                             QStringLiteral("SE"), QStringLiteral("SP")};
 
 }  // namespace
 
@@ -117,6 +119,7 @@ TEST(CamposChaveTCE, EveryStateAnswersItsTableAndNothingElse)
 {
     for (const QString &uf : ESTADOS) {
         const QList<Esperado> tabela = carregaTabela(uf);
+        SCOPED_TRACE(uf.toStdString());
         ASSERT_FALSE(tabela.isEmpty()) << uf.toStdString();
         int ultimo = 0;
         for (const Esperado &e : tabela) {
@@ -202,12 +205,49 @@ TEST(CamposChaveTCE, NotableAnswers)
     EXPECT_EQ(pergunta("PE", "2020", 2, "A").toStringList().size(), 7);
     EXPECT_EQ(pergunta("PE", "2021", 2, "A").toStringList().size(), 6);
     EXPECT_EQ(descreve(pergunta("PE", "2024", 0, "g")), "<no result>");
+
+    EXPECT_EQ(pergunta("BA", "2013", 8, "A").toStringList().size(), 14);
+    EXPECT_EQ(pergunta("BA", "2014", 8, "A").toStringList().size(), 16);
+    EXPECT_EQ(descreve(pergunta("BA", "2016", 8, "A")), "names[UG|BALCO|CODLO|UO|UE|NDOC|ANO_DOC]");
+    EXPECT_EQ(descreve(pergunta("BA", "2016", 0, "A")), "<no result>");
+    EXPECT_EQ(pergunta("BA", "2016", 1, "S"), pergunta("BA", "2015", 0, "S"));
+    EXPECT_EQ(descreve(pergunta("BA", "2015", 99, "A")), "names[UG|BALCO|FICHA_DES]");
+    EXPECT_EQ(descreve(pergunta("BA", "2024", 99, "A")), "names[UG|BALCO|FICHA_DES]");
+    EXPECT_EQ(descreve(pergunta("PA", "2024", 7, "A")), "names[UG|BALCO|FORN_TIPO|FORN_IDENT||]");
+    EXPECT_EQ(pergunta("PA", "2024", 7, "A").toStringList().size(), 6);
+    EXPECT_EQ(descreve(pergunta("PA", "2024", 16, "A")), "<no result>");
+    EXPECT_EQ(pergunta("PR", "2024", 9, "A").toStringList().size(), 22);
+    EXPECT_EQ(descreve(pergunta("PR", "2024", 2, "G")), "<no result>");
+    EXPECT_EQ(descreve(pergunta("PR", "2024", 1, "A")), "<no result>");
+    EXPECT_EQ(pergunta("PI", "2022", 2, "A"), pergunta("PI", "2023", 2, "A"));
+    EXPECT_EQ(pergunta("PI", "2021", 20, "A").toStringList().size(), 6);
+    EXPECT_EQ(pergunta("PI", "2022", 20, "A").toStringList().size(), 8);
+    EXPECT_EQ(descreve(pergunta("RO", "2016", 1, "A")), "names[UG|BALCO|FONGRUPO|FONCODIGO|FONRO|VINGRUPO|VINCODIGO|ISF]");
+    EXPECT_EQ(descreve(pergunta("RO", "2017", 1, "A")), "names[UG|BALCO|ISF]");
+    EXPECT_EQ(pergunta("RO", "2017", 3, "A"), pergunta("RO", "2016", 1, "A"));
+    EXPECT_EQ(descreve(pergunta("RO", "2020", 5, "A")), "<no result>");
+    EXPECT_EQ(pergunta("RO", "2021", 0, "S").toString(),
+              QStringLiteral(" CONDIA_TCE.UG,CONDIA_TCE.BALCO, COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF "));
+    EXPECT_EQ(pergunta("RR", "2024", 13, "A").toStringList().last(), QStringLiteral("CONDIA_TCE.NDOC_TIPO"));
+    EXPECT_EQ(descreve(pergunta("RR", "2024", 10, "A")), "names[UG|BALCO|CODLO|UO|DATA_XML|ANO_DOC|NDOC|ANO_DOC]");
+    EXPECT_EQ(pergunta("RR", "2018", 6, "S"), pergunta("RR", "2018", 5, "S"));
+    EXPECT_NE(pergunta("RR", "2018", 6, "S"), pergunta("RR", "2019", 6, "S"));
+    EXPECT_EQ(pergunta("SP", "2020", 22, "A").toStringList().size(), 7);
+    EXPECT_EQ(pergunta("SP", "2021", 24, "A").toStringList().size(), 11);
+    EXPECT_EQ(descreve(pergunta("SP", "2024", 39, "A")), "<no result>");
+    EXPECT_EQ(descreve(pergunta("SP", "2024", 0, "G")), "<no result>");
+    EXPECT_EQ(descreve(pergunta("GO", "2019", 30, "S")), descreve(pergunta("SP", "2019", 30, "S")));
 }
 
-// The key text of PE Tipo 0 carried the alias "AS ISF" inside its
-// expression; as a GROUP BY Firebird refuses it, so it is left out.
-TEST(CamposChaveTCE, KeyTextOfPernambucoCarriesNoAlias)
+// Two key texts carried an alias inside them (PE Tipo 0, PI Tipo 2 from
+// 2023); as a GROUP BY Firebird refuses it, so it is left out.
+TEST(CamposChaveTCE, KeyTextsCarryNoAlias)
 {
+    // PI Tipo 2 from 2023: the CASE keeps no "AS CONTA_TIPO"; up to 2022 it never had one.
+    EXPECT_EQ(pergunta("PI", "2023", 2, "G").toString().count(QStringLiteral(" AS ")), 1);   // only the CAST
+    EXPECT_FALSE(pergunta("PI", "2023", 2, "G").toString().contains(QStringLiteral("AS CONTA_TIPO")));
+    EXPECT_TRUE(pergunta("PI", "2023", 2, "S").toString().contains(QStringLiteral("END AS CONTA_TIPO,")));
+
     EXPECT_EQ(pergunta("PE", "2024", 0, "G").toString(),
               QStringLiteral("CONDIA_TCE.UG||CONDIA_TCE.BALCO||CASE   WHEN coalesce(CONDIA_TCE.ISF, "
                              "CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) = 'F' THEN '1'   WHEN coalesce(CONDIA_TCE.ISF, "
@@ -217,7 +257,7 @@ TEST(CamposChaveTCE, KeyTextOfPernambucoCarriesNoAlias)
 // States without a table of their own, in any spelling but the exact one.
 TEST(CamposChaveTCE, GenericKeySet)
 {
-    const char *estados[] = {"MA", "RS", "", "ac", "XX", "TO"};
+    const char *estados[] = {"MA", "RS", "", "ac", "sp", "XX", "TO", "SC"};
     for (const char *uf : estados) {
         for (int tipo : {-5, 0, 99}) {
             EXPECT_EQ(descreve(pergunta(uf, "abc", tipo, "A")), "names[UG|BALCO|ISF]") << uf;
@@ -258,6 +298,21 @@ TEST(CamposChaveTCE, YearThatIsNotANumber)
         {"PE", 0, "G", false}, {"PE", 1, "A", false}, {"PE", 6, "G", false}, {"PE", 2, "A", true},
         {"PE", 3, "S", true}, {"PE", 4, "G", true}, {"PE", 5, "A", true}, {"PE", 7, "G", true},
         {"PE", 2, "X", false}, {"PE", 8, "A", false},
+        // BA and RO read it before anything else; MT compares it as text.
+        {"BA", 99, "A", true}, {"BA", 200, "X", true}, {"RO", 0, "S", true}, {"RO", -1, "", true},
+        {"MT", 0, "A", false}, {"MT", 28, "S", false},
+        // PA, PR and SE have no year bands.
+        {"PA", 7, "A", false}, {"PR", 3, "G", false}, {"SE", 2, "G", false},
+        // PI and SP: the rows with bands read it for every kind, even one they do not answer.
+        {"PI", 2, "A", true}, {"PI", 2, "X", true}, {"PI", 15, "S", true}, {"PI", 16, "G", true}, {"PI", 20, "a", true},
+        {"PI", 1, "S", false}, {"PI", 14, "G", false},
+        {"SP", 2, "A", true}, {"SP", 8, "X", true}, {"SP", 9, "S", true}, {"SP", 22, "A", true}, {"SP", 23, "S", true},
+        {"SP", 24, "", true}, {"SP", 27, "A", true}, {"SP", 30, "S", true}, {"SP", 0, "S", false}, {"SP", 10, "A", false},
+        {"GO", 23, "G", true}, {"GO", 11, "S", false},
+        // RR: the rows that changed in 2019, for "A", "S" and "G" only.
+        {"RR", 1, "A", true}, {"RR", 4, "S", true}, {"RR", 5, "G", true}, {"RR", 6, "A", true}, {"RR", 7, "S", true},
+        {"RR", 8, "G", true}, {"RR", 12, "A", true}, {"RR", 1, "X", false}, {"RR", 6, "TCES", false},
+        {"RR", 2, "A", false}, {"RR", 13, "G", false},
         // The generic key set never reads it.
         {"RS", 0, "S", false},
     };
@@ -273,6 +328,23 @@ TEST(CamposChaveTCE, YearThatIsNotANumber)
     }
     // Without the year the unbanded answers are the usual ones.
     EXPECT_EQ(pergunta("PB", "abc", 0, "S").toString(), QStringLiteral("CONDIA_TCE.UG,CONDIA_TCE.BALCO "));
+    EXPECT_EQ(pergunta("SE", "abc", 5, "G"), pergunta("SE", "2024", 5, "G"));
+}
+
+// MT compares the exercise with the text "2015": any other text, a year
+// with blanks around it included, takes the main table.
+TEST(CamposChaveTCE, MatoGrossoComparesTheYearAsText)
+{
+    for (const char *ano : {" 2015", "2015 ", "", "abc", "02015"})
+        for (int tipo = -1; tipo <= 84; ++tipo)
+            for (const QString &modo : MODOS)
+                EXPECT_EQ(descreve(pergunta("MT", ano, tipo, modo)), descreve(pergunta("MT", "2016", tipo, modo)))
+                    << "\"" << ano << "\" Tipo " << tipo << " " << modo.toStdString();
+    EXPECT_EQ(pergunta("MT", "2015", 3, "S").toString(), QStringLiteral("CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.FORN_IDENT"));
+    EXPECT_EQ(pergunta("MT", " 2015", 3, "S").toString(),
+              QStringLiteral("CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.FORN_TIPO, CONDIA_TCE.FORN_IDENT"));
+    EXPECT_EQ(descreve(pergunta("MT", "2015", 28, "A")), "<no result>");
+    EXPECT_EQ(descreve(pergunta("MT", "2014", 28, "A")), "names[UG|BALCO|CODDIVIDA_FUNDADA|PROCESSO]");
 }
 
 namespace {
@@ -334,6 +406,7 @@ TEST(CamposChaveTCE, DispatchThroughTheRulesObject)
 {
     auto dados = std::make_shared<DadosFalsos>();
     dados->planoPadrao.insert(QStringLiteral("AM"), QStringLiteral("S"));
+    dados->planoPadrao.insert(QStringLiteral("GO"), QStringLiteral("N"));
     auto regras = [&](const char *uf, const char *ano) {
         return std::make_shared<TPCASP>(QString::fromLatin1(uf), QString::fromLatin1(ano), dados, -1);
     };
@@ -355,12 +428,17 @@ TEST(CamposChaveTCE, DispatchThroughTheRulesObject)
         {"PE", "2013", "SP", QString()},
         {"MA", "2020", "MA", QString()},
         {"RS", "2024", "RS", QString()},
+        {"GO", "2021", "GO", QString()},
+        {"RR", "2013", "SP", QString()},
+        {"RR", "2019", "RR", QString()},
+        {"PI", "2023", "PI", QString()},
+        {"MT", "2015", "MT", QString()},
     };
     for (const Caso &c : casos) {
         const auto r = regras(c.uf, c.ano);
         ASSERT_EQ(r->UFPlano(), QString::fromLatin1(c.plano)) << c.uf << " " << c.ano;
         dados->comandos.clear();
-        for (int tipo = -1; tipo <= 34; ++tipo)
+        for (int tipo = -1; tipo <= 100; ++tipo)
             for (const QString &modo : MODOS)
                 EXPECT_EQ(descreve(r->CamposChaveTCE(tipo, modo)),
                           descreve(pergunta(c.plano, c.ano, tipo, modo, c.fonte)))
@@ -387,7 +465,8 @@ const char *const ORIGEM =
     " LEFT JOIN VINCODIGO ON VINCODIGO.VINGRUPO = CONDIA_TCE.VINGRUPO AND VINCODIGO.VINCODIGO = CONDIA_TCE.VINCODIGO"
     " LEFT JOIN DESCON ON DESCON.NUMERO = CONDIA_TCE.CONTA"
     " LEFT JOIN DESCON_DETALHE ON DESCON_DETALHE.FK_DESCON = DESCON.PK_DESCON"
-    " LEFT JOIN TABUNIDADE ON TABUNIDADE.CODLO = CONDIA_TCE.CODLO";
+    " LEFT JOIN TABUNIDADE ON TABUNIDADE.CODLO = CONDIA_TCE.CODLO"
+    " LEFT JOIN FONGRUPO ON FONGRUPO.FONGRUPO = CONDIA_TCE.FONGRUPO";
 
 class PreparoTest : public ::testing::Test
 {
@@ -432,8 +511,8 @@ protected:
         QSet<QString> feitos;
         int preparados = 0;
         for (const QString &fonte : fontes) {
-            for (int ano = 2014; ano <= 2025; ++ano) {
-                for (int tipo = 0; tipo <= 40; ++tipo) {
+            for (int ano = 2012; ano <= 2025; ++ano) {
+                for (int tipo = 0; tipo <= 99; ++tipo) {
                     const QString s = pergunta(uf, QString::number(ano), tipo, modoS, fonte).toString();
                     const QVariant g = pergunta(uf, QString::number(ano), tipo, modoG, fonte);
                     QStringList comandos;
@@ -491,6 +570,15 @@ TEST_F(PreparoTest, SelectAndKeyTextsPrepare)
     preparaEstado(QStringLiteral("MG"), false, QStringLiteral("S"), QStringLiteral("G"), {QString()});
     preparaEstado(QStringLiteral("PB"), true, QStringLiteral("S"), QStringLiteral("G"), {QString()});
     preparaEstado(QStringLiteral("PE"), true, QStringLiteral("S"), QStringLiteral("G"), {QString()});
+    preparaEstado(QStringLiteral("BA"), false, QStringLiteral("S"), QStringLiteral("G"), {QString()});
+    preparaEstado(QStringLiteral("PA"), false, QStringLiteral("S"), QStringLiteral("G"), {QString()});
+    preparaEstado(QStringLiteral("MT"), false, QStringLiteral("S"), QStringLiteral("G"), {QString()});
+    preparaEstado(QStringLiteral("PR"), false, QStringLiteral("S"), QStringLiteral("G"), {QString()});
+    preparaEstado(QStringLiteral("PI"), false, QStringLiteral("S"), QStringLiteral("G"), {QString()});
+    preparaEstado(QStringLiteral("RO"), false, QStringLiteral("S"), QStringLiteral("G"), {QString()});
+    preparaEstado(QStringLiteral("RR"), false, QStringLiteral("S"), QStringLiteral("G"), {QString()});
+    preparaEstado(QStringLiteral("SE"), false, QStringLiteral("S"), QStringLiteral("G"), {QString()});
+    preparaEstado(QStringLiteral("SP"), false, QStringLiteral("S"), QStringLiteral("G"), {QString()});
     preparaEstado(QStringLiteral("generic"), true, QStringLiteral("S"), QStringLiteral("G"), {QString()});
 }
 

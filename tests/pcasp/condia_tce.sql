@@ -79,6 +79,22 @@ CREATE TABLE CONDIA_TCE (
     TIPO_ALTERACAO_LOA  VARCHAR(2),
     AD_PERIODO          VARCHAR(10),
     CODCONTRIBUICAO     VARCHAR(10),
+    TPEM_NDOC           VARCHAR(2),
+    REGIMEDESPESA       VARCHAR(2),
+    NDOCA               VARCHAR(10),
+    DATAE               VARCHAR(10),
+    DTREF               VARCHAR(10),
+    PKEMP               INTEGER,
+    GRUPO               VARCHAR(10),
+    DESALD              VARCHAR(10),
+    DIVIDA              VARCHAR(10),
+    ATO_DATA            VARCHAR(10),
+    CONVENIO            VARCHAR(20),
+    CONVENIO_TIPO       VARCHAR(2),
+    BALCOC              VARCHAR(20),
+    NATCONTRAPARTIDA    VARCHAR(2),
+    CONTR_GESTAO        VARCHAR(20),
+    ANO_CONTR_GESTAO    VARCHAR(4),
     VALOR               DOUBLE PRECISION
 );
 
