@@ -561,6 +561,13 @@ TEST_F(PreparoTest, TheHarnessRefusesABrokenText)
                          + QStringLiteral(" GROUP BY CONDIA_TCE.UG||CONDIA_TCE.BALCO||CASE   WHEN coalesce(CONDIA_TCE.ISF, "
                                           "CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) = 'F' THEN '1' ELSE '99' END  AS ISF "))
                      .isEmpty());
+    // The PI key text of 2023 with the alias it carried after its CASE.
+    QString pi = pergunta("PI", "2023", 2, "G").toString();
+    ASSERT_EQ(pi.count(QStringLiteral("END,")), 1);
+    pi.replace(QStringLiteral("END,"), QStringLiteral("END AS CONTA_TIPO,"));
+    EXPECT_FALSE(prepara(QStringLiteral("SELECT ") + pergunta("PI", "2023", 2, "S").toString() + QStringLiteral(", COUNT(*)")
+                         + QLatin1String(ORIGEM) + QStringLiteral(" GROUP BY ") + pi)
+                     .isEmpty());
 }
 
 TEST_F(PreparoTest, SelectAndKeyTextsPrepare)
