@@ -26,10 +26,10 @@ public:
     {
     }
 
-    std::unique_ptr<TVerificacoesCadastro> cria(int db = -1)
+    std::unique_ptr<TVerificacoesCadastro> cria(int db = -1, bool planoPadrao = false)
     {
         return std::make_unique<TVerificacoesCadastro>(&dono, QString(), inst.databasePath(), inst.referencePath(),
-                                                       false, db);
+                                                       planoPadrao, db);
     }
 
     // A new object after the entity's year or state changed.
