@@ -90,6 +90,7 @@ private:
     bool CoordenadaPermitida(const QString &CodCidade_IBGE, const QString &Coordenada, bool latitude);
     QString IntervaloCoordenada(const QString &CodCidade_IBGE, bool latitude);
     bool ConectaBancoAnterior(const QString &Caminho);
+    void CorrigeFichasExtrasAnteriores(QStringList &lista);
     QString DescreveDivergenciasFicha(const QString &Ficha, const QString &FichaExtra);
     // ---- end of the rules, listings and probes
 
