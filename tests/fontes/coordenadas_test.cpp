@@ -3,7 +3,7 @@
 
 #include "Registro.h"
 
-#include "platform/ui/Dialogs.h"
+#include "platform/os/Dialogs.h"
 
 #include <gtest/gtest.h>
 
