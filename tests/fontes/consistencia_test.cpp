@@ -68,7 +68,11 @@ TEST_F(ConsistenciaTest, CommitmentsOutsideTheExercise)
     empenho(1, 12, 1, QStringLiteral("2023-12-31"), QStringLiteral("1234.5"));
     empenho(2, 13, 1, QStringLiteral("2024-06-30"), QStringLiteral("10"));
     empenho(3, 14, 1, QStringLiteral("2025-01-01"), QStringLiteral("0.5"));
-    EXPECT_EQ(cria()->VERIFICACOES_COM_ERRO(),
+    // The statement sets no order: the two findings are compared sorted.
+    QStringList lista = cria()->VERIFICACOES_COM_ERRO();
+    if (lista.size() > 5)
+        std::sort(lista.begin() + 3, lista.begin() + 5);
+    EXPECT_EQ(lista,
               QStringList({vazio, "ERRO:EXISTEM EMPENHOS COM DATA FORA DO EXERCÍCIO!",
                            "SOLUÇÃO: Altere a data dos empenhos abaixo para o data correta ou zere o valor do empenho!",
                            "Empenho Numero 12-OR no valor de 1.234,50 !", "Empenho Numero 14-OR no valor de 0,50 !",

@@ -201,7 +201,11 @@ TEST_F(DivergenciasTest, CardsThatDifferFromTheirExtraCard)
     insere("EXTRA", {"PK_EXTRA=3", "EXTRA=72"});
     insere("DESDIS", {"FICHA=9040", "EXTRA='S'", "FICHA_EXTRA=72", "VINGRUPO='130'"});
 
-    EXPECT_EQ(r.cria()->VERIFICACOES_DESCON_DETALHE(),
+    // The statement sets no order: the expense entries are compared in card order.
+    QStringList lista = r.cria()->VERIFICACOES_DESCON_DETALHE();
+    if (lista.size() > 3)
+        std::sort(lista.begin() + 3, lista.end());
+    EXPECT_EQ(lista,
               QStringList({
                   "Existe(m) divergência(s) entre vínculo ou fonte de recurso para as seguintes fichas de receita !!!",
                   "Ficha Rec. n.º 9020 --- Ficha Extra: 70 --- Entidade: 1  " + CRLF,
