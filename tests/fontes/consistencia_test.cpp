@@ -92,6 +92,24 @@ TEST_F(ConsistenciaTest, RevenueOutsideTheExerciseHasNoHeading)
                   + separador);
 }
 
+TEST_F(ConsistenciaTest, WithAnEntityNumberOnlyThatEntitysRowsAreListed)
+{
+    r.inst.exec(QStringLiteral(
+        "INSERT INTO CADCLI (MEXER, EST, CGC, DB) VALUES (2024, 'ES', '22.333.444/0001-55', 5);"
+        "INSERT INTO RECTAB (CODRE, NOMRE, DB) VALUES ('1.1', 'Impostos', 5);"
+        "INSERT INTO RECDIS (FICHA, CODRE, EMPRESA, DB) VALUES (1, '1.1', 1, 5);"
+        "INSERT INTO RECDIS (FICHA, CODRE, EMPRESA, DB) VALUES (2, '1.1', 1, 0);"
+        "INSERT INTO RECEIT (NLANC, FICHA, DTLAN, VAREC, DB) VALUES (7, 1, '2025-01-02', 10, 5);"
+        "INSERT INTO RECEIT (NLANC, FICHA, DTLAN, VAREC, DB) VALUES (8, 2, '2023-12-31', 10, 0);"
+        "INSERT INTO RECEIT (NLANC, FICHA, DTLAN, VAREC, DB) VALUES (9, 2, '2025-01-02', 10, 0);"));
+    auto v = std::make_unique<TVerificacoesCadastro>(&r.dono, QString(), r.inst.databasePath(),
+                                                     r.inst.referencePath(), false, 5);
+    EXPECT_EQ(v->VERIFICACOES_COM_ERRO(),
+              QStringList({"Receita Numero 7 no dia 02/01/2025! Não podem haver receitas efetuadas fora do exercício! "
+                           "Altere a data ou zere a receita!"})
+                  + separador);
+}
+
 TEST_F(ConsistenciaTest, NegativeBalancesAndPayables)
 {
     fichaOrcamentaria(1);
