@@ -15,6 +15,9 @@ quint16 ULTIMO_DIA_MES(quint16 mes, quint16 ano);
 // on the value's exact decimal expansion, at most 18 significant digits.
 double ARREDONDA(int decimais, double valor);
 
+// The routine that prints every report with the house settings.
+#include "frame/BaseDados.ImprimeRelatorio.h"
+
 // ---------------------------------------------------------------------------
 // The main data module: the three Firebird connections (current exercise,
 // next exercise, chart-of-accounts reference database), the client row, the
