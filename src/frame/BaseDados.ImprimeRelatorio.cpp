@@ -49,7 +49,8 @@ void IMPRIME_RELATORIO(TReport &report)
     report.XLSSettings.OpenFile = true;
 
     report.NoDataBehavior = TNoDataBehavior::BlankReport;
-    report.EmailEnabled = true;
+    // Sending by e-mail and the workbook's application name have no
+    // counterpart on this platform.
 
     report.Print();
 }

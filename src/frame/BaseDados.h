@@ -57,10 +57,12 @@ public:
     TSQLDataSet sqlCliente;
     TDataSetProvider dspCliente;
     TClientDataSet cdsCliente;
+    TDBPipeline ppCliente{QStringLiteral("Cliente"), &cdsCliente};   // entity name, address, CNPJ of report headers
 
     TSQLDataSet sqlLogo;
     TDataSetProvider dspLogo;
     TClientDataSet cdsLogo;
+    TDBPipeline ppLogo{QStringLiteral("Logotipo"), &cdsLogo};        // the header logo
 
     TSQLDataSet SQLConfig_RERI;
     TDataSetProvider DspConfig_RERI;

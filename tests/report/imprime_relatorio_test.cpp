@@ -7,6 +7,7 @@
 
 #include "frame/BaseDados.ImprimeRelatorio.h"
 #include "platform/os/Exceptions.h"
+#include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPreview.h"
 
 #include <QApplication>
@@ -76,19 +77,28 @@ TEST_F(RelatorioTeste, EmptyDataSetPrintsABlankPageWithControlsEnabled)
 TEST_F(RelatorioTeste, ScreenDeviceOpensThePreviewWithSearch)
 {
     abre();
+    rel.PageHeader.AddLabel(QString(), QRectF(0, 18, 100, 5)).Name = QStringLiteral("lblPeriodo");
     int paginas = -1;
     bool busca = false;
     int zoom = 0;
+    int comPeriodo = 0;
     QTimer::singleShot(0, [&] {
         if (auto *preview = qobject_cast<TReportPreview *>(QApplication::activeModalWidget())) {
             paginas = preview->Document().pages.size();
+            for (const TReportPage &pagina : preview->Document().pages)
+                comPeriodo += pagina.text().contains(QStringLiteral("Despesas de 01/01/2024 a 30/06/2024")) ? 1 : 0;
             busca = preview->edLocalizar->isVisible();
             preview->btnFechar->click();
         }
     });
-    rel.OnPreviewFormCreate = [&](TReport &r, QWidget &) { zoom = r.PreviewFormSettings.ZoomPercentage; };
+    // The preview's creation event comes before the pages are laid out.
+    rel.OnPreviewFormCreate = [&](TReport &r, QWidget &) {
+        zoom = r.PreviewFormSettings.ZoomPercentage;
+        r.PageHeader.FindElement(QStringLiteral("lblPeriodo"))->Text = QStringLiteral("Despesas de 01/01/2024 a 30/06/2024");
+    };
     IMPRIME_RELATORIO(rel);
     EXPECT_EQ(paginas, 3);
+    EXPECT_EQ(comPeriodo, 3);
     EXPECT_TRUE(busca);
     EXPECT_EQ(zoom, 100);
     EXPECT_FALSE(cdsDespesa.ControlsDisabled());

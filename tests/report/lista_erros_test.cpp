@@ -128,7 +128,8 @@ TEST_F(ListaErrosTeste, LogoFromTheLogoTableIsDrawnOnThePage)
 
     modulo->cdsLogo.Open();
     ASSERT_FALSE(modulo->cdsLogo.IsEmpty());
-    TDBPipeline ppLogo(QStringLiteral("Logotipo"), &modulo->cdsLogo);
+    TDBPipeline &ppLogo = modulo->ppLogo;
+    EXPECT_EQ(ppLogo.UserName, QStringLiteral("Logotipo"));
     TReport rel;
     rel.Name = QStringLiteral("Logotipo");
     rel.PageHeader.Height = 30;

@@ -641,15 +641,20 @@ std::shared_ptr<TReportDocument> TReport::Prepare()
 
 void TReport::Print(QWidget *parent)
 {
-    std::shared_ptr<TReportDocument> doc = Prepare();
-    switch (DeviceType) {
-    case TReportDevice::Screen: {
-        TReportPreview preview(*this, doc, parent);
+    if (DeviceType == TReportDevice::Screen) {
+        // The preview exists before the pages are laid out, so that its
+        // creation event can still change what the pages show.
+        TReportPreview preview(*this, nullptr, parent);
         if (OnPreviewFormCreate)
             OnPreviewFormCreate(*this, preview);
+        preview.setDocument(Prepare());
         preview.exec();
-        break;
+        return;
     }
+    std::shared_ptr<TReportDocument> doc = Prepare();
+    switch (DeviceType) {
+    case TReportDevice::Screen:
+        break;
     case TReportDevice::Printer: {
         QPrinter printer(QPrinter::HighResolution);
         QPrintDialog dialog(&printer, parent);

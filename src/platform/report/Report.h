@@ -163,11 +163,11 @@ public:
     TPDFSettings PDFSettings;
     TXLSSettings XLSSettings;
     TNoDataBehavior NoDataBehavior = TNoDataBehavior::BlankReport;
-    bool EmailEnabled = false;       // kept for the callers that set it; this platform sends no e-mail
 
     // Runs before the pages are laid out (labels filled from data, texts copied in).
     std::function<void(TReport &)> BeforePrint;
-    // Runs when the preview window has been made, before it shows.
+    // Runs when the preview window has been made, before the pages are laid
+    // out (so it may still change labels) and before it shows.
     std::function<void(TReport &, QWidget &preview)> OnPreviewFormCreate;
 
     // Lays the pages out: BeforePrint, then every band over the pipeline's

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSize>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrintDialog>
@@ -105,10 +106,9 @@ W *named(W *widget, const QString &name)
 }  // namespace
 
 TReportPreview::TReportPreview(TReport &report, std::shared_ptr<TReportDocument> document, QWidget *parent)
-    : QDialog(parent), m_report(report), m_doc(std::move(document))
+    : QDialog(parent), m_report(report)
 {
     named(this, QStringLiteral("ReportPreview"));
-    setWindowTitle(m_doc->title.isEmpty() ? QStringLiteral("Visualização") : m_doc->title);
     setModal(true);
     resize(1000, 760);
 
@@ -144,15 +144,11 @@ TReportPreview::TReportPreview(TReport &report, std::shared_ptr<TReportDocument>
     btnLocalizar->setVisible(search);
 
     scrPaginas = named(new QScrollArea(this), QStringLiteral("scrPaginas"));
-    m_view = new TReportPagesView(*m_doc, std::max(10, m_report.PreviewFormSettings.ZoomPercentage), scrPaginas);
-    scrPaginas->setWidget(m_view);
     scrPaginas->setAlignment(Qt::AlignHCenter);
     layout->addWidget(scrPaginas, 1);
     m_status = named(new QLabel(this), QStringLiteral("lblStatus"));
     layout->addWidget(m_status);
 
-    edPagina->setRange(m_doc->pages.isEmpty() ? 0 : 1, std::max<int>(1, m_doc->pages.size()));
-    lblPaginas->setText(QStringLiteral("de %1").arg(m_doc->pages.size()));
 
     OnEvent(btnPrimeira, &QPushButton::clicked, this, [this] { GoToPage(0); });
     OnEvent(btnAnterior, &QPushButton::clicked, this, [this] { GoToPage(CurrentPage() - 1); });
@@ -183,10 +179,30 @@ TReportPreview::TReportPreview(TReport &report, std::shared_ptr<TReportDocument>
     // Enter in the search box searches; it must not press a button.
     for (QPushButton *b : findChildren<QPushButton *>())
         b->setAutoDefault(false);
-    updateNavigation();
+    if (!document) {
+        document = std::make_shared<TReportDocument>();
+        document->title = m_report.Name;
+        document->pageSize = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
+    }
+    setDocument(std::move(document));
 }
 
 TReportPreview::~TReportPreview() = default;
+
+void TReportPreview::setDocument(std::shared_ptr<TReportDocument> document)
+{
+    m_doc = std::move(document);
+    setWindowTitle(m_doc->title.isEmpty() ? QStringLiteral("Visualização") : m_doc->title);
+    // The view draws from the document it was made for: a new document gets a new view.
+    m_view = new TReportPagesView(*m_doc, std::max(10, m_report.PreviewFormSettings.ZoomPercentage), scrPaginas);
+    delete scrPaginas->takeWidget();
+    scrPaginas->setWidget(m_view);
+    edPagina->setRange(m_doc->pages.isEmpty() ? 0 : 1, std::max<int>(1, m_doc->pages.size()));
+    lblPaginas->setText(QStringLiteral("de %1").arg(m_doc->pages.size()));
+    m_lastHit = -1;
+    m_lastSearch.clear();
+    updateNavigation();
+}
 
 int TReportPreview::CurrentPage() const
 {

@@ -21,8 +21,11 @@ class TReportPreview : public QDialog
     Q_OBJECT
 
 public:
+    // Without a document the window shows no page until setDocument.
     TReportPreview(TReport &report, std::shared_ptr<TReportDocument> document, QWidget *parent = nullptr);
     ~TReportPreview() override;
+
+    void setDocument(std::shared_ptr<TReportDocument> document);
 
     const TReportDocument &Document() const { return *m_doc; }
 
