@@ -74,11 +74,13 @@ TEST_F(ListaErrosTeste, PrintShowsThePreviewWithHeaderOnEveryPage)
     tela.Memo1->setPlainText(linhas.join(QLatin1Char('\n')));
 
     const QString pdf = dir.filePath(QStringLiteral("erros.pdf"));
+    const QString xlsx = dir.filePath(QStringLiteral("erros.xlsx"));
     int paginas = 0;
     QTimer::singleShot(0, [&] {
         if (auto *preview = qobject_cast<TReportPreview *>(QApplication::activeModalWidget())) {
             paginas = preview->Document().pages.size();
             preview->SalvarPDF(pdf);
+            preview->SalvarPlanilha(xlsx);
             preview->btnFechar->click();
         }
     });
@@ -110,6 +112,12 @@ TEST_F(ListaErrosTeste, PrintShowsThePreviewWithHeaderOnEveryPage)
         anterior = posicao;
     }
     EXPECT_TRUE(linesWith(pdfText(pdf, paginas, paginas), {QStringLiteral("Ficha 150 sem fonte")}).size() == 1);
+
+    // The workbook: one row per printed line of the memo.
+    const QList<SheetRow> planilha = xlsxRows(xlsx);
+    ASSERT_EQ(planilha.size(), 150);
+    EXPECT_EQ(rowTexts(planilha.first()), QStringLiteral("Ficha 1 sem fonte de recurso - relação 7"));
+    EXPECT_EQ(rowTexts(planilha.last()), QStringLiteral("Ficha 150 sem fonte de recurso - relação 1050"));
 }
 
 TEST_F(ListaErrosTeste, LogoFromTheLogoTableIsDrawnOnThePage)

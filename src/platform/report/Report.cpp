@@ -205,7 +205,13 @@ private:
     double y = 0;
     bool bodyOnPage = false;        // a band other than the headers is on the current page
     bool columnHeaderExported = false;
-    QList<QPair<int, int>> pageVariables;   // page, item of page-number texts
+    struct PageVariable
+    {
+        int page;
+        int item;
+        TSystemVariable variable;
+    };
+    QList<PageVariable> pageVariables;      // texts filled in once the page count is known
     QHash<QByteArray, int> imagesByBytes;
     QDateTime printedAt = QDateTime::currentDateTime();
 };
@@ -391,9 +397,10 @@ void Layouter::placeBand(const TReportBand &band, int level, bool exportRow)
     if (body && y + height > bodyBottom() + 0.001 && bodyOnPage)
         newPage();
 
-    // Spreadsheet row: the texts of the band, left to right.
+    // Spreadsheet rows: the texts of the band, left to right; a stretching
+    // text gives one row per printed line.
     if (exportRow && body) {
-        TSheetRow row;
+        QList<TSheetRow> rows(1);
         for (const Placed &p : placed) {
             const TReportElementKind k = p.e->Kind;
             if (k != TReportElementKind::Label && k != TReportElementKind::DBText && k != TReportElementKind::DBCalc
@@ -401,17 +408,32 @@ void Layouter::placeBand(const TReportBand &band, int level, bool exportRow)
                 continue;
             if (!p.value.sheet.isValid())
                 continue;
-            if (p.value.sheet.typeId() == QMetaType::QString && p.value.sheet.toString().isEmpty())
-                continue;
             TSheetCell cell;
             cell.x = p.e->Rect.left();
-            cell.value = p.value.sheet;
+            cell.width = p.e->Rect.width();
             cell.numberFormat = p.value.numberFormat;
             cell.bold = p.e->Font.Bold;
-            row.cells << cell;
+            const QStringList values = p.lineHeight > 0 ? p.lines : QStringList();
+            if (values.isEmpty()) {
+                if (p.value.sheet.typeId() == QMetaType::QString && p.value.sheet.toString().isEmpty())
+                    continue;
+                cell.value = p.value.sheet;
+                rows.first().cells << cell;
+                continue;
+            }
+            for (int i = 0; i < values.size(); ++i) {
+                if (values.at(i).isEmpty())
+                    continue;
+                while (rows.size() <= i)
+                    rows.append(TSheetRow());
+                cell.value = values.at(i);
+                rows[i].cells << cell;
+            }
         }
-        if (!row.cells.isEmpty())
-            doc->rows << row;
+        for (const TSheetRow &row : rows) {
+            if (!row.cells.isEmpty())
+                doc->rows << row;
+        }
     }
 
     const double top = y;
@@ -447,8 +469,8 @@ void Layouter::placeBand(const TReportBand &band, int level, bool exportRow)
                 addText(rect, p.value.text, e);
             } else {
                 addText(rect, QString(), e);
-                pageVariables << qMakePair(int(doc->pages.size() - 1), int(doc->pages.last().items.size() - 1));
-                doc->pages.last().items.last().text = QString::number(int(e.Variable));
+                pageVariables << PageVariable{int(doc->pages.size() - 1), int(doc->pages.last().items.size() - 1),
+                                              e.Variable};
             }
             break;
         case TReportElementKind::Image:
@@ -596,15 +618,14 @@ std::shared_ptr<TReportDocument> Layouter::run()
 
     // Second pass over the pages: the page numbers and the page count.
     const int count = doc->pages.size();
-    for (const auto &[page, index] : pageVariables) {
-        TPageItem &item = doc->pages[page].items[index];
-        const auto variable = TSystemVariable(item.text.toInt());
-        if (variable == TSystemVariable::PageNumber)
-            item.text = QString::number(page + 1);
-        else if (variable == TSystemVariable::PageCount)
+    for (const PageVariable &v : pageVariables) {
+        TPageItem &item = doc->pages[v.page].items[v.item];
+        if (v.variable == TSystemVariable::PageNumber)
+            item.text = QString::number(v.page + 1);
+        else if (v.variable == TSystemVariable::PageCount)
             item.text = QString::number(count);
         else
-            item.text = QStringLiteral("Página %1 de %2").arg(page + 1).arg(count);
+            item.text = QStringLiteral("Página %1 de %2").arg(v.page + 1).arg(count);
     }
     return doc;
 }

@@ -21,7 +21,6 @@ struct TPageItem
     QString text;
     TReportFont font;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    bool wrap = false;            // lines of a stretched text, already broken
     int image = -1;               // index into TReportDocument::images
     double lineWidth = 0.2;
 };
@@ -35,6 +34,7 @@ struct TReportPage
 struct TSheetCell
 {
     double x = 0;                 // left edge in millimetres, to place the cell in a column
+    double width = 0;             // millimetres, for the column's width
     QVariant value;               // double for amounts, QString for texts
     QString numberFormat;         // the element's display format, for numbers
     bool bold = false;

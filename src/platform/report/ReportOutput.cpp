@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QSaveFile>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <xlsxwriter.h>
@@ -159,11 +160,16 @@ void ExportReportXlsx(const TReportDocument &doc, const QString &fileName, const
     }
     const QByteArray temporaryPath = QFile::encodeName(temporary);
 
-    // Columns: the distinct left edges of the exported texts, left to right.
+    // Columns: the distinct left edges of the exported texts, left to right,
+    // as wide as their widest text box (about two millimetres a character).
     std::map<int, int> columns;
+    std::map<int, double> widths;
     for (const TSheetRow &row : doc.rows) {
-        for (const TSheetCell &cell : row.cells)
+        for (const TSheetCell &cell : row.cells) {
             columns.emplace(qRound(cell.x * 2), 0);
+            double &width = widths[qRound(cell.x * 2)];
+            width = std::max(width, cell.width);
+        }
     }
     int next = 0;
     for (auto &column : columns)
@@ -183,6 +189,8 @@ void ExportReportXlsx(const TReportDocument &doc, const QString &fileName, const
     properties.author = author.data();
     workbook_set_properties(workbook, &properties);
     lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
+    for (const auto &[edge, column] : columns)
+        worksheet_set_column(sheet, lxw_col_t(column), lxw_col_t(column), std::max(8.0, widths[edge] / 2.0), nullptr);
 
     QHash<QString, lxw_format *> formats;
     auto formatFor = [&](const QString &numberFormat, bool bold) -> lxw_format * {
