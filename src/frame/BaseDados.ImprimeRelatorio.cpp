@@ -35,7 +35,6 @@ void IMPRIME_RELATORIO(TReport &report)
     // Enabled again however the print ends, so a failed print never leaves the grid frozen.
     const ControlsDisabled frozen(dataSet);
 
-    report.PreviewFormSettings.Continuous = true;
     report.PreviewFormSettings.ZoomPercentage = 100;
     report.PreviewFormSettings.TextSearchEnabled = true;
     report.PreviewFormSettings.TextSearchVisible = true;

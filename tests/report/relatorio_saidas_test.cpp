@@ -231,3 +231,36 @@ TEST_F(RelatorioTeste, UnwritableFilesRaiseAndLeaveNothingBehind)
     ExportReportPdf(*doc, pdf, TPDFSettings());
     EXPECT_EQ(pdfInfo(pdf).value(QStringLiteral("Pages")), QStringLiteral("3"));
 }
+
+TEST_F(RelatorioTeste, RebindingThePipelineAndHidingElements)
+{
+    abre();
+    ASSERT_EQ(rel.Prepare()->pages.size(), 3);
+
+    // The same layout over another data set: only the last source.
+    TSQLDataSet sqlOutra;
+    TDataSetProvider dspOutra;
+    TClientDataSet cdsOutra;
+    sqlOutra.setSQLConnection(conexao.get());
+    sqlOutra.setCommandText(QStringLiteral("SELECT * FROM REL_DESPESA WHERE FONTE = '2.659.0000' ORDER BY SUBFUNCAO, ID"));
+    dspOutra.DataSet = &sqlOutra;
+    cdsOutra.SetProvider(&dspOutra);
+    cdsOutra.Open();
+    ppDespesa.setDataSet(&cdsOutra);
+    // The description column hidden, as a layout hides what one of its uses does not show.
+    rel.Detail.Elements[1].Visible = false;
+
+    const auto doc = rel.Prepare();
+    ASSERT_EQ(doc->pages.size(), 1);
+    const QString texto = doc->pages.first().text();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Outros Recursos Vinculados à Saúde")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("Transferências do SUS")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("Vigilância Sanitária")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("3.1.90.11.01.00")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Página 1 de 1")));
+    const QStringList linhas = texto.split(QLatin1Char('\n'));
+    const int total = linhas.indexOf(QStringLiteral("TOTAL GERAL"));
+    ASSERT_GE(total, 0);
+    EXPECT_EQ(linhas.value(total + 1), QStringLiteral("3.000,00"));
+    cdsOutra.Close();
+}

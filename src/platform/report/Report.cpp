@@ -270,6 +270,9 @@ Layouter::Value Layouter::valueOf(const TReportElement &e, int level)
         v.sheet = e.Text;
         break;
     case TReportElementKind::DBText: {
+        // A pipeline without an open data set prints nothing, as an empty one does.
+        if (!e.Pipeline || !e.Pipeline->DataSet() || !e.Pipeline->DataSet()->Active())
+            break;
         TField *f = e.Pipeline->FieldByName(e.FieldName);
         if (f->IsNull()) {
             v.sheet = QString();

@@ -108,9 +108,9 @@ public:
 // Where Print sends the pages.
 enum class TReportDevice { Screen, Printer, PDF, XLSX };
 
+// The preview always shows the pages one below the other.
 struct TPreviewSettings
 {
-    bool Continuous = true;       // pages one below the other
     int ZoomPercentage = 100;
     bool TextSearchEnabled = true;
     bool TextSearchVisible = true;
