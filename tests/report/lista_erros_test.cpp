@@ -6,7 +6,7 @@
 
 #include "fixtures/Installation.h"
 #include "frame/BaseDados.h"
-#include "frame/System_log.h"
+#include "frame/base/System_log.h"
 #include "pcasp/dmPCASP.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Provider.h"
@@ -15,8 +15,8 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportPreview.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/os/Application.h"
+#include "platform/os/Dialogs.h"
 #include "siops/UErros.h"
 
 #include <QApplication>

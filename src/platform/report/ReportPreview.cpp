@@ -1,7 +1,7 @@
 #include "platform/report/ReportPreview.h"
 
 #include "platform/report/ReportOutput.h"
-#include "platform/ui/Application.h"
+#include "platform/os/Application.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
