@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -87,8 +88,10 @@ TEST_F(ListaErrosTeste, PrintShowsThePreviewWithHeaderOnEveryPage)
     tela.BitBtn1->click();
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
 
-    // 150 lines of the memo do not fit on one A4 page below the header.
-    ASSERT_GE(paginas, 2);
+    // 150 lines of 9 points below a 30 mm header: three A4 pages, the first one
+    // starting right below the header.
+    ASSERT_EQ(paginas, 3);
+    EXPECT_EQ(linesWith(pdfText(pdf, 1, 1), {QStringLiteral("Ficha 1 sem fonte de recurso - relação 7")}).size(), 1);
     EXPECT_EQ(pdfInfo(pdf).value(QStringLiteral("Pages")), QString::number(paginas));
     const QString ultima = QStringLiteral("Página %1 de %1").arg(paginas);
     for (int pagina = 1; pagina <= paginas; ++pagina) {
@@ -112,6 +115,12 @@ TEST_F(ListaErrosTeste, PrintShowsThePreviewWithHeaderOnEveryPage)
         anterior = posicao;
     }
     EXPECT_TRUE(linesWith(pdfText(pdf, paginas, paginas), {QStringLiteral("Ficha 150 sem fonte")}).size() == 1);
+
+    // The first page as a picture, kept for a person to look at.
+    QDir().mkpath(QStringLiteral(SIOPS_BINARY_DIR "/screenshots"));
+    const QImage pagina(pdfPageToPng(pdf, 1, 60, dir.filePath(QStringLiteral("erros"))));
+    ASSERT_FALSE(pagina.isNull());
+    pagina.save(QStringLiteral(SIOPS_BINARY_DIR "/screenshots/lista_erros_pagina1.png"));
 
     // The workbook: one row per printed line of the memo.
     const QList<SheetRow> planilha = xlsxRows(xlsx);

@@ -184,12 +184,12 @@ private:
     QStringList groupKeys() const;
     void addRecordToSums(QList<QList<Sums>> &instances, Sums &grand, const QStringList &keys,
                          const QStringList &previous, bool first);
-    Value valueOf(const TReportElement &e, int level);
+    Value valueOf(const TReportElement &e);
     int levelOf(const TReportGroup *group) const;
     void newPage();
     void finishPage();
-    void printBand(const TReportBand &band, int level = -1);
-    void placeBand(const TReportBand &band, int level, bool exportRow);
+    void printBand(const TReportBand &band);
+    void placeBand(const TReportBand &band, bool exportRow);
     void addText(const QRectF &rect, const QString &text, const TReportElement &e);
     int imageIndex(const QByteArray &bytes);
     double bodyBottom() const;
@@ -260,7 +260,7 @@ int Layouter::imageIndex(const QByteArray &bytes)
     return index;
 }
 
-Layouter::Value Layouter::valueOf(const TReportElement &e, int level)
+Layouter::Value Layouter::valueOf(const TReportElement &e)
 {
     Value v;
     switch (e.Kind) {
@@ -301,7 +301,6 @@ Layouter::Value Layouter::valueOf(const TReportElement &e, int level)
             sum = groupSums.at(sumLevel).at(currentInstance.at(sumLevel)).value(e.FieldName);
         else if (sumLevel < 0)
             sum = grandSums.value(e.FieldName);
-        Q_UNUSED(level);
         v.text = FormatFloatBR(e.DisplayFormat, sum);
         v.sheet = sum;
         v.numberFormat = e.DisplayFormat;
@@ -334,7 +333,7 @@ void Layouter::finishPage()
 {
     if (r.PageFooter.Visible && !r.PageFooter.Elements.isEmpty()) {
         y = doc->pageSize.height() - r.Margins.bottom() - r.PageFooter.Height;
-        placeBand(r.PageFooter, -1, false);
+        placeBand(r.PageFooter, false);
     }
 }
 
@@ -346,11 +345,11 @@ void Layouter::newPage()
     bodyOnPage = false;
     y = r.Margins.top();
     if (r.PageHeader.Visible)
-        placeBand(r.PageHeader, -1, false);
+        placeBand(r.PageHeader, false);
     if (doc->pages.size() == 1 && r.Title.Visible)
-        placeBand(r.Title, -1, false);
+        placeBand(r.Title, false);
     if (r.ColumnHeader.Visible) {
-        placeBand(r.ColumnHeader, -1, !columnHeaderExported);
+        placeBand(r.ColumnHeader, !columnHeaderExported);
         columnHeaderExported = true;
     }
 }
@@ -358,16 +357,20 @@ void Layouter::newPage()
 // Prints a body band where it fits, on a new page when it does not; a band
 // taller than a page (a long stretching text) goes on over as many pages as
 // it needs.
-void Layouter::printBand(const TReportBand &band, int level)
+void Layouter::printBand(const TReportBand &band)
 {
     if (!band.Visible || (band.Height <= 0 && band.Elements.isEmpty()))
         return;
-    placeBand(band, level, true);
+    placeBand(band, true);
 }
 
-void Layouter::placeBand(const TReportBand &band, int level, bool exportRow)
+void Layouter::placeBand(const TReportBand &band, bool exportRow)
 {
-    const bool body = band.Kind != TBandKind::PageHeader && band.Kind != TBandKind::PageFooter;
+    // The bands that newPage places (headers, title) and the page footer
+    // stay where they are put; the others flow: they move to a new page when
+    // they do not fit, and their stretching lines run over to further pages.
+    const bool body = band.Kind != TBandKind::PageHeader && band.Kind != TBandKind::PageFooter
+                      && band.Kind != TBandKind::Title && band.Kind != TBandKind::ColumnHeader;
     const double left = r.Margins.left();
 
     // Texts of the band and the lines of its stretching elements.
@@ -383,7 +386,7 @@ void Layouter::placeBand(const TReportBand &band, int level, bool exportRow)
     for (const TReportElement &e : band.Elements) {
         if (!e.Visible)
             continue;
-        Placed p{&e, valueOf(e, level), {}, 0};
+        Placed p{&e, valueOf(e), {}, 0};
         if (e.Stretch && (e.Kind == TReportElementKind::Memo || e.Kind == TReportElementKind::DBText)) {
             p.lines = WrapText(e.Font, p.value.text, e.Rect.width());
             p.lineHeight = LineHeightMm(e.Font);
@@ -402,7 +405,7 @@ void Layouter::placeBand(const TReportBand &band, int level, bool exportRow)
 
     // Spreadsheet rows: the texts of the band, left to right; a stretching
     // text gives one row per printed line.
-    if (exportRow && body) {
+    if (exportRow) {
         QList<TSheetRow> rows(1);
         for (const Placed &p : placed) {
             const TReportElementKind k = p.e->Kind;
@@ -598,12 +601,12 @@ std::shared_ptr<TReportDocument> Layouter::run()
                 // so step back for them.
                 ds->Prior();
                 for (int level = groups.size() - 1; level >= changed; --level)
-                    printBand(groups.at(level)->Footer, level);
+                    printBand(groups.at(level)->Footer);
                 ds->Next();
             }
             for (int level = changed; level < groups.size(); ++level) {
                 ++currentInstance[level];
-                printBand(groups.at(level)->Header, level);
+                printBand(groups.at(level)->Header);
             }
             printBand(r.Detail);
             previous = keys;
@@ -613,7 +616,7 @@ std::shared_ptr<TReportDocument> Layouter::run()
         if (!first) {
             ds->Last();
             for (int level = groups.size() - 1; level >= 0; --level)
-                printBand(groups.at(level)->Footer, level);
+                printBand(groups.at(level)->Footer);
         }
         printBand(r.Summary);
         finishPage();

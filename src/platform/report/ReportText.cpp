@@ -42,8 +42,10 @@ double toMm(double devicePixels)
 
 QFont ToQFont(const TReportFont &font)
 {
+    // No style hint: the system's font matching then picks the nearest
+    // installed face for the family asked for (a fixed-pitch one for
+    // "Courier New", a sans-serif one for "Arial").
     QFont f(font.Family);
-    f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(font.Size);
     f.setBold(font.Bold);
     f.setItalic(font.Italic);
