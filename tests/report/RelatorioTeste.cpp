@@ -97,7 +97,8 @@ void RelatorioTeste::SetUp()
     grupoFonte->Header.AddDBCalc(&ppDespesa, QStringLiteral("VALOR"), QRectF(150, 0, 40, 6), grupoFonte)
         .DisplayFormat = formato;
     grupoFonte->Footer.Height = 6;
-    grupoFonte->Footer.AddLabel(QStringLiteral("Total da Fonte"), QRectF(32, 0, 110, 6));
+    grupoFonte->Footer.AddLabel(QStringLiteral("Total da Fonte"), QRectF(0, 0, 30, 6));
+    grupoFonte->Footer.AddDBText(&ppDespesa, QStringLiteral("NOME_FONTE"), QRectF(32, 0, 110, 6));
     grupoFonte->Footer.AddDBCalc(&ppDespesa, QStringLiteral("VALOR"), QRectF(150, 0, 40, 6), grupoFonte)
         .DisplayFormat = formato;
 

@@ -2,7 +2,8 @@
 // A 100-line expense listing on a real exercise database: three funding
 // sources, two sub-functions in each, one line of -1.234,56, accented
 // descriptions; the layout groups it by source and sub-function with group
-// sums in headers and footers, a grand total and "Página N de M".
+// sums in headers and footers (the source's footer names its source), a
+// grand total and "Página N de M".
 //
 // The rows (all 100,00 except line 50):
 //   lines  1-20  source 1.500.1002 sub-function 301    lines 21-40 the same source, 302

@@ -44,9 +44,13 @@ TEST_F(RelatorioTeste, PdfCarriesGroupsTotalsPagesAndAccents)
                                QStringLiteral("4.000,00")}).size(), 1);
     EXPECT_EQ(linesWith(tudo, {QStringLiteral("1.600.0000"), QStringLiteral("Transferências do SUS"),
                                QStringLiteral("1.665,44")}).size(), 1);
-    EXPECT_EQ(linesWith(tudo, {QStringLiteral("Total da Fonte"), QStringLiteral("4.000,00")}).size(), 1);
-    EXPECT_EQ(linesWith(tudo, {QStringLiteral("Total da Fonte"), QStringLiteral("1.665,44")}).size(), 1);
-    EXPECT_EQ(linesWith(tudo, {QStringLiteral("Total da Fonte"), QStringLiteral("3.000,00")}).size(), 1);
+    // A footer shows the fields of its group's last line, not of the next group's first.
+    EXPECT_EQ(linesWith(tudo, {QStringLiteral("Total da Fonte"), QStringLiteral("Receitas de Impostos - Saúde"),
+                               QStringLiteral("4.000,00")}).size(), 1);
+    EXPECT_EQ(linesWith(tudo, {QStringLiteral("Total da Fonte"), QStringLiteral("Transferências do SUS"),
+                               QStringLiteral("1.665,44")}).size(), 1);
+    EXPECT_EQ(linesWith(tudo, {QStringLiteral("Total da Fonte"), QStringLiteral("Outros Recursos Vinculados à Saúde"),
+                               QStringLiteral("3.000,00")}).size(), 1);
     EXPECT_EQ(linesWith(tudo, {QStringLiteral("Total da Subfunção"), QStringLiteral("2.000,00")}).size(), 2);
     EXPECT_EQ(linesWith(tudo, {QStringLiteral("Total da Subfunção"), QStringLiteral("165,44")}).size(), 1);
     EXPECT_EQ(linesWith(tudo, {QStringLiteral("Total da Subfunção"), QStringLiteral("1.500,00")}).size(), 3);
@@ -58,7 +62,7 @@ TEST_F(RelatorioTeste, PdfCarriesGroupsTotalsPagesAndAccents)
     EXPECT_EQ(linesWith(tudo, {QStringLiteral("3.1.90.11.00.07"), QStringLiteral("Item 007 - Atenção Básica"),
                                QStringLiteral("100,00")}).size(), 1);
     EXPECT_EQ(linesWith(tudo, {QStringLiteral("Vigilância Sanitária")}).size(), 30);
-    EXPECT_EQ(linesWith(tudo, {QStringLiteral("Outros Recursos Vinculados à Saúde")}).size(), 1);
+    EXPECT_EQ(linesWith(tudo, {QStringLiteral("Outros Recursos Vinculados à Saúde")}).size(), 2);
 
     const QString ultima = pdfText(pdf, 3, 3);
     EXPECT_EQ(linesWith(ultima, {QStringLiteral("TOTAL GERAL"), QStringLiteral("8.665,44")}).size(), 1);
