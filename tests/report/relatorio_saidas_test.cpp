@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace reportfiles;
 
@@ -197,6 +198,18 @@ TEST_F(RelatorioTeste, PreviewSearchesAndNavigatesThePages)
     EXPECT_EQ(preview.CurrentPage(), 1);
     preview.btnPrimeira->click();
     EXPECT_EQ(preview.CurrentPage(), 0);
+
+    // Printing asks for the printer first; cancelling prints nothing.
+    QString dialogo;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            dialogo = w->objectName();
+            if (auto *d = qobject_cast<QDialog *>(w))
+                d->reject();
+        }
+    });
+    preview.btnImprimir->click();
+    EXPECT_EQ(dialogo, QStringLiteral("PrintDialog"));
 
     // Saving from the preview writes what the buttons offer.
     preview.SalvarPDF(saida(QStringLiteral("da_visualizacao.pdf")));
