@@ -251,8 +251,12 @@ TGridDrawState TDBGrid::CellState(int row, int column) const
 
 void TDBGrid::DataSetChanged()
 {
-    if (!m_syncing)
-        Refresh();
+    // Reading the records walks the data set, which would end an edit or
+    // insert under way: the grid catches up once the row is posted or
+    // cancelled.
+    if (m_syncing || !m_dataSet || m_dataSet->State() == dsEdit || m_dataSet->State() == dsInsert)
+        return;
+    Refresh();
 }
 
 void TDBGrid::SelectCurrentRecord()
