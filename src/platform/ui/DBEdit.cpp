@@ -4,6 +4,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/EditMask.h"
 
+#include <QFocusEvent>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
@@ -60,4 +61,12 @@ void TDBEdit::TextChanged(bool typed)
     const QString value = EditMask(this).isEmpty() ? text() : EditMaskText(this);
     if (field->AsString() != value)
         field->setAsString(value);
+}
+
+void TDBEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    if (OnExit && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        Application.HandleEvent(this, [this] { OnExit(); });
 }

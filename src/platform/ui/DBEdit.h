@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QString>
+#include <functional>
 
 class TDataSet;
 class TField;
@@ -31,6 +32,13 @@ public:
 
     // Empties the edit (and the field, when the data set is editing).
     void Clear() { clear(); }
+
+    // The focus left the edit for another control of the window (not when
+    // the window itself lost the focus, as when a dialog opens over it).
+    std::function<void()> OnExit;
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void DataChange();
