@@ -246,6 +246,28 @@ TEST_F(DataControlsTest, AChoiceWithNothingToWriteIntoDoesNotStay)
     EXPECT_EQ(cds.State(), dsBrowse);
 }
 
+TEST_F(DataControlsTest, AControlThatGoesLeavesItsDataSetAndHandlersAlone)
+{
+    add(1, 2, "S");
+    int changes = 0;
+    auto *group = new TDBRadioGroup;
+    group->setItems({QStringLiteral("Sim"), QStringLiteral("Não")});
+    group->setValues({QStringLiteral("S"), QStringLiteral("N")});
+    group->setDataSet(&cds);
+    group->setDataField(QStringLiteral("USA_FUNDO"));
+    group->OnChange = [&] { ++changes; };
+    auto *edit = new TDBEdit;
+    edit->setDataSet(&cds);
+    edit->setDataField(QStringLiteral("CODIGO_EMPRESA"));
+    delete group;
+    delete edit;
+    EXPECT_EQ(changes, 0);
+    cds.Edit();
+    cds.FieldByName(QStringLiteral("USA_FUNDO"))->setAsString(QStringLiteral("N"));
+    cds.Post();
+    EXPECT_EQ(changes, 0);
+}
+
 // ---- grid ----------------------------------------------------------------------------
 
 namespace {

@@ -17,7 +17,7 @@ TDBEdit::TDBEdit(QWidget *parent)
 
 TDBEdit::~TDBEdit()
 {
-    m_link.setDataSet(nullptr);
+    // The link lets go of the data set without calling back into this control.
 }
 
 void TDBEdit::DataChange()

@@ -18,7 +18,7 @@ TDBRadioGroup::TDBRadioGroup(QWidget *parent)
 
 TDBRadioGroup::~TDBRadioGroup()
 {
-    m_link.setDataSet(nullptr);
+    // The link lets go of the data set without calling back into this control.
 }
 
 void TDBRadioGroup::setItems(const QStringList &items)

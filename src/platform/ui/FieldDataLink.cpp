@@ -9,7 +9,9 @@ TFieldDataLink::TFieldDataLink(std::function<void()> onDataChange)
 
 TFieldDataLink::~TFieldDataLink()
 {
-    setDataSet(nullptr);
+    // No notification: the control that owns the link is going.
+    if (m_dataSet && m_listener)
+        m_dataSet->RemoveListener(m_listener);
 }
 
 void TFieldDataLink::setDataSet(TDataSet *dataSet)
