@@ -4,9 +4,9 @@
 #include "frame/Dados_Log.h"
 #include "platform/db/Field.h"
 #include "platform/db/SQLDataSet.h"
-#include "platform/ui/Application.h"
+#include "platform/os/Application.h"
 #include "platform/ui/ControlName.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/os/Dialogs.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

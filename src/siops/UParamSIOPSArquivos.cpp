@@ -3,13 +3,13 @@
 #include "frame/BaseDados.h"
 #include "frame/GravaAlteracoes.h"
 #include "frame/LocalizaEmpresa.h"
-#include "frame/Mensagens.h"
+#include "frame/base/Mensagens.h"
 #include "platform/db/Field.h"
-#include "platform/ui/Application.h"
+#include "platform/os/Application.h"
 #include "platform/ui/ControlName.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBRadioGroup.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/os/Dialogs.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

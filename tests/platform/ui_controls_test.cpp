@@ -2,7 +2,7 @@
 // edit masks, the file dialog routine and the check-list box.
 
 #include "platform/os/Exceptions.h"
-#include "platform/ui/Application.h"
+#include "platform/os/Application.h"
 #include "platform/ui/CheckListBox.h"
 #include "platform/ui/ControlName.h"
 #include "platform/ui/EditMask.h"

@@ -4,7 +4,7 @@
 
 #include "platform/db/ClientDataSet.h"
 #include "platform/os/Exceptions.h"
-#include "platform/ui/Application.h"
+#include "platform/os/Application.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBRadioGroup.h"

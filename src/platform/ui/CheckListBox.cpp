@@ -1,6 +1,6 @@
 #include "platform/ui/CheckListBox.h"
 
-#include "platform/ui/Application.h"
+#include "platform/os/Application.h"
 
 TCheckListBox::TCheckListBox(QWidget *parent)
     : QListWidget(parent)

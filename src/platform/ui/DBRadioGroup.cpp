@@ -1,7 +1,7 @@
 #include "platform/ui/DBRadioGroup.h"
 
 #include "platform/db/DataSet.h"
-#include "platform/ui/Application.h"
+#include "platform/os/Application.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>

@@ -1,6 +1,6 @@
 #include "platform/ui/PageControl.h"
 
-#include "platform/ui/Application.h"
+#include "platform/os/Application.h"
 #include "platform/ui/ControlName.h"
 
 #include <QSignalBlocker>
