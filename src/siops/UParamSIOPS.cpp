@@ -5,8 +5,8 @@
 #include "platform/db/Field.h"
 #include "platform/db/SQLDataSet.h"
 #include "platform/os/Application.h"
-#include "platform/ui/ControlName.h"
 #include "platform/os/Dialogs.h"
+#include "platform/ui/ControlName.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -5,11 +5,12 @@
 #include "frame/LocalizaEmpresa.h"
 #include "frame/base/Mensagens.h"
 #include "platform/db/Field.h"
+#include "platform/db/Triplo.h"
 #include "platform/os/Application.h"
+#include "platform/os/Dialogs.h"
 #include "platform/ui/ControlName.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBRadioGroup.h"
-#include "platform/os/Dialogs.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -26,15 +27,10 @@ TFrmParamSIOPSArquivos::TFrmParamSIOPSArquivos(QWidget *parent)
     setWindowTitle(QStringLiteral("Na Geração.."));
     setModal(true);
 
-    sqlParamSIOPS.Name = QStringLiteral("sqlParamSIOPS");
-    sqlParamSIOPS.setSQLConnection(&dm->Conexao);
-    dspParamSIOPS.Name = QStringLiteral("dspParamSIOPS");
-    dspParamSIOPS.DataSet = &sqlParamSIOPS;
+    LigaTriplo(sqlParamSIOPS, dspParamSIOPS, cdsParamSIOPS, &dm->Conexao, QStringLiteral("sqlParamSIOPS"),
+               QStringLiteral("dspParamSIOPS"), QStringLiteral("cdsParamSIOPS"));
     dspParamSIOPS.Options = poAllowCommandText;
     dspParamSIOPS.UpdateMode = upWhereKeyOnly;
-    cdsParamSIOPS.Name = QStringLiteral("cdsParamSIOPS");
-    cdsParamSIOPS.SetProvider(&dspParamSIOPS);
-    cdsParamSIOPS.ProviderName = QStringLiteral("dspParamSIOPS");
 
     lblCabecalho = new QLabel(QStringLiteral("Para os Arquivos ..."), this);
     SetControlName(lblCabecalho, QStringLiteral("lblCabecalho"));

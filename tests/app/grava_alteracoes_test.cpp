@@ -10,8 +10,8 @@
 #include "platform/db/Provider.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/db/SQLDataSet.h"
-#include "platform/os/Exceptions.h"
 #include "platform/os/Dialogs.h"
+#include "platform/os/Exceptions.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -230,6 +230,29 @@ TEST_F(ParametrosGOTest, CancelWritesNothing)
     EXPECT_FALSE(dm->qrCliente.Active());
 }
 
+TEST_F(ParametrosGOTest, AFailedWriteOfTheFlagIsReportedAndTheWindowStays)
+{
+    inst.exec(QStringLiteral(
+        "UPDATE CADCLI SET SIOPS_FONTE = 'N';"
+        "CREATE EXCEPTION E_CADCLI_TESTE 'Cadastro bloqueado pelo teste';"
+        "SET TERM ^ ;"
+        "CREATE TRIGGER CADCLI_TESTE FOR CADCLI ACTIVE BEFORE UPDATE POSITION 10 AS "
+        "BEGIN EXCEPTION E_CADCLI_TESTE; END^"
+        "SET TERM ; ^"));
+    inicia();
+    ASSERT_TRUE(modulo([&](TFrmParamSIOPS *t) {
+        t->chSIOPS_FONTE->click();
+        t->BitBtn1->click();
+        EXPECT_TRUE(t->isVisible()) << "the user sees the error and may try again or cancel";
+        // The program's exception handler shows the engine's text.
+        ASSERT_EQ(dialogs.Shown.size(), 1);
+        EXPECT_TRUE(dialogs.Shown[0].Text.contains(QStringLiteral("Cadastro bloqueado pelo teste")))
+            << dialogs.Shown[0].Text.toStdString();
+    }));
+    EXPECT_EQ(inst.scalar(QStringLiteral("SELECT SIOPS_FONTE FROM CADCLI")).toString(), QStringLiteral("N"));
+    EXPECT_EQ(inst.scalar(QStringLiteral("SELECT COUNT(*) FROM LOG")).toInt(), 0);
+}
+
 // ---- the file settings ------------------------------------------------------
 
 TEST_F(ParametrosTest, ChoosingNoEmptiesTheEntity)

@@ -1,8 +1,8 @@
 // Controls of the widget layer that need no data set: the page control,
 // edit masks, the file dialog routine and the check-list box.
 
-#include "platform/os/Exceptions.h"
 #include "platform/os/Application.h"
+#include "platform/os/Exceptions.h"
 #include "platform/ui/CheckListBox.h"
 #include "platform/ui/ControlName.h"
 #include "platform/ui/EditMask.h"

@@ -3,8 +3,8 @@
 // popup menu, title clicks, default columns and cell states.
 
 #include "platform/db/ClientDataSet.h"
-#include "platform/os/Exceptions.h"
 #include "platform/os/Application.h"
+#include "platform/os/Exceptions.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBRadioGroup.h"
