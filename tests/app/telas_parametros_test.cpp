@@ -265,6 +265,7 @@ TEST_F(ParametrosTest, ChoosingNoEmptiesTheEntity)
         EXPECT_TRUE(t->PAINELEMPRESA->isVisible());
         EXPECT_EQ(t->editempresa->text(), QStringLiteral("2"));
         EXPECT_EQ(t->LABELEMPRESA->text(), QStringLiteral("FUNDO MUNICIPAL DE SAUDE"));
+        ProgramaTest::fotografa(t, QStringLiteral("parametros-arquivos-entidade"));
 
         t->DBRadioGroup2->Button(1)->click();
         EXPECT_FALSE(t->PAINELEMPRESA->isVisible());
