@@ -4,6 +4,7 @@
 // IPCASPDataAccess; the object never writes.
 
 #include "pcasp/PCASPDataAccess.h"
+#include "pcasp/PCASPObjeto.h"
 
 #include <QString>
 #include <memory>
@@ -21,6 +22,14 @@ enum TPCASPUF {
 // TPCASPUF value), without regard to case; -1 when absent.
 int IndiceUF(const QString &UF);
 
+// A funding-source group of FiltroGrupoFonte: 0 to 15 are the groups; 16
+// asks for the union of the groups chosen in a control, 17 for filling a
+// control with the group captions.
+using TTipoGrupoFonte = quint8;
+
+// The caption of a funding-source group; empty for 16, 17 and beyond.
+QString RetornaDescricaoGrupoFonte(TTipoGrupoFonte Tipo);
+
 // The rules interface. Operations are declared in the order of the
 // interface as the rule sets that define them are built.
 class IPCASP
@@ -32,7 +41,20 @@ public:
     virtual QString UFReceita() = 0;
     virtual QString UFDespesa() = 0;
     virtual QString UFPlano() = 0;
+    // Edit mask of the federal (STN) funding-source code.
+    virtual QString MascaraFonteSTN() = 0;
     virtual int DigitosSubdesdobro(const QString &UF) = 0;
+    // SQL conditions over the funding-source columns of the caller's rows.
+    virtual QString FiltroRecursoLivre(const QString &Alias) = 0;
+    virtual QString FiltroCovidEmenda(const QString &Alias, quint8 Tipo, TPCASPObjeto Controle) = 0;
+    virtual QString FiltroEducacaoSaude(const QString &Alias, quint8 Tipo, TPCASPObjeto Controle) = 0;
+    virtual QString FiltroGrupoFonte(const QString &AliasAtual, const QString &AliasAnterior, TTipoGrupoFonte Tipo,
+                                     TPCASPObjeto Controle) = 0;
+    // The complements a funding source admits, into a grid's pick list
+    // (captions), a list of texts (codes) or a combo box (captions).
+    virtual bool ListaComplementoFonte(TPCASPObjeto Destino, const QString &Fonte, const QString &Natureza,
+                                       const QString &Funcao, const QString &Receita, int TipoEmpresa) = 0;
+    virtual bool ListaComplementoPrevidencia(TPCASPObjeto Destino, const QString &Fonte, int TipoEmpresa) = 0;
     virtual bool UtilizaPadrao2022() = 0;
 };
 
@@ -50,7 +72,16 @@ public:
     QString UFReceita() override;
     QString UFDespesa() override;
     QString UFPlano() override;
+    QString MascaraFonteSTN() override;
     int DigitosSubdesdobro(const QString &UF) override;
+    QString FiltroRecursoLivre(const QString &Alias) override;
+    QString FiltroCovidEmenda(const QString &Alias, quint8 Tipo, TPCASPObjeto Controle) override;
+    QString FiltroEducacaoSaude(const QString &Alias, quint8 Tipo, TPCASPObjeto Controle) override;
+    QString FiltroGrupoFonte(const QString &AliasAtual, const QString &AliasAnterior, TTipoGrupoFonte Tipo,
+                             TPCASPObjeto Controle) override;
+    bool ListaComplementoFonte(TPCASPObjeto Destino, const QString &Fonte, const QString &Natureza,
+                               const QString &Funcao, const QString &Receita, int TipoEmpresa) override;
+    bool ListaComplementoPrevidencia(TPCASPObjeto Destino, const QString &Fonte, int TipoEmpresa) override;
     bool UtilizaPadrao2022() override;
 
     // Read by the MG key-field builders; empty for every other state.
