@@ -321,6 +321,11 @@ CREATE TABLE TABCATEC_SUB (
     NOME       VARCHAR(100),
     VALIDO     DM_FLAG DEFAULT 'S',
     IMPORTADO  DM_FLAG DEFAULT 'N',
+    /* The accounts of the commitment events of an entity's own sub-detail. */
+    EMPENHO_DEBITO   VARCHAR(500),
+    EMPENHO_CREDITO  VARCHAR(500),
+    CONTA_VARIACAO   DM_BALCO,
+    CONTA_COMPETEN   DM_BALCO,
     DB         DM_DB,
     CONSTRAINT PK_TABCATEC_SUB PRIMARY KEY (CATECSUB)
 );

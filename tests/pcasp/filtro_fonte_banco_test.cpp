@@ -171,8 +171,9 @@ TEST_F(FiltroFonteBancoTest, EveryOtherFilterPreparesInsideAStatement)
                                                                  << filtro.toStdString();
             }
             const QString livre = regras->FiltroRecursoLivre(QStringLiteral("X"));
-            if (!livre.isEmpty())
+            if (!livre.isEmpty()) {
                 EXPECT_EQ(prepara(umaLinha + livre), QString()) << rotulo << " untied " << livre.toStdString();
+            }
         }
     }
 }
