@@ -159,6 +159,7 @@ public:
     virtual int DigitosSubdesdobro(const QString &UF) = 0;
     // Counterpart of a debit account in a fixed accounting event.
     virtual QString ContaPorEvento(const QString &Conta) = 0;
+    virtual QVariant CamposChaveTCE(int Tipo, const QString &Modo) = 0;
     // Stored contents of an auxiliary file; null when there is none.
     virtual QVariant RetornaArquivoAuxiliar(const QString &NomeArquivo) = 0;
     // SQL conditions over the funding-source columns of the caller's rows.
@@ -210,6 +211,7 @@ public:
     QString MascaraFonteSTN() override;
     int DigitosSubdesdobro(const QString &UF) override;
     QString ContaPorEvento(const QString &Conta) override;
+    QVariant CamposChaveTCE(int Tipo, const QString &Modo) override;
     QVariant RetornaArquivoAuxiliar(const QString &NomeArquivo) override;
     QString FiltroRecursoLivre(const QString &Alias) override;
     bool PartesCatec(const QString &Catec, bool Analitica) override;

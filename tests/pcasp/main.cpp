@@ -1,5 +1,6 @@
-// Test program entry: a QApplication (offscreen under CTest) for the
-// window and data tests, then every GoogleTest case.
+// Test program entry: a QApplication (offscreen unless told otherwise), as
+// the rules fill and read real controls in some cases, then every
+// GoogleTest case. The library itself links no widgets.
 #include <QApplication>
 #include <gtest/gtest.h>
 
