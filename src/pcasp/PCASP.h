@@ -160,6 +160,10 @@ public:
     // Counterpart of a debit account in a fixed accounting event.
     virtual QString ContaPorEvento(const QString &Conta) = 0;
     virtual QVariant CamposChaveTCE(int Tipo, const QString &Modo) = 0;
+    // Key fragments of the balance matrix: select items ("S"), joins ("L"),
+    // grouping items ("G") and, by entity type, key columns ("A").
+    virtual QVariant CamposChaveMSC(int Tipo, const QString &Modo) = 0;
+    virtual QVariant CamposChaveMSCTipoEmpresa(int Tipo, const QString &Modo) = 0;
     // Stored contents of an auxiliary file; null when there is none.
     virtual QVariant RetornaArquivoAuxiliar(const QString &NomeArquivo) = 0;
     // SQL conditions over the funding-source columns of the caller's rows.
@@ -212,6 +216,8 @@ public:
     int DigitosSubdesdobro(const QString &UF) override;
     QString ContaPorEvento(const QString &Conta) override;
     QVariant CamposChaveTCE(int Tipo, const QString &Modo) override;
+    QVariant CamposChaveMSC(int Tipo, const QString &Modo) override;
+    QVariant CamposChaveMSCTipoEmpresa(int Tipo, const QString &Modo) override;
     QVariant RetornaArquivoAuxiliar(const QString &NomeArquivo) override;
     QString FiltroRecursoLivre(const QString &Alias) override;
     bool PartesCatec(const QString &Catec, bool Analitica) override;
