@@ -5,9 +5,11 @@
 #include "frame/base/System_log.h"
 #include "frame/base/classe.cadcli.h"
 #include "frame/base/funcoes.h"
+#include "frame/base/ParametrosConexao.h"
 #include "frame/base/UTCE_verifica.h"
 #include "pcasp/dmPCASP.h"
 #include "platform/db/FirebirdClient.h"
+#include "platform/db/Triplo.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/SysUtils.h"
 #include "platform/os/Dialogs.h"
@@ -25,20 +27,9 @@ const QString kCaptionErroBase = QStringLiteral("Erro na Base de Dados");
 
 void parametrosConexao(TSQLConnection &conexao, bool useUnicode)
 {
-    conexao.DriverName = QStringLiteral("Firebird");
-    conexao.LoginPrompt = false;
+    ParametrosConexaoPadrao(conexao);
     TConnectionParams &p = conexao.Params;
-    p.setValue(QStringLiteral("DriverName"), QStringLiteral("Firebird"));
-    p.setValue(QStringLiteral("User_Name"), QStringLiteral("ZMQXZUT4"));
-    p.setValue(QStringLiteral("Password"), QStringLiteral("qelt"));
-    p.setValue(QStringLiteral("SQLDialect"), QStringLiteral("3"));
-    p.setValue(QStringLiteral("RoleName"), QStringLiteral("RoleName"));
-    p.setValue(QStringLiteral("LocaleCode"), QStringLiteral("0000"));
-    p.setValue(QStringLiteral("BlobSize"), QStringLiteral("-1"));
-    p.setValue(QStringLiteral("CommitRetain"), QStringLiteral("False"));
     p.setValue(QStringLiteral("WaitOnLocks"), QStringLiteral("True"));
-    p.setValue(QStringLiteral("IsolationLevel"), QStringLiteral("ReadCommitted"));
-    p.setValue(QStringLiteral("Trim Char"), QStringLiteral("False"));
     p.setValue(QStringLiteral("ServerCharSet"), QString());
     p.setValue(QStringLiteral("ErrorResourceFile"), QString());
     p.setValue(QStringLiteral("Database"), QString());
@@ -49,13 +40,7 @@ void parametrosConexao(TSQLConnection &conexao, bool useUnicode)
 void triplo(TSQLDataSet &sql, TDataSetProvider &dsp, TClientDataSet &cds, TSQLConnection &conexao,
             const QString &nomeSql, const QString &nomeDsp, const QString &nomeCds)
 {
-    sql.Name = nomeSql;
-    sql.setSQLConnection(&conexao);
-    dsp.Name = nomeDsp;
-    dsp.DataSet = &sql;
-    cds.Name = nomeCds;
-    cds.ProviderName = nomeDsp;
-    cds.SetProvider(&dsp);
+    LigaTriplo(sql, dsp, cds, &conexao, nomeSql, nomeDsp, nomeCds);
 }
 
 // The configuration file as every handler opens it.
@@ -133,12 +118,11 @@ Tdm::Tdm(QObject *AOwner, TApplication &application)
 Tdm::~Tdm()
 {
     DataModuleDestroy();
-    delete cVCad;
-    cVCad = nullptr;
+    cVCad.reset();
     PCASP_OBJ.reset();
     if (currentCadCli() == Cadcli)
         setCurrentCadCli(nullptr);
-    delete Cadcli;
+    FDonoCadcli.reset();
     Cadcli = nullptr;
     if (dm == this) {
         setDefaultClientQuery(nullptr);
@@ -164,7 +148,8 @@ void Tdm::DataModuleCreate()
     if (dmPCASP)
         dmPCASP->PCASP_OBJ = std::make_shared<TPCASP>(est, mexer, std::make_shared<TPCASPDataRERI>(), -1);
 
-    Cadcli = new TCadCli(&Conexao, -1);
+    FDonoCadcli = std::make_unique<TCadCli>(&Conexao, -1);
+    Cadcli = FDonoCadcli.get();
     setCurrentCadCli(Cadcli);
 }
 
@@ -294,9 +279,10 @@ TVerificacoesCadastro *Tdm::clVerificacoesCadastro()
             throw Exception(QStringLiteral("As regras do plano de contas (PCASP) não foram carregadas na "
                                            "inicialização do sistema."));
         const bool utilizaPlanoPadrao = dmPCASP->PCASP_OBJ->UtilizaPlanoPadrao();
-        cVCad = new TVerificacoesCadastro(this, EMPRESA_VERIFICACAO, strConn, strConnPCASP, utilizaPlanoPadrao, -1);
+        cVCad = std::make_unique<TVerificacoesCadastro>(this, EMPRESA_VERIFICACAO, strConn, strConnPCASP,
+                                                        utilizaPlanoPadrao, -1);
     }
-    return cVCad;
+    return cVCad.get();
 }
 
 void Tdm::CaptionForm(QWidget *form)

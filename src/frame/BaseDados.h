@@ -13,6 +13,7 @@
 #include "platform/os/Application.h"
 
 #include <QObject>
+#include <memory>
 
 class QWidget;
 class TCadCli;
@@ -100,7 +101,8 @@ private:
     [[noreturn]] void FalhaInicializacao(const QString &mensagem);
     void ValidaExercicio(const QString &mexer);
 
-    TVerificacoesCadastro *cVCad = nullptr;
+    std::unique_ptr<TVerificacoesCadastro> cVCad;
+    std::unique_ptr<TCadCli> FDonoCadcli;  // owns what Cadcli points to
     TApplication &FApplication;
     TComponentRegistration FRegConexao{QStringLiteral("dm"), QStringLiteral("Conexao"), &Conexao, FApplication};
     TComponentRegistration FRegConexaoSeg{QStringLiteral("dm"), QStringLiteral("ConexaoSeg"), &ConexaoSeg,

@@ -77,8 +77,6 @@ TfrmGerarBimestral::TfrmGerarBimestral(QWidget *parent)
 
 TfrmGerarBimestral::~TfrmGerarBimestral()
 {
-    delete _dmGera;
-    delete FDmSIOPS;
     if (frmGerarBimestral == this)
         frmGerarBimestral = nullptr;
 }
@@ -232,8 +230,9 @@ void TfrmGerarBimestral::MontaTela()
 
 void TfrmGerarBimestral::FormCreate()
 {
-    FDmSIOPS = new TdmSIOPS();
-    _dmGera = new TdmGeraBimestral();
+    // Owned by the screen, freed with it.
+    FDmSIOPS = new TdmSIOPS(this);
+    _dmGera = new TdmGeraBimestral(this);
 }
 
 QString TfrmGerarBimestral::ArquivoConfiguracao()

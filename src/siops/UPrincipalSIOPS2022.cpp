@@ -76,7 +76,6 @@ TfrmPrincipalSIOPS2022::~TfrmPrincipalSIOPS2022()
     // Children go before the module they may read.
     delete mdiArea;
     mdiArea = nullptr;
-    delete FDmSIOPS;
     if (frmPrincipalSIOPS2022 == this)
         frmPrincipalSIOPS2022 = nullptr;
 }
@@ -224,7 +223,8 @@ void TfrmPrincipalSIOPS2022::MontaMenu()
 
 void TfrmPrincipalSIOPS2022::FormCreate()
 {
-    FDmSIOPS = new TdmSIOPS();
+    // Owned by the window, freed with it after its children.
+    FDmSIOPS = new TdmSIOPS(this);
 }
 
 void TfrmPrincipalSIOPS2022::showEvent(QShowEvent *event)

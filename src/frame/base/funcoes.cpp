@@ -1,5 +1,6 @@
 #include "frame/base/funcoes.h"
 
+#include "frame/base/ParametrosConexao.h"
 #include "frame/base/System_log.h"
 #include "frame/base/classe.cadcli.h"
 #include "platform/db/SQLConnection.h"
@@ -315,19 +316,10 @@ bool TESTA_CONEXAO(const QString &arquivo, const QString &codigo)
 
     TSQLConnection conexao;
     conexao.ConnectionName = QStringLiteral("FBConnection");
-    conexao.DriverName = QStringLiteral("Firebird");
     conexao.GetDriverFunc = QStringLiteral("getSQLDriverINTERBASE");
-    conexao.LoginPrompt = false;
-    const QPair<const char *, const char *> parametros[] = {
-        {"DriverName", "Firebird"},      {"User_Name", "ZMQXZUT4"},
-        {"Password", "qelt"},            {"SQLDialect", "3"},
-        {"BlobSize", "-1"},              {"LocaleCode", "0000"},
-        {"IsolationLevel", "ReadCommitted"}, {"RoleName", "RoleName"},
-        {"ErrorResourceFile", ""},       {"CommitRetain", "False"},
-        {"Trim Char", "False"},          {"UseUnicode", "False"},
-    };
-    for (const auto &p : parametros)
-        conexao.Params.setValue(QString::fromLatin1(p.first), QString::fromLatin1(p.second));
+    ParametrosConexaoPadrao(conexao);
+    conexao.Params.setValue(QStringLiteral("ErrorResourceFile"), QString());
+    conexao.Params.setValue(QStringLiteral("UseUnicode"), QStringLiteral("False"));
     conexao.LibraryName = PASTA_MODULO + QStringLiteral("dbxfb.dll");
     conexao.VendorLib = dll;
     conexao.Params.setValue(QStringLiteral("DataBase"), local);

@@ -6,6 +6,7 @@
 #include "platform/os/Application.h"
 #include "siops/engine/ArquivoIMPT.h"
 #include "siops/engine/UdmSIOPS.h"
+#include "platform/db/Triplo.h"
 
 #include <QDate>
 #include <QDir>
@@ -22,13 +23,9 @@ TdmGeraBimestral::TdmGeraBimestral(QObject *owner)
     };
     for (const auto &t : triplas) {
         const QString nome = QLatin1String(t.nome);
-        t.sql->Name = QStringLiteral("sql") + nome;
-        t.dsp->Name = QStringLiteral("dsp") + nome;
-        t.dsp->DataSet = t.sql;
+        LigaTriplo(*t.sql, *t.dsp, *t.cds, nullptr, QStringLiteral("sql") + nome, QStringLiteral("dsp") + nome,
+                   QStringLiteral("cds") + nome);
         t.dsp->Options = poAllowCommandText;
-        t.cds->Name = QStringLiteral("cds") + nome;
-        t.cds->ProviderName = t.dsp->Name;
-        t.cds->SetProvider(t.dsp);
     }
     cdsXMLReceita.Name = QStringLiteral("cdsXMLReceita");
     cdsXMLDespesa.Name = QStringLiteral("cdsXMLDespesa");

@@ -5,6 +5,8 @@
 
 #include "siops/engine/UdmGeraBimestral.h"
 
+#include "platform/db/Triplo.h"
+
 #include "frame/base/BaseDados.Rotinas.h"
 #include "frame/base/funcoes.h"
 #include "platform/os/Exceptions.h"
@@ -20,14 +22,9 @@ const QString kListaDespesa = QStringLiteral("SIOPS_DESPESA_2018.XML");
 void LigaConsulta(TSQLDataSet &sql, TDataSetProvider &dsp, TClientDataSet &cds, const QString &nome,
                   TSQLConnection &conexao)
 {
-    sql.Name = QStringLiteral("sql") + nome;
-    sql.setSQLConnection(&conexao);
-    dsp.Name = QStringLiteral("dsp") + nome;
-    dsp.DataSet = &sql;
+    LigaTriplo(sql, dsp, cds, &conexao, QStringLiteral("sql") + nome, QStringLiteral("dsp") + nome,
+               QStringLiteral("cds") + nome);
     dsp.Options = poAllowCommandText;
-    cds.Name = QStringLiteral("cds") + nome;
-    cds.ProviderName = dsp.Name;
-    cds.SetProvider(&dsp);
     cds.Close();
     cds.setFiltered(false);
     cds.setFilter(QString());
