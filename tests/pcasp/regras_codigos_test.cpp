@@ -3,6 +3,7 @@
 
 #include "pcasp/PCASP.h"
 
+#include "fixtures/Demo.h"
 #include "fixtures/Installation.h"
 #include "platform/db/DataPacket.h"
 #include "platform/db/FirebirdClient.h"
@@ -11,6 +12,8 @@
 #include "QStringPrinter.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 namespace {
 
@@ -401,4 +404,29 @@ TEST_F(RegrasCodigosTest, MovementOfTheEntityInAMonth)
     // The entity goes in as a value: text that would widen the condition
     // is compared whole (and is not an entity number).
     EXPECT_THROW(regras->PossuiMovimentoMes(3, QStringLiteral("3' or '1'='1")), EFirebirdError);
+}
+
+TEST(RegrasCodigosDemo, TheDemoInstallationAnswers)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const fixtures::DemoInstallation demo = fixtures::buildDemoInstallation(pasta.path() + QStringLiteral("/demo"));
+    auto conexao = fixtures::openDatabase(demo.exercisePath);
+    auto conexaoPCASP = fixtures::openDatabase(demo.referencePath);
+    {
+        TPCASP regras(QStringLiteral("ES"), QStringLiteral("2024"),
+                      std::make_shared<TPCASPDataRERI>(conexao.get(), conexaoPCASP.get()), -1);
+        EXPECT_TRUE(regras.UtilizaPCASP());
+        EXPECT_EQ(regras.VersaoEvento(), 2715);
+        EXPECT_EQ(regras.RetornaReceita(QStringLiteral("1.1.1.2.50.0.1.00"))->GetFILTRO_BALCO_PATRIM_V(),
+                  QStringLiteral("BALCO LIKE '4112%'"));
+        EXPECT_EQ(regras.RetornaDespesa(QStringLiteral("3.3.90.30.00"))->GetContaDebito(), QStringLiteral("331110100"));
+        EXPECT_TRUE(regras.PartesCatec(QStringLiteral("3.3.90.30.09"), true));
+        EXPECT_TRUE(regras.PartesCatec(QStringLiteral("3.3.90.30"), false));
+        EXPECT_EQ(regras.FiltroCatec(QStringLiteral("3.3.90.30.09"), QString()), QStringLiteral(" TABCATEC.CATEC LIKE '339030%' "));
+        EXPECT_EQ(regras.ContaPorEvento(QStringLiteral("213110100")), QStringLiteral("213110200"));
+        EXPECT_TRUE(regras.PossuiMovimentoMes(6, QString()));
+    }
+    conexao->Close();
+    conexaoPCASP->Close();
 }
