@@ -132,8 +132,7 @@ private:
     QString FContaDebito;
 };
 
-// The rules interface. Operations are declared in the order of the
-// interface as the rule sets that define them are built.
+// The rules interface; its operations keep the interface's order.
 class IPCASP
 {
 public:
