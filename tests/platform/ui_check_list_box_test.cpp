@@ -38,7 +38,6 @@ TEST(CheckListBox, ItemsAndTheirTicks)
     EXPECT_FALSE(lista.Checked(-1));
     EXPECT_FALSE(lista.Checked(3));
     lista.setChecked(7, true);
-    EXPECT_EQ(lista.Item(7), QString());
     EXPECT_EQ(lista.Count(), 3);
 
     lista.Clear();

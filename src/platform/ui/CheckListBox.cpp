@@ -1,9 +1,24 @@
 #include "platform/ui/CheckListBox.h"
 
+#include "platform/os/Application.h"
+
 TCheckListBox::TCheckListBox(QWidget *parent)
     : QListWidget(parent)
 {
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    OnEvent(this, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
+        if (!m_settingByProgram && OnClickCheck)
+            OnClickCheck(row(item));
+    });
+}
+
+int TCheckListBox::AddItem(const QString &caption)
+{
+    m_settingByProgram = true;
+    auto *item = new QListWidgetItem(caption, this);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+    m_settingByProgram = false;
+    return count() - 1;
 }
 
 void TCheckListBox::Clear()
@@ -11,16 +26,12 @@ void TCheckListBox::Clear()
     clear();
 }
 
-void TCheckListBox::AddItem(const QString &caption)
+QStringList TCheckListBox::Items() const
 {
-    auto *item = new QListWidgetItem(caption, this);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Unchecked);
-}
-
-int TCheckListBox::Count() const
-{
-    return count();
+    QStringList captions;
+    for (int i = 0; i < count(); ++i)
+        captions << item(i)->text();
+    return captions;
 }
 
 bool TCheckListBox::Checked(int index) const
@@ -31,20 +42,10 @@ bool TCheckListBox::Checked(int index) const
 
 void TCheckListBox::setChecked(int index, bool checked)
 {
-    if (QListWidgetItem *it = item(index))
-        it->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-}
-
-QString TCheckListBox::Item(int index) const
-{
-    const QListWidgetItem *it = item(index);
-    return it ? it->text() : QString();
-}
-
-QStringList TCheckListBox::Items() const
-{
-    QStringList items;
-    for (int i = 0; i < count(); ++i)
-        items.append(item(i)->text());
-    return items;
+    QListWidgetItem *it = item(index);
+    if (!it)
+        return;
+    m_settingByProgram = true;
+    it->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    m_settingByProgram = false;
 }

@@ -1,14 +1,14 @@
 #pragma once
-// A list whose items each carry a tick box (the platform's check-list box).
-// An item's index is its position; ticking is the user's or the program's.
+// A check-list box: a list of items, each with its own tick.
 //
-// The operations the rules objects call are invokable through Qt's object
-// model, so that a library without widgets can fill and read the control
-// it is handed (it recognises it by class name, "TCheckListBox").
+// Count, AddItem, Clear and Checked are also invokable through Qt's object
+// model, so that a library without widgets (the chart-of-accounts rules)
+// can fill and read the box it is handed, recognising it by class name.
 
 #include <QListWidget>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class TCheckListBox : public QListWidget
 {
@@ -17,15 +17,19 @@ class TCheckListBox : public QListWidget
 public:
     explicit TCheckListBox(QWidget *parent = nullptr);
 
-    // Removes every item.
+    Q_INVOKABLE int Count() const { return count(); }
+    // Appends an unticked item; returns its index.
+    Q_INVOKABLE int AddItem(const QString &caption);
     Q_INVOKABLE void Clear();
-    // Adds an unticked item at the end.
-    Q_INVOKABLE void AddItem(const QString &caption);
-    Q_INVOKABLE int Count() const;
-    // False for an index outside the list.
+    QStringList Items() const;
+
+    // An index out of range reads as unticked and is ignored when set.
     Q_INVOKABLE bool Checked(int index) const;
     void setChecked(int index, bool checked);
 
-    QString Item(int index) const;  // "" outside the list
-    QStringList Items() const;
+    // After the user ticked or unticked an item (not after setChecked).
+    std::function<void(int index)> OnClickCheck;
+
+private:
+    bool m_settingByProgram = false;
 };
