@@ -127,6 +127,7 @@ Tdm::~Tdm()
     if (dm == this) {
         setDefaultClientQuery(nullptr);
         TPCASPDataRERI::DefineConexoesPadrao(nullptr, nullptr);
+        g_NovaEstruturaReceitaHook = nullptr;
         dm = nullptr;
     }
 }
@@ -140,6 +141,7 @@ void Tdm::DataModuleCreate()
     QString est = qrCliente.FieldByName(QStringLiteral("est"))->AsString();
     ValidaExercicio(mexer);
     PCASP_OBJ = std::make_shared<TPCASP>(est, mexer, std::make_shared<TPCASPDataRERI>(), -1);
+    g_NovaEstruturaReceitaHook = [] { return dm && dm->PCASP_OBJ && dm->PCASP_OBJ->NovaEstruturaReceita(); };
 
     mexer = qrCliente.FieldByName(QStringLiteral("mexer"))->AsString();
     est = qrCliente.FieldByName(QStringLiteral("est"))->AsString();

@@ -347,3 +347,12 @@ QString FILTRO_DB(const QString &alias, const QString &palavra)
     TCadCli *cadcli = currentCadCli();
     return cadcli ? cadcli->FiltraDB(alias, palavra) : QString();
 }
+
+bool (*g_NovaEstruturaReceitaHook)() = nullptr;
+
+bool NOVA_ESTRUTURA_RECEITA()
+{
+    if (!g_NovaEstruturaReceitaHook)
+        throw Exception(QStringLiteral("Regras do plano de contas (PCASP) não disponíveis."));
+    return g_NovaEstruturaReceitaHook();
+}

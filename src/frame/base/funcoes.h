@@ -37,3 +37,10 @@ QString FILTRO_DB(const QString &alias, const QString &palavra);
 QString WithTrailingBackslash(const QString &texto);
 
 bool FolderExists(const QString &caminho);
+
+// Whether the revenue codes follow the structure in force from 2018: the
+// answer of the main data module's rules object. That object lives above
+// this layer, so the main data module installs the question when it
+// creates it (and removes it when it goes); without it this raises.
+bool NOVA_ESTRUTURA_RECEITA();
+extern bool (*g_NovaEstruturaReceitaHook)();
