@@ -17,6 +17,7 @@
 #include "platform/os/Dialogs.h"
 #include "siops/UGeraBimestral.h"
 #include "siops/UPrincipalSIOPS2022.h"
+#include "siops/URelacionarFONTESTN.h"
 #include "siops/engine/UdmSIOPS.h"
 
 #include <QAction>
@@ -123,9 +124,10 @@ TEST_F(ProgramaTest, StartsUpToTheMainWindowWithItsCaptionsAndStatusBar)
     EXPECT_EQ(w->ParmetroFONTESTN1->text(), QStringLiteral("Parâmetros  Módulo"));
     EXPECT_FALSE(w->RelacionamentodaReceitadeDeduoAdmDireta1->isVisible());
     // Screens still to come: present, not offered.
-    for (QAction *a : {w->Relacionamentoda1, w->RelacionamentodaDespesaAdmDireta1, w->RelacionamentodaFONTSTN1,
+    for (QAction *a : {w->Relacionamentoda1, w->RelacionamentodaDespesaAdmDireta1,
                        w->Relatrios1})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_TRUE(w->RelacionamentodaFONTSTN1->isEnabled());
     EXPECT_TRUE(w->ConfiguraesdosArquivos1->isEnabled());
 
     fotografa(w, QStringLiteral("principal"));
@@ -247,7 +249,11 @@ TEST_F(ProgramaTest, GenerationButtonStopsOnRecordsWithoutFundingSource)
     EXPECT_EQ(dialogs.Shown[0].Icon, TMsgIcon::Warning);
     EXPECT_EQ(dialogs.Shown[0].Buttons, QList<TMsgDlgBtn>{mbOK});
     EXPECT_EQ(dm->FILTRO_TELA_STN, QStringLiteral("and D.fonte_stn is NULL "));
-    EXPECT_EQ(telaAberta(), nullptr);
+    // The funding-source relationship screen opens instead, on the two
+    // records the count found.
+    ASSERT_NE(frmRelacionarFONTESTN, nullptr);
+    EXPECT_EQ(telaAberta(), frmRelacionarFONTESTN);
+    EXPECT_EQ(frmRelacionarFONTESTN->StatusBar1Panel0->text(), QStringLiteral("2 Registros Encontrados..."));
     EXPECT_EQ(frmGerarBimestral, nullptr);
     EXPECT_EQ(frmAguardeVista, nullptr);
 }
