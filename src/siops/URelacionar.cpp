@@ -467,14 +467,6 @@ void TFRelacionar::FormShow()
     }
 }
 
-const TFRelacionar::TGrade *TFRelacionar::GradeDe(const TDBGrid *grade) const
-{
-    for (int i = 0; i < 6; ++i)
-        if (FGrades[i].grade == grade)
-            return &FGrades[i];
-    return nullptr;
-}
-
 const TFRelacionar::TGrade *TFRelacionar::GradeVisivelInfo() const
 {
     TTabSheet *tipo = RzPageControlTipo->ActivePage();
@@ -499,25 +491,37 @@ bool TFRelacionar::TemPendencias(const TClientDataSet &cds)
     return cds.Active() && cds.ChangeCount() > 0;
 }
 
-bool TFRelacionar::PerguntaPendentes(bool pendentes)
+QList<const TFRelacionar::TGrade *> TFRelacionar::Pendentes(const TTabSheet *tipo) const
 {
-    RegPendenteSalvar = pendentes;
+    QList<const TGrade *> pendentes;
+    if (RzPageControlTipo->ActivePage() != tipo)
+        return pendentes;
+    for (int i = 0; i < 6; ++i)
+        if (FGrades[i].tipo == tipo && TemPendencias(*FGrades[i].cds))
+            pendentes << &FGrades[i];
+    return pendentes;
+}
+
+bool TFRelacionar::PerguntaPendentes(const QList<const TGrade *> &pendentes)
+{
+    RegPendenteSalvar = !pendentes.isEmpty();
     if (!RegPendenteSalvar)
         return true;
     if (Application.MessageBox(kPendentes, kAtencao, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return true;
-    return Salva();
+    // Yes saves the changes the question was about, on whichever tab of
+    // the page they wait (a "No" earlier leaves them on a tab not shown).
+    bool gravou = true;
+    for (const TGrade *g : pendentes) {
+        RegPendenteSalvar = true;
+        gravou = Salva(*g) && gravou;
+    }
+    return gravou;
 }
 
 void TFRelacionar::PaginaChanging(TPageControl *controle, TTabSheet *tipo, int novoIndice)
 {
-    bool pendentes = false;
-    if (RzPageControlTipo->ActivePage() == tipo) {
-        for (int i = 0; i < 6; ++i)
-            if (FGrades[i].tipo == tipo && TemPendencias(*FGrades[i].cds))
-                pendentes = true;
-    }
-    PerguntaPendentes(pendentes);
+    PerguntaPendentes(Pendentes(tipo));
 
     auto aguarde = MostraAguarde();
     TTabSheet *nova = controle->Pages(novoIndice);
@@ -626,9 +630,9 @@ void TFRelacionar::LimparTodosSIOPS1Click()
     cds.EnableControls();
 }
 
-bool TFRelacionar::Salva()
+bool TFRelacionar::Salva(const TGrade &grade)
 {
-    const TGrade *g = GradeVisivelInfo();
+    const TGrade *g = &grade;
     TClientDataSet &cds = *g->cds;
     auto aguarde = MostraAguarde();
     struct Fim
@@ -660,16 +664,14 @@ bool TFRelacionar::Salva()
 
 void TFRelacionar::btnOKClick()
 {
-    Salva();
+    Salva(*GradeVisivelInfo());
 }
 
 void TFRelacionar::btncancelarClick()
 {
-    const TGrade *g = GradeVisivelInfo();
     // A save that fails keeps the window open with the changes it could not write.
-    if (!PerguntaPendentes(TemPendencias(*g->cds)))
+    if (!PerguntaPendentes(Pendentes(RzPageControlTipo->ActivePage())))
         return;
-    FFechando = true;
     done(mrCancel);
 }
 

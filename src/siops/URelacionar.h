@@ -14,6 +14,7 @@
 #include "siops/RelacionamentoAutomatico.h"
 
 #include <QDialog>
+#include <QList>
 #include <QString>
 
 class QAction;
@@ -101,7 +102,6 @@ public:
 
 private:
     struct TGrade;
-    const TGrade *GradeDe(const TDBGrid *grade) const;
     const TGrade *GradeVisivelInfo() const;
 
     void MontaJanela();
@@ -119,11 +119,14 @@ private:
 
     // Whether the tab's data set has changes not saved.
     static bool TemPendencias(const TClientDataSet &cds);
-    // Asks about the visible tab's pending changes; Yes saves. False when
-    // the save failed, so the changes are still there.
-    bool PerguntaPendentes(bool pendentes);
+    // The tabs of the type page, when it is the one shown, that hold
+    // changes not saved.
+    QList<const TGrade *> Pendentes(const TTabSheet *tipo) const;
+    // Asks about the pending changes; Yes saves them. False when a save
+    // failed, so its changes are still there.
+    bool PerguntaPendentes(const QList<const TGrade *> &pendentes);
     void PaginaChanging(TPageControl *controle, TTabSheet *tipo, int novoIndice);
-    bool Salva();
+    bool Salva(const TGrade &g);
 
     void GradeDrawCell(const TGrade &g, int linha, int coluna, int estado, QColor &fundo, bool &negrito) const;
     bool GradeKeyDown(const TGrade &g, int tecla);
@@ -134,7 +137,6 @@ private:
     TListaSIOPS FLista;
     QString FAno;
     int FErros = 0;
-    bool FFechando = false;
 
 public:
     bool RegPendenteSalvar = false;
