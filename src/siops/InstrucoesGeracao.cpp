@@ -10,28 +10,36 @@
 QString InstrucaoReceita(const QString &ano, const QString &dataInicial, const QString &dataFinal,
                          const QString &filtroUF)
 {
-    // The deductions of the period grouped once by the SIOPS code of the
-    // record they deduct from, joined to the per-code totals: the sums are
-    // those of a sub-select per code (NULL where a code has none).
+    // The per-code totals and the deductions of the period grouped once by
+    // the SIOPS code of the record they deduct from, brought together per
+    // code: a code keeps its row only when it has totals, and its
+    // deductions are those of a sub-select per code (NULL where it has
+    // none; a record without a code matches no deduction). The postings
+    // lead the joins (outer joins that the conditions on A and B make
+    // inner): led by the records, the engine would range over the
+    // year's postings by date once for every record.
     return QStringLiteral(
-               "SELECT M.CODRE, M.ORCADA_INICIAL, M.ORCADA_ATUAL, M.REALIZADO, D.DEDUCOES, D.FUNDEB FROM "
+               "SELECT X.CODRE, SUM(X.ORCADA_INICIAL) AS ORCADA_INICIAL, SUM(X.ORCADA_ATUAL) AS ORCADA_ATUAL, "
+               "SUM(X.REALIZADO) AS REALIZADO, SUM(X.DEDUCOES) AS DEDUCOES, SUM(X.FUNDEB) AS FUNDEB FROM "
                "(SELECT R.conta_siops_2016 AS CODRE, SUM(A.ORCADA_INICIAL) AS ORCADA_INICIAL, "
-               "SUM(A.ORCADA_ATUAL) AS ORCADA_ATUAL, SUM(A.ATUAL) AS REALIZADO "
+               "SUM(A.ORCADA_ATUAL) AS ORCADA_ATUAL, SUM(A.ATUAL) AS REALIZADO, "
+               "CAST(NULL AS NUMERIC(18,2)) AS DEDUCOES, CAST(NULL AS NUMERIC(18,2)) AS FUNDEB, 1 AS TOTAIS "
                "FROM RECEITA_NIVEL('%2','%3') A INNER JOIN RECDIS R ON R.FICHA = A.FICHA "
                "WHERE (R.EXTRA = 'N') AND %4 "
                "GROUP BY R.conta_siops_2016 "
-               "HAVING (SUM(A.ORCADA_INICIAL) <> 0 or SUM(A.ORCADA_ATUAL) <> 0 or (SUM(A.MES) <> 0))) M "
-               "LEFT JOIN "
-               "(SELECT B.conta_siops_2016 AS CODRE, "
+               "HAVING (SUM(A.ORCADA_INICIAL) <> 0 or SUM(A.ORCADA_ATUAL) <> 0 or (SUM(A.MES) <> 0)) "
+               "UNION ALL "
+               "SELECT B.conta_siops_2016, NULL, NULL, NULL, "
                "SUM(IIF((NOT A.CODRE LIKE '95%') AND (NOT A.CODRE LIKE '97%') AND (NOT A.CODRE LIKE '91%'), "
-               "RECEIT.VAREC, NULL)) * -1 AS DEDUCOES, "
-               "SUM(IIF((A.CODRE LIKE '95%') OR (A.CODRE LIKE '97%'), RECEIT.VAREC, NULL)) * -1 AS FUNDEB "
-               "FROM RECEIT INNER JOIN RECDIS A ON A.FICHA = RECEIT.FICHA "
+               "RECEIT.VAREC, NULL)) * -1, "
+               "SUM(IIF((A.CODRE LIKE '95%') OR (A.CODRE LIKE '97%'), RECEIT.VAREC, NULL)) * -1, NULL "
+               "FROM RECEIT LEFT JOIN RECDIS A ON A.FICHA = RECEIT.FICHA "
                "LEFT JOIN DESPES ON DESPES.PKEMP = RECEIT.PKEMP "
-               "INNER JOIN RECDIS B ON B.FICHA = RECEIT.FICHADEDUZ "
-               "WHERE (A.EXTRA = 'N') AND RECEIT.FICHADEDUZ IS NOT NULL "
+               "LEFT JOIN RECDIS B ON B.FICHA = RECEIT.FICHADEDUZ "
+               "WHERE (A.EXTRA = 'N') AND RECEIT.FICHADEDUZ IS NOT NULL AND B.conta_siops_2016 IS NOT NULL "
                "AND RECEIT.DTLAN >= '01.01.%1' AND RECEIT.DTLAN <= '%3' "
-               "GROUP BY B.conta_siops_2016) D ON D.CODRE = M.CODRE "
+               "GROUP BY B.conta_siops_2016) X "
+               "GROUP BY X.CODRE HAVING COUNT(X.TOTAIS) > 0 "
                "ORDER BY 1")
         .arg(ano, dataInicial, dataFinal, filtroUF);
 }
@@ -207,18 +215,21 @@ QString DespesaCusteada(const QString &modalidades, const QString &dataFinal)
 {
     const QString condicoes = QStringLiteral(" AND ") + modalidades
         + QStringLiteral(" AND D.FUNCAO = '10' AND D.EXTRA = 'N' GROUP BY Y.ANO_REF");
+    // The movements lead the joins (outer joins that the conditions on D
+    // make inner): led by the records, the engine would range over the
+    // movements by date once for every record.
     return QStringLiteral("SELECT X.ANO_REF, COALESCE(SUM(X.EMPENHADO),0) AS EMPENHADO, "
                           "COALESCE(SUM(X.LIQUIDADO),0) AS LIQUIDADO, COALESCE(SUM(X.PAGO),0) AS PAGO FROM ("
                           "SELECT Y.ANO_REF, SUM(Y.VADEM) AS EMPENHADO, CAST(NULL AS NUMERIC(18,2)) AS LIQUIDADO, "
                           "CAST(NULL AS NUMERIC(18,2)) AS PAGO FROM DESPES Y "
-                          "INNER JOIN DESDIS D ON D.FICHA = Y.FICHA WHERE Y.DATAE <= '")
+                          "LEFT JOIN DESDIS D ON D.FICHA = Y.FICHA WHERE Y.DATAE <= '")
         + dataFinal + QStringLiteral("'") + condicoes
         + QStringLiteral(" UNION ALL SELECT Y.ANO_REF, NULL, SUM(V.VADEM), NULL FROM VIEWLIQ V "
-                         "INNER JOIN DESPES Y ON Y.PKEMP = V.PKEMP INNER JOIN DESDIS D ON D.FICHA = Y.FICHA "
+                         "LEFT JOIN DESPES Y ON Y.PKEMP = V.PKEMP LEFT JOIN DESDIS D ON D.FICHA = Y.FICHA "
                          "WHERE V.DATAE <= '")
         + dataFinal + QStringLiteral("'") + condicoes
         + QStringLiteral(" UNION ALL SELECT Y.ANO_REF, NULL, NULL, SUM(V.VALOR) FROM RATEIO_PAGAMENTO V "
-                         "INNER JOIN DESPES Y ON Y.PKEMP = V.PKEMP INNER JOIN DESDIS D ON D.FICHA = Y.FICHA "
+                         "LEFT JOIN DESPES Y ON Y.PKEMP = V.PKEMP LEFT JOIN DESDIS D ON D.FICHA = Y.FICHA "
                          "WHERE V.DTLAN <= '")
         + dataFinal + QStringLiteral("'") + condicoes + QStringLiteral(") X GROUP BY X.ANO_REF");
 }
