@@ -1,13 +1,13 @@
 #include "frame/Dados_Log.h"
 
-#include "frame/BaseDados.h"
-#include "frame/System_log.h"
-#include "frame/classe.cadcli.h"
-#include "frame/funcoes.h"
+#include "frame/base/BaseDados.Rotinas.h"
+#include "frame/base/System_log.h"
+#include "frame/base/classe.cadcli.h"
+#include "frame/base/funcoes.h"
 #include "platform/os/Exceptions.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/SysUtils.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/os/Dialogs.h"
 
 #include <QDate>
 #include <QTime>

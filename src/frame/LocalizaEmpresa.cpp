@@ -1,8 +1,8 @@
 #include "frame/LocalizaEmpresa.h"
 
-#include "platform/ui/Application.h"
+#include "platform/os/Application.h"
 #include "platform/ui/DBGrid.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/os/Dialogs.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

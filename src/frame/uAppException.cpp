@@ -1,8 +1,8 @@
 #include "frame/uAppException.h"
 
 #include "platform/db/SQLConnection.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/os/Application.h"
+#include "platform/os/Dialogs.h"
 
 #include <QApplication>
 #include <QThread>

@@ -7,11 +7,13 @@
 // same databases and requires the same source rows, working tables and
 // files.
 
-#include "siops/UdmGeraBimestral.h"
+#include "siops/engine/UdmGeraBimestral.h"
+
+#include "geracao_ambiente.h"
 
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/SQLDataSet.h"
-#include "siops/UdmSIOPS.h"
+#include "siops/engine/UdmSIOPS.h"
 
 #include <QDir>
 #include <QFile>
@@ -213,7 +215,7 @@ inline void ConfereDiferencial(const QString &pasta, int bimestre, const QString
         g.CAMINHO_ARQUIVO = saida;
         g.DATA_INICIAL = QStringLiteral("01.01.") + dataFinal.right(4);
         g.DATA_FINAL = dataFinal;
-        g.CALCULA_ARQUIVO();
+        GeraComoTela(g);
         return saida;
     };
     TdmGeraBimestral programa;

@@ -7,7 +7,7 @@
 
 #include "fixtures/Demo.h"
 #include "fixtures/Synthetic.h"
-#include "siops/InstrucoesGeracao.h"
+#include "siops/engine/InstrucoesGeracao.h"
 
 using namespace secoes;
 using diferencial::ConfereDiferencial;
