@@ -682,7 +682,9 @@ END^
 
 /* Commitments still unpaid at DATA: APAGAR = committed - paid, PROCESSADO =
    liquidated - paid, NPROCESSADO = committed - liquidated (positions as in
-   CALCULA_SITUACAO). Rows whose three amounts are zero are left out. */
+   CALCULA_SITUACAO). Rows whose three amounts are zero are left out. The
+   grouped positions meet their commitments through a join on expressions,
+   which the engine hashes instead of looking every commitment up. */
 CREATE PROCEDURE CALCULA_APAGAR (DATA DATE)
 RETURNS (
     PKEMP        INTEGER,
@@ -715,7 +717,7 @@ BEGIN
                       UNION ALL
                       SELECT P.PKEMP, 0, 0, P.VALOR FROM RATEIO_PAGAMENTO P WHERE P.DTLAN <= :DATA) M
                GROUP BY M.PKEMP) X
-        LEFT JOIN DESPES E ON E.PKEMP = X.PKEMP
+        JOIN DESPES E ON E.PKEMP + 0 = X.PKEMP + 0
         LEFT JOIN DESDIS D ON D.FICHA = E.FICHA
        WHERE E.PKEMP_ANULADO IS NULL AND E.DATAE <= :DATA
         INTO :PKEMP, :EMPRESA, :NEMPG, :FICHA, :CATEC, :DB, :PROCESSADO_ANTES,

@@ -178,6 +178,76 @@ private:
     }
 };
 
+// The unpaid-commitment procedure as it was before its commitments were
+// joined by hashing, under another name: its rows are the reference of
+// the procedure the databases get now.
+inline const QString kCalculaApagarAnterior = QStringLiteral(R"SQL(SET TERM ^ ;
+CREATE PROCEDURE CALCULA_APAGAR_ANTERIOR (DATA DATE)
+RETURNS (
+    PKEMP        INTEGER,
+    EMPRESA      INTEGER,
+    NEMPG        INTEGER,
+    APAGAR       NUMERIC(15,2),
+    PROCESSADO   NUMERIC(15,2),
+    NPROCESSADO  NUMERIC(15,2),
+    FICHA        INTEGER,
+    CATEC        VARCHAR(12),
+    DB           INTEGER)
+AS
+DECLARE VARIABLE PROCESSADO_ANTES SMALLINT;
+DECLARE VARIABLE EMPENHADO NUMERIC(15,2);
+DECLARE VARIABLE LIQUIDADO NUMERIC(15,2);
+DECLARE VARIABLE PAGO NUMERIC(15,2);
+BEGIN
+  FOR SELECT X.PKEMP, COALESCE(E.EMPRESA, D.EMPRESA), E.NEMPG, E.FICHA,
+             COALESCE(E.CATEC, D.CATEC), E.DB,
+             IIF(D.EXTRA = 'S' AND D.RPROC = 'S', 1, 0),
+             X.EMPENHADO, X.LIQUIDADO, X.PAGO
+        FROM (SELECT M.PKEMP, SUM(M.EMPENHADO) AS EMPENHADO, SUM(M.LIQUIDADO) AS LIQUIDADO, SUM(M.PAGO) AS PAGO
+                FROM (SELECT COALESCE(A.PKEMP_ANULADO, A.PKEMP) AS PKEMP,
+                             CAST(A.VADEM AS NUMERIC(18,2)) AS EMPENHADO,
+                             CAST(0 AS NUMERIC(18,2)) AS LIQUIDADO, CAST(0 AS NUMERIC(18,2)) AS PAGO
+                        FROM DESPES A
+                       WHERE A.DATAE <= :DATA
+                      UNION ALL
+                      SELECT L.PKEMP, 0, L.VALIQ, 0 FROM DESLIQ L WHERE L.DATAL <= :DATA
+                      UNION ALL
+                      SELECT P.PKEMP, 0, 0, P.VALOR FROM RATEIO_PAGAMENTO P WHERE P.DTLAN <= :DATA) M
+               GROUP BY M.PKEMP) X
+        LEFT JOIN DESPES E ON E.PKEMP = X.PKEMP
+        LEFT JOIN DESDIS D ON D.FICHA = E.FICHA
+       WHERE E.PKEMP_ANULADO IS NULL AND E.DATAE <= :DATA
+        INTO :PKEMP, :EMPRESA, :NEMPG, :FICHA, :CATEC, :DB, :PROCESSADO_ANTES,
+             :EMPENHADO, :LIQUIDADO, :PAGO
+  DO
+  BEGIN
+    IF (PROCESSADO_ANTES = 1) THEN
+      LIQUIDADO = EMPENHADO;
+    APAGAR = EMPENHADO - PAGO;
+    PROCESSADO = LIQUIDADO - PAGO;
+    NPROCESSADO = EMPENHADO - LIQUIDADO;
+    IF (APAGAR <> 0 OR PROCESSADO <> 0 OR NPROCESSADO <> 0) THEN
+      SUSPEND;
+  END
+END^
+
+SET TERM ; ^)SQL");
+
+// The rows of both procedures for each date, ordered by commitment;
+// `exec` runs a script on the database of `conexao`.
+inline void ConfereCalculaApagar(TSQLConnection &conexao, const std::function<void(const QString &)> &exec,
+                                 const QStringList &datas, const std::string &contexto)
+{
+    exec(kCalculaApagarAnterior);
+    for (const QString &data : datas) {
+        const QString sql = QStringLiteral("SELECT * FROM %1('") + data + QStringLiteral("') ORDER BY PKEMP");
+        const QStringList anteriores = Linhas(conexao, sql.arg(QStringLiteral("CALCULA_APAGAR_ANTERIOR")));
+        EXPECT_GT(anteriores.size(), 1) << contexto << " " << data.toStdString();
+        EXPECT_EQ(Linhas(conexao, sql.arg(QStringLiteral("CALCULA_APAGAR"))), anteriores)
+            << contexto << " " << data.toStdString();
+    }
+}
+
 // What a run leaves to compare: the source rows of the revenue and the
 // working tables of the rewritten sections.
 inline QList<QStringList> Tabelas(TdmGeraBimestral &g)

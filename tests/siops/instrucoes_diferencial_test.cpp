@@ -200,6 +200,15 @@ TEST_P(BordasTest, SameRowsTablesAndFilesAsTheGivenStatements)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_P(BordasTest, UnpaidCommitmentsProcedureGivesTheRowsOfItsFormerBody)
+{
+    auto conexao = inst.connect();
+    diferencial::ConfereCalculaApagar(
+        *conexao, [&](const QString &sql) { inst.exec(sql); },
+        {QStringLiteral("31.12.") + Y(1), DataFinal(exercicio, 1), DataFinal(exercicio, 3), DataFinal(exercicio, 6)},
+        "bordas");
+}
+
 // 2021 is the last exercise of the old code structure, its next exercise
 // the first of the new one.
 INSTANTIATE_TEST_SUITE_P(Exercicios, BordasTest, ::testing::Values(2021, 2024));
@@ -287,4 +296,7 @@ TEST(SinteticaDiferencialTest, BenchmarkExerciseAsWithTheGivenStatements)
     ConfereDiferencial(pasta.path() + QLatin1Char('/'), 6, QStringLiteral("31.12.2024"), "sintetica");
     EXPECT_EQ(dialogs.texts(), QStringList(4, kSucesso));
     EXPECT_TRUE(ambiente.erros.isEmpty()) << ambiente.erros.join(QLatin1Char('\n')).toStdString();
+    auto conexao = inst.connect();
+    diferencial::ConfereCalculaApagar(*conexao, [&](const QString &sql) { inst.exec(sql); },
+                                      {QStringLiteral("30.06.2024"), QStringLiteral("31.12.2024")}, "sintetica");
 }

@@ -14,10 +14,10 @@ QString InstrucaoReceita(const QString &ano, const QString &dataInicial, const Q
     // the SIOPS code of the record they deduct from, brought together per
     // code: a code keeps its row only when it has totals, and its
     // deductions are those of a sub-select per code (NULL where it has
-    // none; a record without a code matches no deduction). The postings
-    // lead the joins (outer joins that the conditions on A and B make
-    // inner): led by the records, the engine would range over the
-    // year's postings by date once for every record.
+    // none; a record without a code matches no deduction). The join keys
+    // are expressions (+ 0) so that no index serves them: the engine then
+    // joins by hashing the records instead of ranging over the year's
+    // postings by date once for every record.
     return QStringLiteral(
                "SELECT X.CODRE, SUM(X.ORCADA_INICIAL) AS ORCADA_INICIAL, SUM(X.ORCADA_ATUAL) AS ORCADA_ATUAL, "
                "SUM(X.REALIZADO) AS REALIZADO, SUM(X.DEDUCOES) AS DEDUCOES, SUM(X.FUNDEB) AS FUNDEB FROM "
@@ -33,9 +33,9 @@ QString InstrucaoReceita(const QString &ano, const QString &dataInicial, const Q
                "SUM(IIF((NOT A.CODRE LIKE '95%') AND (NOT A.CODRE LIKE '97%') AND (NOT A.CODRE LIKE '91%'), "
                "RECEIT.VAREC, NULL)) * -1, "
                "SUM(IIF((A.CODRE LIKE '95%') OR (A.CODRE LIKE '97%'), RECEIT.VAREC, NULL)) * -1, NULL "
-               "FROM RECEIT LEFT JOIN RECDIS A ON A.FICHA = RECEIT.FICHA "
+               "FROM RECEIT INNER JOIN RECDIS A ON A.FICHA + 0 = RECEIT.FICHA + 0 "
+               "INNER JOIN RECDIS B ON B.FICHA + 0 = RECEIT.FICHADEDUZ + 0 "
                "LEFT JOIN DESPES ON DESPES.PKEMP = RECEIT.PKEMP "
-               "LEFT JOIN RECDIS B ON B.FICHA = RECEIT.FICHADEDUZ "
                "WHERE (A.EXTRA = 'N') AND RECEIT.FICHADEDUZ IS NOT NULL AND B.conta_siops_2016 IS NOT NULL "
                "AND RECEIT.DTLAN >= '01.01.%1' AND RECEIT.DTLAN <= '%3' "
                "GROUP BY B.conta_siops_2016) X "
@@ -94,7 +94,8 @@ QString Agrupada(const TOrigemTipos &o)
 
 // The grouped rows of every source are matched to the types whose funding
 // sources they belong to (a row may belong to more than one) and summed
-// per type and column.
+// per type and column. The sources join on expressions (+ 0), which the
+// engine joins by hashing rather than by looking up every row.
 QString PorTipo(const TdmGeraBimestral &g, const QList<TOrigemTipos> &origens, const QList<TColunaTipos> &colunas)
 {
     QStringList agrupadas;
@@ -134,7 +135,7 @@ QList<TColunaTipos> Pares(int primeiroPar, int ultimoPar, int anoDoPar0)
 }
 
 const QString kAno = QStringLiteral("COALESCE(DESPES.ANO_RESTO,EXTRACT(YEAR FROM DESPES.DATAE))");
-const QString kDespesDesdis = QStringLiteral("DESPES INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA");
+const QString kDespesDesdis = QStringLiteral("DESPES INNER JOIN DESDIS ON DESDIS.FICHA + 0 = DESPES.FICHA + 0");
 
 } // namespace
 
@@ -144,7 +145,8 @@ QString InstrucaoRestosInscritos(const TdmGeraBimestral &g)
         QStringLiteral("1"), QStringLiteral("NULL"), QStringLiteral("NULL"), QStringLiteral("A.PROCESSADO"),
         QStringLiteral("A.NPROCESSADO"),
         QStringLiteral("CALCULA_APAGAR('31.12.'||(SELECT MEXER FROM CADCLI)) A "
-                       "INNER JOIN DESPES ON DESPES.PKEMP = A.PKEMP INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA"),
+                       "INNER JOIN DESPES ON DESPES.PKEMP + 0 = A.PKEMP + 0 "
+                       "INNER JOIN DESDIS ON DESDIS.FICHA + 0 = DESPES.FICHA + 0"),
         QStringLiteral("((DESDIS.CFPRO LIKE '10%' AND DESDIS.EXTRA = 'N') OR (DESPES.CFPRO_ANT LIKE '10%' AND "
                        "DESDIS.EXTRA = 'S'))")};
     const TOrigemTipos empenhos{
@@ -163,8 +165,8 @@ QString InstrucaoRestosPagos(const TdmGeraBimestral &g)
     const TOrigemTipos pagamentos{
         QStringLiteral("2"), QStringLiteral("DESDIS.RPROC"), kAno, QStringLiteral("RATEIO_PAGAMENTO.VALOR"),
         QStringLiteral("NULL"),
-        QStringLiteral("RATEIO_PAGAMENTO INNER JOIN DESPES ON DESPES.PKEMP = RATEIO_PAGAMENTO.PKEMP "
-                       "INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA"),
+        QStringLiteral("RATEIO_PAGAMENTO INNER JOIN DESPES ON DESPES.PKEMP + 0 = RATEIO_PAGAMENTO.PKEMP + 0 "
+                       "INNER JOIN DESDIS ON DESDIS.FICHA + 0 = DESPES.FICHA + 0"),
         QStringLiteral("RATEIO_PAGAMENTO.DTLAN <= '") + g.DATA_FINAL
             + QStringLiteral("' AND DESDIS.EXTRA = 'S' AND DESDIS.BALCO LIKE '3211%' AND DESPES.CFPRO_ANT LIKE '10%'")};
     return PorTipo(g, {pagamentos}, Pares(0, 8, ANO_EXERCICIO - 1));
@@ -215,22 +217,22 @@ QString DespesaCusteada(const QString &modalidades, const QString &dataFinal)
 {
     const QString condicoes = QStringLiteral(" AND ") + modalidades
         + QStringLiteral(" AND D.FUNCAO = '10' AND D.EXTRA = 'N' GROUP BY Y.ANO_REF");
-    // The movements lead the joins (outer joins that the conditions on D
-    // make inner): led by the records, the engine would range over the
-    // movements by date once for every record.
+    // The join keys are expressions (+ 0) so that no index serves them:
+    // the engine then joins by hashing the smaller side instead of ranging
+    // over the movements by date once for every record.
     return QStringLiteral("SELECT X.ANO_REF, COALESCE(SUM(X.EMPENHADO),0) AS EMPENHADO, "
                           "COALESCE(SUM(X.LIQUIDADO),0) AS LIQUIDADO, COALESCE(SUM(X.PAGO),0) AS PAGO FROM ("
                           "SELECT Y.ANO_REF, SUM(Y.VADEM) AS EMPENHADO, CAST(NULL AS NUMERIC(18,2)) AS LIQUIDADO, "
                           "CAST(NULL AS NUMERIC(18,2)) AS PAGO FROM DESPES Y "
-                          "LEFT JOIN DESDIS D ON D.FICHA = Y.FICHA WHERE Y.DATAE <= '")
+                          "INNER JOIN DESDIS D ON D.FICHA + 0 = Y.FICHA + 0 WHERE Y.DATAE <= '")
         + dataFinal + QStringLiteral("'") + condicoes
         + QStringLiteral(" UNION ALL SELECT Y.ANO_REF, NULL, SUM(V.VADEM), NULL FROM VIEWLIQ V "
-                         "LEFT JOIN DESPES Y ON Y.PKEMP = V.PKEMP LEFT JOIN DESDIS D ON D.FICHA = Y.FICHA "
-                         "WHERE V.DATAE <= '")
+                         "INNER JOIN DESPES Y ON Y.PKEMP + 0 = V.PKEMP + 0 "
+                         "INNER JOIN DESDIS D ON D.FICHA + 0 = Y.FICHA + 0 WHERE V.DATAE <= '")
         + dataFinal + QStringLiteral("'") + condicoes
         + QStringLiteral(" UNION ALL SELECT Y.ANO_REF, NULL, NULL, SUM(V.VALOR) FROM RATEIO_PAGAMENTO V "
-                         "LEFT JOIN DESPES Y ON Y.PKEMP = V.PKEMP LEFT JOIN DESDIS D ON D.FICHA = Y.FICHA "
-                         "WHERE V.DTLAN <= '")
+                         "INNER JOIN DESPES Y ON Y.PKEMP + 0 = V.PKEMP + 0 "
+                         "INNER JOIN DESDIS D ON D.FICHA + 0 = Y.FICHA + 0 WHERE V.DTLAN <= '")
         + dataFinal + QStringLiteral("'") + condicoes + QStringLiteral(") X GROUP BY X.ANO_REF");
 }
 
