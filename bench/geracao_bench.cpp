@@ -354,12 +354,6 @@ int main(int argc, char **argv)
             });
         });
         Progresso(QStringLiteral("base gerada"));
-        if (const char *copia = std::getenv("BENCH_COPIA")) {
-            inst.releaseDatabases();
-            QFile::remove(QString::fromLocal8Bit(copia));
-            QFile::copy(inst.databasePath(), QString::fromLocal8Bit(copia));
-            return 0;
-        }
         FimProgresso();
         std::printf("base gerada em %.1f s [alvo em --grande < 180 s]\n", carga.wall / 1000.0);
 
@@ -416,13 +410,6 @@ int main(int argc, char **argv)
         // load on the machine does not count as the database's time.
         const std::array<QList<TInstrucao>, kSecoes> instrucoes = InstrucoesDaExecucao(g, *conexao, *conexaoSeg);
         std::array<Tempo, kSecoes> banco{};
-        if (const char *dump = std::getenv("BENCH_DUMP")) {
-            QFile f(QString::fromLocal8Bit(dump));
-            f.open(QIODevice::WriteOnly);
-            for (int s = 0; s < kSecoes; ++s)
-                for (const TInstrucao &i : instrucoes[s])
-                    f.write("-- " + QByteArray(kNomesSecao[s]) + "\n" + i.sql.toUtf8() + ";\n");
-        }
         for (int s = 0; s < kSecoes; ++s) {
             Progresso(QStringLiteral("medindo as instrucoes: %1").arg(QLatin1String(kNomesSecao[s])));
             double gasto = 0;
@@ -463,17 +450,6 @@ int main(int argc, char **argv)
             }
         }
 
-        if (const char *arq = std::getenv("BENCH_SQL")) {
-            QFile f(QString::fromLocal8Bit(arq));
-            f.open(QIODevice::ReadOnly);
-            for (const QByteArray &sql : f.readAll().split('@')) {
-                if (sql.trimmed().isEmpty()) continue;
-                const QString texto = QString::fromUtf8(sql).replace(QStringLiteral("%DI"), g.DATA_INICIAL).replace(QStringLiteral("%DF"), g.DATA_FINAL).replace(QStringLiteral("%UF"), FILTRO_RECEITA_UF);
-                Executa(*conexao, texto);
-                const Tempo t1 = mede([&] { Executa(*conexao, texto); });
-                std::printf("SQL %.1f ms: %s\n", t1.wall, qPrintable(texto.left(100)));
-            }
-        }
         const double memoria = picoMemoriaMB();
         Progresso(QStringLiteral("medicao terminada"));
         FimProgresso();
