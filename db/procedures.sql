@@ -547,7 +547,9 @@ END^
    collected from 1 January of DATA_FINAL's year to DATA_FINAL; MES:
    collected from DATA_INICIAL to DATA_FINAL. Deduction records carry their
    (negative) deductions like any other record. The records, the forecast
-   changes and the postings are read once each and grouped together. */
+   changes and the postings are read once each and grouped together; the
+   postings are summed per record first, so that the final grouping sorts
+   a row per record rather than a row per posting. */
 CREATE PROCEDURE RECEITA_NIVEL (DATA_INICIAL DATE, DATA_FINAL DATE)
 RETURNS (
     FICHA           INTEGER,
@@ -572,10 +574,11 @@ BEGIN
                WHERE P.DTLAN BETWEEN :INICIO AND :DATA_FINAL
               UNION ALL
               SELECT L.FICHA, 0, 0,
-                     IIF(L.DTLAN >= :INICIO, L.VAREC, 0),
-                     IIF(L.DTLAN >= :DATA_INICIAL, L.VAREC, 0)
+                     SUM(IIF(L.DTLAN >= :INICIO, L.VAREC, 0)),
+                     SUM(IIF(L.DTLAN >= :DATA_INICIAL, L.VAREC, 0))
                 FROM RECEIT L
-               WHERE L.DTLAN BETWEEN :DESDE AND :DATA_FINAL) X
+               WHERE L.DTLAN BETWEEN :DESDE AND :DATA_FINAL
+               GROUP BY L.FICHA) X
        GROUP BY X.FICHA
         INTO :FICHA, :ORCADA_INICIAL, :ORCADA_ATUAL, :ATUAL, :MES
   DO
@@ -683,8 +686,9 @@ END^
 /* Commitments still unpaid at DATA: APAGAR = committed - paid, PROCESSADO =
    liquidated - paid, NPROCESSADO = committed - liquidated (positions as in
    CALCULA_SITUACAO). Rows whose three amounts are zero are left out. The
-   grouped positions meet their commitments through a join on expressions,
-   which the engine hashes instead of looking every commitment up. */
+   grouped positions meet their commitments, and these their records (which
+   the foreign key guarantees), through joins on expressions, which the
+   engine hashes instead of looking every commitment up. */
 CREATE PROCEDURE CALCULA_APAGAR (DATA DATE)
 RETURNS (
     PKEMP        INTEGER,
@@ -718,7 +722,7 @@ BEGIN
                       SELECT P.PKEMP, 0, 0, P.VALOR FROM RATEIO_PAGAMENTO P WHERE P.DTLAN <= :DATA) M
                GROUP BY M.PKEMP) X
         JOIN DESPES E ON E.PKEMP + 0 = X.PKEMP + 0
-        LEFT JOIN DESDIS D ON D.FICHA = E.FICHA
+        JOIN DESDIS D ON D.FICHA + 0 = E.FICHA + 0
        WHERE E.PKEMP_ANULADO IS NULL AND E.DATAE <= :DATA
         INTO :PKEMP, :EMPRESA, :NEMPG, :FICHA, :CATEC, :DB, :PROCESSADO_ANTES,
              :EMPENHADO, :LIQUIDADO, :PAGO

@@ -178,9 +178,10 @@ private:
     }
 };
 
-// The unpaid-commitment procedure as it was before its commitments were
-// joined by hashing, under another name: its rows are the reference of
-// the procedure the databases get now.
+// The amount procedures as they were before they were made to read less,
+// each under another name: their rows are the reference of the procedures
+// the databases get now. The unpaid-commitment procedure before its
+// commitments were joined by hashing:
 inline const QString kCalculaApagarAnterior = QStringLiteral(R"SQL(SET TERM ^ ;
 CREATE PROCEDURE CALCULA_APAGAR_ANTERIOR (DATA DATE)
 RETURNS (
@@ -233,19 +234,80 @@ END^
 
 SET TERM ; ^)SQL");
 
-// The rows of both procedures for each date, ordered by commitment;
-// `exec` runs a script on the database of `conexao`.
-inline void ConfereCalculaApagar(TSQLConnection &conexao, const std::function<void(const QString &)> &exec,
-                                 const QStringList &datas, const std::string &contexto)
+// The revenue procedure as it was before the postings were summed per
+// record ahead of the final grouping.
+inline const QString kReceitaNivelAnterior = QStringLiteral(R"SQL(SET TERM ^ ;
+CREATE PROCEDURE RECEITA_NIVEL_ANTERIOR (DATA_INICIAL DATE, DATA_FINAL DATE)
+RETURNS (
+    FICHA           INTEGER,
+    ORCADA_INICIAL  NUMERIC(15,2),
+    ORCADA_ATUAL    NUMERIC(15,2),
+    ATUAL           NUMERIC(15,2),
+    MES             NUMERIC(15,2))
+AS
+DECLARE VARIABLE INICIO DATE;
+DECLARE VARIABLE DESDE DATE;
+BEGIN
+  INICIO = DATEADD(-EXTRACT(YEARDAY FROM DATA_FINAL) DAY TO DATA_FINAL);
+  DESDE = IIF(DATA_INICIAL < INICIO, DATA_INICIAL, INICIO);
+  FOR SELECT X.FICHA, SUM(X.INICIAL), SUM(X.INICIAL) + SUM(X.ALTERACAO), SUM(X.ATUAL), SUM(X.MES)
+        FROM (SELECT R.FICHA,
+                     CAST(R.PREVISAO AS NUMERIC(18,2)) AS INICIAL, CAST(0 AS NUMERIC(18,2)) AS ALTERACAO,
+                     CAST(0 AS NUMERIC(18,2)) AS ATUAL, CAST(0 AS NUMERIC(18,2)) AS MES
+                FROM RECDIS R
+              UNION ALL
+              SELECT P.FICHA, 0, P.VALOR, 0, 0
+                FROM RECALP P
+               WHERE P.DTLAN BETWEEN :INICIO AND :DATA_FINAL
+              UNION ALL
+              SELECT L.FICHA, 0, 0,
+                     IIF(L.DTLAN >= :INICIO, L.VAREC, 0),
+                     IIF(L.DTLAN >= :DATA_INICIAL, L.VAREC, 0)
+                FROM RECEIT L
+               WHERE L.DTLAN BETWEEN :DESDE AND :DATA_FINAL) X
+       GROUP BY X.FICHA
+        INTO :FICHA, :ORCADA_INICIAL, :ORCADA_ATUAL, :ATUAL, :MES
+  DO
+    SUSPEND;
+END^
+
+SET TERM ; ^)SQL");
+
+// The rows of a procedure and of its former body (created by `script`
+// under the name `nome` + "_ANTERIOR" through `exec`) for each argument
+// list, ordered by `ordem`.
+inline void ConfereProcedimento(TSQLConnection &conexao, const std::function<void(const QString &)> &exec,
+                                const QString &script, const QString &nome, const QString &ordem,
+                                const QStringList &argumentos, const std::string &contexto)
 {
-    exec(kCalculaApagarAnterior);
-    for (const QString &data : datas) {
-        const QString sql = QStringLiteral("SELECT * FROM %1('") + data + QStringLiteral("') ORDER BY PKEMP");
-        const QStringList anteriores = Linhas(conexao, sql.arg(QStringLiteral("CALCULA_APAGAR_ANTERIOR")));
-        EXPECT_GT(anteriores.size(), 1) << contexto << " " << data.toStdString();
-        EXPECT_EQ(Linhas(conexao, sql.arg(QStringLiteral("CALCULA_APAGAR"))), anteriores)
-            << contexto << " " << data.toStdString();
+    exec(script);
+    int linhas = 0;
+    for (const QString &args : argumentos) {
+        const QString sql = QStringLiteral("SELECT * FROM %1(") + args + QStringLiteral(") ORDER BY ") + ordem;
+        const QStringList anteriores = Linhas(conexao, sql.arg(nome + QStringLiteral("_ANTERIOR")));
+        linhas += anteriores.size() - 1;
+        EXPECT_EQ(Linhas(conexao, sql.arg(nome)), anteriores)
+            << contexto << " " << nome.toStdString() << " " << args.toStdString();
     }
+    EXPECT_GT(linhas, 0) << contexto << " " << nome.toStdString();
+}
+
+// Both amount procedures that changed against their former bodies, for
+// the periods of the exercise `ano`.
+inline void ConfereProcedimentos(TSQLConnection &conexao, const std::function<void(const QString &)> &exec, int ano,
+                                 const std::string &contexto)
+{
+    const QString y = QString::number(ano);
+    ConfereProcedimento(conexao, exec, kCalculaApagarAnterior, QStringLiteral("CALCULA_APAGAR"),
+                        QStringLiteral("PKEMP"),
+                        {QStringLiteral("'31.12.%1'").arg(ano - 1), QStringLiteral("'28.02.%1'").arg(y),
+                         QStringLiteral("'30.06.%1'").arg(y), QStringLiteral("'31.12.%1'").arg(y)},
+                        contexto);
+    ConfereProcedimento(conexao, exec, kReceitaNivelAnterior, QStringLiteral("RECEITA_NIVEL"),
+                        QStringLiteral("FICHA"),
+                        {QStringLiteral("'01.01.%1', '28.02.%1'").arg(y), QStringLiteral("'01.03.%1', '30.04.%1'").arg(y),
+                         QStringLiteral("'01.01.%1', '31.12.%1'").arg(y), QStringLiteral("'01.12.%1', '31.12.%1'").arg(ano - 1)},
+                        contexto);
 }
 
 // What a run leaves to compare: the source rows of the revenue and the

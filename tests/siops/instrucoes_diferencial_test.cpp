@@ -200,13 +200,10 @@ TEST_P(BordasTest, SameRowsTablesAndFilesAsTheGivenStatements)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_P(BordasTest, UnpaidCommitmentsProcedureGivesTheRowsOfItsFormerBody)
+TEST_P(BordasTest, AmountProceduresGiveTheRowsOfTheirFormerBodies)
 {
     auto conexao = inst.connect();
-    diferencial::ConfereCalculaApagar(
-        *conexao, [&](const QString &sql) { inst.exec(sql); },
-        {QStringLiteral("31.12.") + Y(1), DataFinal(exercicio, 1), DataFinal(exercicio, 3), DataFinal(exercicio, 6)},
-        "bordas");
+    diferencial::ConfereProcedimentos(*conexao, [&](const QString &sql) { inst.exec(sql); }, exercicio, "bordas");
 }
 
 // 2021 is the last exercise of the old code structure, its next exercise
@@ -297,6 +294,5 @@ TEST(SinteticaDiferencialTest, BenchmarkExerciseAsWithTheGivenStatements)
     EXPECT_EQ(dialogs.texts(), QStringList(4, kSucesso));
     EXPECT_TRUE(ambiente.erros.isEmpty()) << ambiente.erros.join(QLatin1Char('\n')).toStdString();
     auto conexao = inst.connect();
-    diferencial::ConfereCalculaApagar(*conexao, [&](const QString &sql) { inst.exec(sql); },
-                                      {QStringLiteral("30.06.2024"), QStringLiteral("31.12.2024")}, "sintetica");
+    diferencial::ConfereProcedimentos(*conexao, [&](const QString &sql) { inst.exec(sql); }, 2024, "sintetica");
 }
