@@ -549,7 +549,9 @@ END^
    (negative) deductions like any other record. The records, the forecast
    changes and the postings are read once each and grouped together; the
    postings are summed per record first, so that the final grouping sorts
-   a row per record rather than a row per posting. */
+   a row per record rather than a row per posting. They are grouped on an
+   expression (+ 0) so that the engine sorts them instead of walking the
+   record index, which would read the postings in random order. */
 CREATE PROCEDURE RECEITA_NIVEL (DATA_INICIAL DATE, DATA_FINAL DATE)
 RETURNS (
     FICHA           INTEGER,
@@ -573,12 +575,12 @@ BEGIN
                 FROM RECALP P
                WHERE P.DTLAN BETWEEN :INICIO AND :DATA_FINAL
               UNION ALL
-              SELECT L.FICHA, 0, 0,
+              SELECT L.FICHA + 0, 0, 0,
                      SUM(IIF(L.DTLAN >= :INICIO, L.VAREC, 0)),
                      SUM(IIF(L.DTLAN >= :DATA_INICIAL, L.VAREC, 0))
                 FROM RECEIT L
                WHERE L.DTLAN BETWEEN :DESDE AND :DATA_FINAL
-               GROUP BY L.FICHA) X
+               GROUP BY L.FICHA + 0) X
        GROUP BY X.FICHA
         INTO :FICHA, :ORCADA_INICIAL, :ORCADA_ATUAL, :ATUAL, :MES
   DO
@@ -685,10 +687,7 @@ END^
 
 /* Commitments still unpaid at DATA: APAGAR = committed - paid, PROCESSADO =
    liquidated - paid, NPROCESSADO = committed - liquidated (positions as in
-   CALCULA_SITUACAO). Rows whose three amounts are zero are left out. The
-   grouped positions meet their commitments, and these their records (which
-   the foreign key guarantees), through joins on expressions, which the
-   engine hashes instead of looking every commitment up. */
+   CALCULA_SITUACAO). Rows whose three amounts are zero are left out. */
 CREATE PROCEDURE CALCULA_APAGAR (DATA DATE)
 RETURNS (
     PKEMP        INTEGER,
@@ -721,8 +720,8 @@ BEGIN
                       UNION ALL
                       SELECT P.PKEMP, 0, 0, P.VALOR FROM RATEIO_PAGAMENTO P WHERE P.DTLAN <= :DATA) M
                GROUP BY M.PKEMP) X
-        JOIN DESPES E ON E.PKEMP + 0 = X.PKEMP + 0
-        JOIN DESDIS D ON D.FICHA + 0 = E.FICHA + 0
+        LEFT JOIN DESPES E ON E.PKEMP = X.PKEMP
+        LEFT JOIN DESDIS D ON D.FICHA = E.FICHA
        WHERE E.PKEMP_ANULADO IS NULL AND E.DATAE <= :DATA
         INTO :PKEMP, :EMPRESA, :NEMPG, :FICHA, :CATEC, :DB, :PROCESSADO_ANTES,
              :EMPENHADO, :LIQUIDADO, :PAGO

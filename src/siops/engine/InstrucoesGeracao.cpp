@@ -94,8 +94,11 @@ QString Agrupada(const TOrigemTipos &o)
 
 // The grouped rows of every source are matched to the types whose funding
 // sources they belong to (a row may belong to more than one) and summed
-// per type and column. The sources join on expressions (+ 0), which the
-// engine joins by hashing rather than by looking up every row.
+// per type and column. The sources join their records on expressions
+// (+ 0), which the engine joins by hashing the records rather than by
+// looking them up for every row; the procedure's rows, as many as the
+// commitments, look their commitments up (outer joins that the conditions
+// make inner), which costs less than hashing that many.
 QString PorTipo(const TdmGeraBimestral &g, const QList<TOrigemTipos> &origens, const QList<TColunaTipos> &colunas)
 {
     QStringList agrupadas;
@@ -145,8 +148,7 @@ QString InstrucaoRestosInscritos(const TdmGeraBimestral &g)
         QStringLiteral("1"), QStringLiteral("NULL"), QStringLiteral("NULL"), QStringLiteral("A.PROCESSADO"),
         QStringLiteral("A.NPROCESSADO"),
         QStringLiteral("CALCULA_APAGAR('31.12.'||(SELECT MEXER FROM CADCLI)) A "
-                       "INNER JOIN DESPES ON DESPES.PKEMP + 0 = A.PKEMP + 0 "
-                       "INNER JOIN DESDIS ON DESDIS.FICHA + 0 = DESPES.FICHA + 0"),
+                       "LEFT JOIN DESPES ON DESPES.PKEMP = A.PKEMP LEFT JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA"),
         QStringLiteral("((DESDIS.CFPRO LIKE '10%' AND DESDIS.EXTRA = 'N') OR (DESPES.CFPRO_ANT LIKE '10%' AND "
                        "DESDIS.EXTRA = 'S'))")};
     const TOrigemTipos empenhos{
