@@ -2,10 +2,10 @@
 // The generation with its statements as given, kept as the reference of
 // the statements the program runs instead: the revenue statement with a
 // sub-select per SIOPS code for the deductions, one statement per
-// funding-source type for the unpaid commitments and one per exercise for
-// the make-up spending. ConfereDiferencial runs a bimester both ways on the
-// same databases and requires the same source rows, working tables and
-// files.
+// funding-source type for the unpaid commitments, one per exercise for
+// the make-up spending, and the cash statement comparing dates directly.
+// ConfereDiferencial runs a bimester both ways on the same databases and
+// requires the same source rows, working tables and files.
 
 #include "siops/engine/UdmGeraBimestral.h"
 
@@ -117,6 +117,19 @@ protected:
         cdsReceita.Open();
         cdsReceita.setIndexFieldNames(QStringLiteral("CODRE"));
         cdsReceita.First();
+    }
+
+    // The cash statement as given compares the movements' date directly;
+    // the program's differs only there.
+    void CARREGA_DISPONIBILIDADE_CAIXA() override
+    {
+        TdmGeraBimestral::CARREGA_DISPONIBILIDADE_CAIXA();
+        const QString dada = QString(cdsDispCaixa.CommandText)
+                                 .replace(QStringLiteral("  AND OD.DTLAN + 0 <= '"), QStringLiteral("  AND OD.DTLAN <= '"));
+        EXPECT_NE(dada, cdsDispCaixa.CommandText);
+        cdsDispCaixa.Close();
+        cdsDispCaixa.CommandText = dada;
+        cdsDispCaixa.Open();
     }
 
     void CARREGA_RAP_INSCRITOS() override { PorTipo(cdsRAPInscritos, &TdmGeraBimestral::SQL_RAP_INSCRITOS); }
@@ -250,12 +263,12 @@ inline void ConfereProcedimentos(TSQLConnection &conexao, const std::function<vo
                         contexto);
 }
 
-// What a run leaves to compare: the source rows of the revenue and the
-// working tables of the rewritten sections.
+// What a run leaves to compare: the source rows of the revenue and of the
+// cash, and the working tables of the rewritten sections.
 inline QList<QStringList> Tabelas(TdmGeraBimestral &g)
 {
     QList<QStringList> tabelas;
-    for (TClientDataSet *cds : {&g.cdsReceita, &g.cdsRAPInscritos, &g.cdsRAPPagos, &g.cdsRAPCancelPres,
+    for (TClientDataSet *cds : {&g.cdsReceita, &g.cdsDispCaixa, &g.cdsRAPInscritos, &g.cdsRAPPagos, &g.cdsRAPCancelPres,
                                 &g.cdsRAPCancelados, &g.cdsRAPNaoCumprido, &g.cdsGeraArquivoRECEITA,
                                 &g.cdsGeraArquivoRAPInscritos, &g.cdsGeraArquivoRAPPagos,
                                 &g.cdsGeraArquivoRAPCancelPres, &g.cdsGeraArquivoRAPCancelados,
