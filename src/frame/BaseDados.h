@@ -17,6 +17,7 @@
 #include <memory>
 
 class QWidget;
+class IdmPrincipal;
 class TCadCli;
 class TVerificacoesCadastro;
 
@@ -107,6 +108,7 @@ private:
     std::unique_ptr<TVerificacoesCadastro> cVCad;
     std::unique_ptr<TCadCli> FDonoCadcli;  // owns what Cadcli points to
     TApplication &FApplication;
+    std::unique_ptr<IdmPrincipal> FPrincipal;  // this module as the rules' data module sees it
     TComponentRegistration FRegConexao{QStringLiteral("dm"), QStringLiteral("Conexao"), &Conexao, FApplication};
     TComponentRegistration FRegConexaoSeg{QStringLiteral("dm"), QStringLiteral("ConexaoSeg"), &ConexaoSeg,
                                           FApplication};
