@@ -1,0 +1,464 @@
+// The official funding-source lists shipped with the program: their
+// manifest, their codes in writing order, the rows whose texts are known,
+// and the checks an installed list must pass.
+
+#include "fontes/CatalogoFontes.h"
+
+#include "fontes/CodigosFonteSTN.h"
+#include "platform/os/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QMap>
+#include <QSet>
+#include <QTemporaryDir>
+
+using namespace CatalogoFontes;
+
+namespace {
+
+// The federal source lists, in writing order, as the official tables give
+// them for 2019 and 2022; the other years by their stated differences.
+QStringList fontes2019()
+{
+    return QStringLiteral(
+               "001.0000 090.0000 111.0000 112.0000 113.0000 114.0000 115.0000 116.0000 116.0060 116.0040 "
+               "117.0000 117.0060 117.0040 120.0000 121.0000 122.0000 123.0000 124.0000 125.0000 130.0000 "
+               "140.0000 150.0000 151.0000 152.0000 190.0000 211.0000 212.0000 213.0000 214.0000 215.0000 "
+               "220.0000 230.0000 240.0000 250.0000 290.0000 311.0000 312.0000 390.0000 410.0000 410.0111 "
+               "410.0121 410.0131 410.0211 410.0212 410.0213 410.0214 410.0215 410.0221 410.0222 410.0231 "
+               "410.0232 410.0390 410.0391 410.0511 410.0611 410.0621 420.0000 420.0111 420.0121 420.0131 "
+               "420.0211 420.0212 420.0213 420.0214 420.0215 420.0221 420.0223 420.0231 420.0232 420.0390 "
+               "420.0391 420.0511 420.0611 420.0621 430.0000 450.0000 510.0000 520.0000 530.0000 540.0000 "
+               "610.0000 620.0000 630.0000 910.0000 920.0000 930.0000 940.0000 950.0000 971.0000 972.0000 "
+               "979.0000 980.0000 990.0000")
+        .split(QLatin1Char(' '));
+}
+
+void insereApos(QStringList &lista, const QString &ancora, const QStringList &novos)
+{
+    const int i = lista.indexOf(ancora);
+    ASSERT_GE(i, 0) << ancora.toStdString();
+    for (int k = 0; k < novos.size(); ++k)
+        lista.insert(i + 1 + k, novos[k]);
+}
+
+QStringList fontes2020()
+{
+    QStringList l;
+    for (const QString &f : fontes2019())
+        if (!((f.startsWith(QLatin1String("410.")) || f.startsWith(QLatin1String("420.")))
+              && !f.endsWith(QLatin1String(".0000"))))
+            l.append(f);
+    insereApos(l, QStringLiteral("214.0000"), {QStringLiteral("214.2100")});
+    insereApos(l, QStringLiteral("215.0000"), {QStringLiteral("215.2100")});
+    insereApos(l, QStringLiteral("540.0000"), {QStringLiteral("550.0000"), QStringLiteral("560.0000")});
+    insereApos(l, QStringLiteral("950.0000"), {QStringLiteral("961.0000"), QStringLiteral("962.0000")});
+    return l;
+}
+
+QStringList fontes2021()
+{
+    QStringList l = fontes2020();
+    insereApos(l, QStringLiteral("117.0040"),
+               {QStringLiteral("118.0000"), QStringLiteral("119.0000"), QStringLiteral("129.0000"),
+                QStringLiteral("129.0060"), QStringLiteral("129.0040")});
+    insereApos(l, QStringLiteral("450.0000"), {QStringLiteral("460.0000")});
+    return l;
+}
+
+QStringList fontes2022()
+{
+    return QStringLiteral(
+               "500 501 540 541 542 543 544 550 551 552 553 569 570 571 572 573 574 575 576 599 600 601 602 "
+               "603 604 621 622 631 632 633 634 635 636 659 660 661 665 669 700 701 702 703 704 705 706 707 "
+               "708 709 710 711 715 716 717 718 749 750 751 752 753 754 755 756 757 758 759 760 761 799 800 "
+               "801 802 803 860 861 862 869 880 898 899")
+        .split(QLatin1Char(' '));
+}
+
+QStringList ordenadas(QStringList l)
+{
+    std::sort(l.begin(), l.end());
+    return l;
+}
+
+QStringList fontes2023()
+{
+    return ordenadas(fontes2022()
+                     + QStringList{QStringLiteral("502"), QStringLiteral("605"), QStringLiteral("662"),
+                                   QStringLiteral("712"), QStringLiteral("713"), QStringLiteral("714"),
+                                   QStringLiteral("719")});
+}
+
+QStringList fontes2024()
+{
+    QStringList l = fontes2023();
+    l.removeAll(QStringLiteral("704"));
+    return ordenadas(l + QStringList{QStringLiteral("720"), QStringLiteral("721")});
+}
+
+QStringList codigosDoAno(int ano)
+{
+    QStringList fontes;
+    switch (ano) {
+    case 2019: fontes = fontes2019(); break;
+    case 2020: fontes = fontes2020(); break;
+    case 2021: fontes = fontes2021(); break;
+    case 2022: fontes = fontes2022(); break;
+    case 2023: fontes = fontes2023(); break;
+    default: fontes = fontes2024(); break;
+    }
+    QStringList grupos{QStringLiteral("1"), QStringLiteral("2")};
+    if (ano >= 2022)
+        grupos.append(QStringLiteral("9"));
+    QStringList codigos;
+    if (ano == 2022)
+        codigos.append(QStringLiteral("9.715"));
+    for (const QString &g : grupos)
+        for (const QString &f : fontes)
+            if (!(ano == 2022 && g == QLatin1String("9") && f == QLatin1String("715")))
+                codigos.append(g + QLatin1Char('.') + f);
+    return codigos;
+}
+
+QStringList codigosDaLista(const Lista &l)
+{
+    QStringList c;
+    for (const Linha &linha : l.linhas)
+        c.append(l.codigo(linha));
+    return c;
+}
+
+QString nomeFederal(int ano)
+{
+    return QStringLiteral("FEDERAL_%1_FONTE_STN").arg(ano);
+}
+
+const QList<int> kAnosFederais{2019, 2020, 2021, 2022, 2023, 2024};
+
+// The suffix a federal name carries for its leading digit.
+QString sufixo(int ano, const QString &grupo)
+{
+    if (ano <= 2020)
+        return grupo == QLatin1String("1") ? QStringLiteral(" - Recursos do Exercício Corrente")
+                                           : QStringLiteral(" - Recursos de Exercícios Anteriores");
+    if (ano == 2021)
+        return QString();
+    if (grupo == QLatin1String("1"))
+        return QStringLiteral(" (Exerc.Corrente)");
+    if (grupo == QLatin1String("2"))
+        return QStringLiteral(" (Exerc.Anterior)");
+    return QStringLiteral(" (Recursos Condicionados)");
+}
+
+const Linha *linhaDe(const Lista &l, const QString &codigo)
+{
+    for (const Linha &linha : l.linhas)
+        if (l.codigo(linha) == codigo)
+            return &linha;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(CatalogoFontes, ManifestHoldsWhatTheOfficialTablesFix)
+{
+    struct Esperado
+    {
+        const char *lista;
+        int chamadas;
+        const char *menor;
+        const char *maior;
+        const char *sentinela;
+    };
+    const Esperado esperados[] = {
+        {"FEDERAL_2019_FONTE_STN", 186, "1.001.0000", "2.990.0000", "1.941.0000"},
+        {"FEDERAL_2020_FONTE_STN", 130, "1.001.0000", "2.990.0000", "1.214.2100"},
+        {"FEDERAL_2021_FONTE_STN", 142, "1.001.0000", "2.990.0000", "1.129.0040"},
+        {"FEDERAL_2022_FONTE_STN", 237, "1.500", "9.899", "9.715"},
+        {"FEDERAL_2023_FONTE_STN", 258, "1.500", "9.899", "9.605"},
+        {"FEDERAL_2024_FONTE_STN", 261, "1.500", "9.899", "9.720"},
+    };
+    const QList<Manifesto> todos = manifestos();
+    ASSERT_EQ(todos.size(), int(std::size(esperados)));
+    for (const Esperado &e : esperados) {
+        const Manifesto m = manifesto(QString::fromLatin1(e.lista));
+        EXPECT_EQ(m.chamadas, e.chamadas) << e.lista;
+        EXPECT_EQ(m.codigos, e.chamadas) << e.lista;   // every federal code appears once a year
+        EXPECT_EQ(m.menor, QString::fromLatin1(e.menor)) << e.lista;
+        EXPECT_EQ(m.maior, QString::fromLatin1(e.maior)) << e.lista;
+        EXPECT_EQ(m.sentinela, QString::fromLatin1(e.sentinela)) << e.lista;
+    }
+}
+
+TEST(CatalogoFontes, ShippedListsAreWellFormed)
+{
+    for (const Manifesto &m : manifestos()) {
+        SCOPED_TRACE(m.lista.toStdString());
+        const Lista l = embarcada(m.lista);
+        ASSERT_EQ(l.linhas.size(), m.chamadas);
+        QSet<QString> vistos;
+        int seq = 0;
+        for (const Linha &linha : l.linhas) {
+            EXPECT_GT(linha.seq, seq);
+            seq = linha.seq;
+            const QString c = l.codigo(linha);
+            EXPECT_FALSE(vistos.contains(c)) << c.toStdString();
+            vistos.insert(c);
+            EXPECT_FALSE(linha.origem.isEmpty());
+            // Codes have the year's shape and lie within the bounds.
+            EXPECT_EQ(c.size(), l.ano <= 2021 ? 10 : 5) << c.toStdString();
+            EXPECT_GE(c, m.menor);
+            EXPECT_LE(c, m.maior);
+        }
+        EXPECT_EQ(vistos.size(), m.codigos);
+        // The year's sentinel belongs to its catalogue, but for 2019, whose
+        // old marker is a code the load deletes.
+        EXPECT_EQ(vistos.contains(m.sentinela), l.ano != 2019);
+    }
+}
+
+TEST(CatalogoFontes, FederalCodesInWritingOrder)
+{
+    for (int ano : kAnosFederais) {
+        const Lista l = embarcada(nomeFederal(ano));
+        EXPECT_EQ(codigosDaLista(l), codigosDoAno(ano)) << ano;
+    }
+    // The last row of each year.
+    EXPECT_EQ(embarcada(nomeFederal(2021)).linhas.last().valores[0], QStringLiteral("2.990.0000"));
+    EXPECT_EQ(embarcada(nomeFederal(2024)).linhas.last().valores[0], QStringLiteral("9.899"));
+}
+
+TEST(CatalogoFontes, FederalCodesAreTheCodesTheValidatorsAccept)
+{
+    for (int ano : kAnosFederais) {
+        QStringList lista = codigosDaLista(embarcada(nomeFederal(ano)));
+        QStringList validos = CodigosFonteSTN::FontesValidas(ano);
+        if (ano == 2019) {
+            // The catalogue holds two codes that the 2019 rules reject.
+            EXPECT_TRUE(lista.removeOne(QStringLiteral("1.410.0391")));
+            EXPECT_TRUE(lista.removeOne(QStringLiteral("2.410.0391")));
+        }
+        EXPECT_EQ(ordenadas(lista), ordenadas(validos)) << ano;
+    }
+}
+
+TEST(CatalogoFontes, RowsGivenVerbatim)
+{
+    const QString f2022 = QStringLiteral("Outros recursos não vinculados que não se enquadrem na especificação acima");
+    const QString f2023 = QStringLiteral("Outros recursos não vinculados que não se enquadram na especificação acima.");
+    struct Dado
+    {
+        int ano;
+        QString codigo;
+        QString nome;
+        QString funcao;   // empty: none in the text
+        bool completa;
+    };
+    const QList<Dado> dados = {
+        {2019, QStringLiteral("1.001.0000"), QStringLiteral("Recursos Ordinários - Recursos do Exercício Corrente"), {}, true},
+        {2019, QStringLiteral("2.001.0000"), QStringLiteral("Recursos Ordinários - Recursos de Exercícios Anteriores"), {}, true},
+        {2019, QStringLiteral("1.410.0391"),
+         QStringLiteral("Recursos vinculados ao RPPS - Plano Previdenciário - Poder Judiciário - Tribunal de Justiça "
+                        "Militar - Recursos do Exercício Corrente"),
+         {}, true},
+        {2020, QStringLiteral("2.961.0000"),
+         QStringLiteral("Recursos de depósitos judiciais – Lides das quais o ente faz parte - Recursos de Exercícios "
+                        "Anteriores"),
+         {}, true},
+        {2021, QStringLiteral("1.129.0040"),
+         QStringLiteral("Transferências do FUNDEB – Complementação da União - VAAT - Destinação 30%"), {}, true},
+        {2021, QStringLiteral("2.129.0040"),
+         QStringLiteral("Transferências do FUNDEB – Complementação da União - VAAT - Destinação 30%"), {}, true},
+        {2022, QStringLiteral("9.715"),
+         QStringLiteral("Transferências Destinadas ao Setor Cultural - LC nº 195/2022 – Art. 5º - Audiovisual "
+                        "(Recursos Condicionados)"),
+         {}, false},
+        {2022, QStringLiteral("1.501"), QStringLiteral("Outros Recursos não Vinculados (Exerc.Corrente)"), f2022, true},
+        {2023, QStringLiteral("1.501"), QStringLiteral("Outros Recursos não Vinculados (Exerc.Corrente)"), f2023, true},
+        {2023, QStringLiteral("9.605"),
+         QStringLiteral("Assistência financeira da União destinada à complementação ao pagamento dos pisos salariais "
+                        "para profissionais daenfermagem (Recursos Condicionados)"),
+         {}, false},
+        {2024, QStringLiteral("9.720"),
+         QStringLiteral("Transferências da União Referentes às participações na exploração de Petróleo e Gás Natural "
+                        "destinadas ao FEP - Lei 9.478/1997 (Recursos Condicionados)"),
+         {}, false},
+        {2024, QStringLiteral("9.899"), QStringLiteral("Outros Recursos Vinculados (Recursos Condicionados)"),
+         QStringLiteral("Controle dos recursos cuja aplicação seja vinculada e não tenha sido enquadrado em outras "
+                        "especificações."),
+         true},
+    };
+    for (const Dado &d : dados) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(d.ano).arg(d.codigo).toStdString());
+        const Lista l = embarcada(nomeFederal(d.ano));
+        const Linha *linha = linhaDe(l, d.codigo);
+        ASSERT_NE(linha, nullptr);
+        EXPECT_EQ(linha->valores[1], d.nome);
+        EXPECT_EQ(linha->valores[2], d.funcao);
+        EXPECT_EQ(l.linhaCompleta(*linha), d.completa);
+        EXPECT_TRUE(linha->origem.startsWith(d.completa ? QLatin1String("dado") : QLatin1String("parcial")));
+    }
+}
+
+TEST(CatalogoFontes, DerivedRowsFollowTheirRule)
+{
+    QMap<int, Lista> listas;
+    for (int ano : kAnosFederais)
+        listas[ano] = embarcada(nomeFederal(ano));
+    int derivadas = 0;
+    for (int ano : kAnosFederais) {
+        const Lista &l = listas[ano];
+        for (const Linha &linha : l.linhas) {
+            if (!linha.origem.startsWith(QLatin1String("derivado:")))
+                continue;
+            ++derivadas;
+            const QString codigo = l.codigo(linha);
+            SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(ano).arg(codigo, linha.origem).toStdString());
+            const QString regra = linha.origem.mid(9);
+            if (regra.startsWith(QLatin1String("grupo "))) {
+                // Same source under another leading digit: its base name with
+                // this digit's suffix, the same purpose text.
+                const Linha *origem = linhaDe(l, regra.mid(6));
+                ASSERT_NE(origem, nullptr);
+                ASSERT_EQ(origem->valores[0].mid(2), codigo.mid(2));
+                QString base = origem->valores[1];
+                base.chop(sufixo(ano, origem->valores[0].left(1)).size());
+                EXPECT_EQ(linha.valores[1], base + sufixo(ano, codigo.left(1)));
+                EXPECT_EQ(linha.valores[2], origem->valores[2]);
+            } else if (regra.startsWith(QLatin1String("ano "))) {
+                // 2023 and 2024 share every name and purpose text of the codes both hold.
+                const int outro = regra.mid(4).toInt();
+                ASSERT_TRUE((ano == 2023 && outro == 2024) || (ano == 2024 && outro == 2023));
+                const Linha *origem = linhaDe(listas[outro], codigo);
+                ASSERT_NE(origem, nullptr);
+                EXPECT_EQ(linha.valores, origem->valores);
+            } else {
+                ADD_FAILURE() << "unknown rule";
+            }
+        }
+    }
+    EXPECT_GT(derivadas, 0);
+}
+
+TEST(CatalogoFontes, CompleteRowsPerYear)
+{
+    // Rows whose texts are known in full: the rows quoted and those that
+    // follow from them by the group and year rules.
+    const QMap<int, int> esperado{{2019, 4}, {2020, 2}, {2021, 2}, {2022, 3}, {2023, 6}, {2024, 6}};
+    for (int ano : kAnosFederais) {
+        const Lista l = embarcada(nomeFederal(ano));
+        EXPECT_EQ(l.completas(), esperado[ano]) << ano;
+        EXPECT_FALSE(l.completa()) << ano;
+    }
+}
+
+namespace {
+
+// A list file: the header and the rows of `base`, changed by `muda`.
+QByteArray arquivoDeTeste(const Lista &base, const std::function<void(QList<Linha> &)> &muda)
+{
+    QList<Linha> linhas = base.linhas;
+    for (Linha &l : linhas)
+        if (!base.linhaCompleta(l)) {
+            l.valores[1] = QStringLiteral("Nome de teste ") + l.valores[0];
+            if (base.ano >= 2022)
+                l.valores[2] = QStringLiteral("Finalidade de teste");
+            l.origem = QStringLiteral("oficial");
+        }
+    muda(linhas);
+    QByteArray texto = "seq\tFONTE_STN\tNOME\tFUNCAO\torigem\n";
+    for (const Linha &l : linhas)
+        texto += (QString::number(l.seq) + QLatin1Char('\t') + l.valores.join(QLatin1Char('\t')) + QLatin1Char('\t')
+                  + l.origem + QLatin1Char('\n'))
+                     .toUtf8();
+    return texto;
+}
+
+}  // namespace
+
+TEST(CatalogoFontes, InstalledListReplacesTheShippedOneOnlyWhenItPassesTheChecks)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString nome = nomeFederal(2023);
+    const QString arquivo = pasta.filePath(QStringLiteral("FEDERAL_2023_FONTE_STN.tsv"));
+    const Lista base = embarcada(nome);
+
+    struct Caso
+    {
+        const char *descricao;
+        std::function<void(QList<Linha> &)> muda;
+        QString motivo;   // empty: accepted
+    };
+    const QList<Caso> casos = {
+        {"complete", [](QList<Linha> &) {}, QString()},
+        {"a row short", [](QList<Linha> &l) { l.removeLast(); },
+         QStringLiteral("(tem 257 linhas e a lista oficial tem 258).")},
+        {"a partial row", [](QList<Linha> &l) { l[4].origem = QStringLiteral("parcial"); },
+         QStringLiteral("(a linha 6 está incompleta).")},
+        {"a row without purpose text", [](QList<Linha> &l) { l[9].valores[2].clear(); },
+         QStringLiteral("(a linha 11 está incompleta).")},
+        {"a character outside the code page", [](QList<Linha> &l) { l[2].valores[1] += QStringLiteral(" ≥"); },
+         QStringLiteral("(a linha 4 tem caracteres fora do Windows-1252).")},
+        {"a code out of bounds", [](QList<Linha> &l) { l[0].valores[0] = QStringLiteral("1.499"); },
+         QStringLiteral("(o código 1.499 está fora dos limites 1.500 a 9.899).")},
+        {"a code twice", [](QList<Linha> &l) { l[1].valores[0] = QStringLiteral("1.500"); },
+         QStringLiteral("(tem 257 códigos distintos e a lista oficial tem 258).")},
+        {"two codes swapped", [](QList<Linha> &l) { std::swap(l[0].valores, l[1].valores); },
+         QStringLiteral("(falta o código 1.501 ou está fora da ordem da lista).")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.descricao);
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(arquivoDeTeste(base, c.muda));
+        f.close();
+        QString recusa;
+        const Lista l = carrega(nome, pasta.path(), &recusa);
+        if (c.motivo.isEmpty()) {
+            EXPECT_EQ(recusa, QString());
+            EXPECT_TRUE(l.instalada);
+            EXPECT_TRUE(l.completa());
+            EXPECT_EQ(l.linhas[1].valores[1], QStringLiteral("Outros Recursos não Vinculados (Exerc.Corrente)"));
+        } else {
+            EXPECT_EQ(recusa, QStringLiteral("Lista oficial recusada: ") + arquivo + QLatin1Char(' ') + c.motivo);
+            EXPECT_FALSE(l.instalada);
+            EXPECT_EQ(l.completas(), 6);
+        }
+    }
+}
+
+TEST(CatalogoFontes, InstalledFileOfAnotherShapeIsRefused)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString arquivo = pasta.filePath(QStringLiteral("FEDERAL_2022_FONTE_STN.tsv"));
+    struct Caso
+    {
+        QByteArray conteudo;
+        QString motivo;
+    };
+    const QList<Caso> casos = {
+        {"FONTE_STN\tNOME\n1.500\tx\n",
+         QStringLiteral("(a primeira linha deve ser \"seq FONTE_STN NOME FUNCAO origem\").")},
+        {"seq\tFONTE_STN\tNOME\tFUNCAO\torigem\n1\t1.500\tx\n",
+         QStringLiteral("(a linha 2 tem 3 colunas, e não 5).")},
+        {"seq\tFONTE_STN\tNOME\tFUNCAO\torigem\nA\t1.500\tx\ty\toficial\n",
+         QStringLiteral("(a linha 2 não começa por um número de sequência).")},
+        {"seq\tFONTE_STN\tNOME\tFUNCAO\torigem\n1\t1.500\t\xE7\ty\toficial\n",
+         QStringLiteral("(o arquivo não está em UTF-8).")},
+    };
+    for (const Caso &c : casos) {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.conteudo);
+        f.close();
+        QString recusa;
+        const Lista l = carrega(nomeFederal(2022), pasta.path(), &recusa);
+        EXPECT_EQ(recusa, QStringLiteral("Lista oficial recusada: ") + arquivo + QLatin1Char(' ') + c.motivo);
+        EXPECT_EQ(l.linhas.size(), 237);   // the shipped list stays
+    }
+}
