@@ -194,6 +194,7 @@ QString TVerificacoesCadastro::RETORNA_FONTE_STN(const QString &FONTE_STN)
     // operation: only its own lookup set is reused.
     if (!CDSAUX->Active() || CDSAUX->CommandText != comando) {
         CDSAUX->Close();
+        CDSAUX->setIndexFieldNames(QString());
         CDSAUX->CommandText = comando;
         CDSAUX->Open();
     }

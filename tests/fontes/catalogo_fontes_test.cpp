@@ -5,6 +5,7 @@
 #include "fontes/CatalogoFontes.h"
 
 #include "fontes/CodigosFonteSTN.h"
+#include "ListasDeTeste.h"
 #include "platform/os/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -355,29 +356,6 @@ TEST(CatalogoFontes, CompleteRowsPerYear)
     }
 }
 
-namespace {
-
-// A list file: the header and the rows of `base`, changed by `muda`.
-QByteArray arquivoDeTeste(const Lista &base, const std::function<void(QList<Linha> &)> &muda)
-{
-    QList<Linha> linhas = base.linhas;
-    for (Linha &l : linhas)
-        if (!base.linhaCompleta(l)) {
-            l.valores[1] = QStringLiteral("Nome de teste ") + l.valores[0];
-            if (base.ano >= 2022)
-                l.valores[2] = QStringLiteral("Finalidade de teste");
-            l.origem = QStringLiteral("oficial");
-        }
-    muda(linhas);
-    QByteArray texto = "seq\tFONTE_STN\tNOME\tFUNCAO\torigem\n";
-    for (const Linha &l : linhas)
-        texto += (QString::number(l.seq) + QLatin1Char('\t') + l.valores.join(QLatin1Char('\t')) + QLatin1Char('\t')
-                  + l.origem + QLatin1Char('\n'))
-                     .toUtf8();
-    return texto;
-}
-
-}  // namespace
 
 TEST(CatalogoFontes, InstalledListReplacesTheShippedOneOnlyWhenItPassesTheChecks)
 {
@@ -385,8 +363,6 @@ TEST(CatalogoFontes, InstalledListReplacesTheShippedOneOnlyWhenItPassesTheChecks
     ASSERT_TRUE(pasta.isValid());
     const QString nome = nomeFederal(2023);
     const QString arquivo = pasta.filePath(QStringLiteral("FEDERAL_2023_FONTE_STN.tsv"));
-    const Lista base = embarcada(nome);
-
     struct Caso
     {
         const char *descricao;
@@ -414,7 +390,7 @@ TEST(CatalogoFontes, InstalledListReplacesTheShippedOneOnlyWhenItPassesTheChecks
         SCOPED_TRACE(c.descricao);
         QFile f(arquivo);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(arquivoDeTeste(base, c.muda));
+        f.write(listas_de_teste::listaCompleta(nome, c.muda));
         f.close();
         QString recusa;
         const Lista l = carrega(nome, pasta.path(), &recusa);
