@@ -10,6 +10,7 @@
 #include "frame/Intercept.Tclientdataset.h"
 #include "frame/System_log.h"
 #include "platform/db/SQLConnection.h"
+#include "platform/db/SQLDataSet.h"
 #include "platform/os/Exceptions.h"
 #include "platform/ui/Dialogs.h"
 
@@ -24,6 +25,8 @@ struct AtualizacaoFontesPeer
 {
     using V = TVerificacoesCadastro;
     static void abre(V &v, const QString &comando, const QString &indice) { v.AbreAux(comando, indice); }
+    static int conta(V &v, const QString &comando) { return v.SondaContagem(comando); }
+    static bool sonda(V &v, const QString &comando) { return v.SondaLinha(comando); }
     static bool fonGrupo(V &v, const QString &a, const QString &b, const QString &c) { return v.GravaFonGrupo(a, b, c); }
     static bool fonCodigo(V &v, const QString &a, const QString &b, const QString &c, const QString &d)
     {
@@ -263,19 +266,23 @@ TEST_F(AtualizaFontesTest, RefusedRowIsRecordedAndTheNextRunCompletes)
     inst.exec(QStringLiteral("CREATE EXCEPTION E_TESTE_RECUSA 'Fonte recusada pelo teste';"
                              "SET TERM ^ ;"
                              "CREATE TRIGGER T_TESTE_RECUSA FOR FONTE_STN BEFORE INSERT POSITION 10 AS "
-                             "BEGIN IF (NEW.FONTE_STN = '2.700') THEN EXCEPTION E_TESTE_RECUSA; END ^"
+                             "BEGIN IF (NEW.FONTE_STN IN ('2.700', '1.899')) THEN "
+                             "EXCEPTION E_TESTE_RECUSA 'Fonte recusada pelo teste: ' || NEW.FONTE_STN; END ^"
                              "SET TERM ; ^"));
     {
         TDialogRecorder dialogos;
         auto v = cria();
         v->ATUALIZA_FONTES();
         EXPECT_TRUE(v->Erros().startsWith(QStringLiteral("Erro :"))) << v->Erros().toStdString();
-        EXPECT_TRUE(v->Erros().contains(QStringLiteral("Fonte recusada pelo teste"))) << v->Erros().toStdString();
+        // The last refusal is the one kept.
+        EXPECT_TRUE(v->Erros().contains(QStringLiteral("Fonte recusada pelo teste: 2.700"))) << v->Erros().toStdString();
+        EXPECT_FALSE(v->Erros().contains(QStringLiteral("1.899"))) << v->Erros().toStdString();
         EXPECT_EQ(dialogos.texts(), QStringList());
         EXPECT_FALSE(v->CDSAUX->Active());
     }
     // Every other row but the sentinel, which waits for a clean pass.
-    EXPECT_EQ(linhas(), 235);
+    EXPECT_EQ(linhas(), 234);
+    EXPECT_FALSE(tem(QStringLiteral("1.899")));
     EXPECT_FALSE(tem(QStringLiteral("2.700")));
     EXPECT_FALSE(tem(QStringLiteral("9.715")));
 
@@ -285,6 +292,7 @@ TEST_F(AtualizaFontesTest, RefusedRowIsRecordedAndTheNextRunCompletes)
     EXPECT_EQ(v->Erros(), QString());
     EXPECT_EQ(linhas(), 237);
     EXPECT_TRUE(tem(QStringLiteral("2.700")));
+    EXPECT_TRUE(tem(QStringLiteral("1.899")));
     EXPECT_TRUE(tem(QStringLiteral("9.715")));
 }
 
@@ -446,4 +454,15 @@ TEST_F(AtualizaFontesTest, StoredFormLookupReopensAWorkingSetLeftOnAnotherTable)
     P::abre(*v, QStringLiteral("SELECT * FROM FONRO "), QStringLiteral("FONRO"));
     EXPECT_EQ(v->RETORNA_FONTE_STN(QStringLiteral("1.001")), QStringLiteral("1.001.0000"));
     EXPECT_NE(v->CDSAUX->FindField(QStringLiteral("FONTE_STN")), nullptr);
+}
+
+TEST_F(AtualizaFontesTest, ProbesAnswerFromTheDatabase)
+{
+    inst.exec(QStringLiteral("INSERT INTO FONRO (PK_FONRO, FONRO, DESCRICAO) VALUES (1, 29400002, 'Sentinela');"));
+    auto v = cria();
+    EXPECT_EQ(P::conta(*v, QStringLiteral("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO WHERE FONRO = 29400002")), 1);
+    EXPECT_EQ(P::conta(*v, QStringLiteral("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO WHERE FONRO = 29400003")), 0);
+    EXPECT_FALSE(v->Qrx->Active());
+    EXPECT_TRUE(P::sonda(*v, QStringLiteral("SELECT * FROM FONRO WHERE FONRO = '29400002' ")));
+    EXPECT_FALSE(P::sonda(*v, QStringLiteral("SELECT * FROM FONRO WHERE FONRO = 1990000003 ")));
 }
