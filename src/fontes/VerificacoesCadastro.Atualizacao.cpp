@@ -163,6 +163,17 @@ void TVerificacoesCadastro::AbreAux(const QString &comando, const QString &indic
         CDSAUX->setIndexFieldNames(indice);
 }
 
+void TVerificacoesCadastro::Etapa(const std::function<void()> &passos)
+{
+    try {
+        passos();
+    } catch (...) {
+        FechaAux();
+        throw;
+    }
+    FechaAux();
+}
+
 void TVerificacoesCadastro::FechaAux()
 {
     CDSAUX->Close();
@@ -215,6 +226,38 @@ bool TVerificacoesCadastro::GravaLista(const CatalogoFontes::Lista &lista, const
     for (const CatalogoFontes::Linha &l : lista.linhas)
         if (lista.codigo(l) == marca)
             limpo = GravaLinha(lista, l) && limpo;
+    return limpo;
+}
+
+bool TVerificacoesCadastro::GravaEtapa(const QList<TUnidadeCarga> &unidades, const QString &marca)
+{
+    bool limpo = true;
+    const TUnidadeCarga *unidadeMarca = nullptr;
+    std::optional<CatalogoFontes::Lista> listaMarca;
+    for (const TUnidadeCarga &u : unidades) {
+        const std::optional<CatalogoFontes::Lista> lista = ListaCompleta(u.lista);
+        if (!lista) {
+            limpo = false;
+            continue;
+        }
+        AbreAux(u.comando, u.indice);
+        for (const CatalogoFontes::Linha &l : lista->linhas) {
+            if (!marca.isEmpty() && lista->codigo(l) == marca) {
+                unidadeMarca = &u;
+                listaMarca = lista;
+                continue;
+            }
+            limpo = GravaLinha(*lista, l) && limpo;
+        }
+        FechaAux();
+    }
+    if (!limpo || !unidadeMarca)
+        return limpo && marca.isEmpty();
+    AbreAux(unidadeMarca->comando, unidadeMarca->indice);
+    for (const CatalogoFontes::Linha &l : listaMarca->linhas)
+        if (listaMarca->codigo(l) == marca)
+            limpo = GravaLinha(*listaMarca, l) && limpo;
+    FechaAux();
     return limpo;
 }
 

@@ -126,6 +126,9 @@ private:
     void AtualizaMS();
 
     // Steps and probes on CDSAUX and Qrx.
+    // A step with its closing action: CDSAUX closed and without index field
+    // names however the step ends.
+    void Etapa(const std::function<void()> &passos);
     void AbreAux(const QString &comando, const QString &indice = QString());
     void FechaAux();
     bool SondaLinha(const QString &comando);
@@ -137,6 +140,17 @@ private:
     // only when every other row was written. True when every row was.
     bool GravaLista(const CatalogoFontes::Lista &lista, const QString &marca = QString());
     bool GravaLinha(const CatalogoFontes::Lista &lista, const CatalogoFontes::Linha &linha);
+    // One table of a step: the list, the statement that opens the whole
+    // table on CDSAUX and its index field names.
+    struct TUnidadeCarga
+    {
+        QString lista;
+        QString comando;
+        QString indice;
+    };
+    // The units of one step in order; an incomplete unit writes nothing. The
+    // rows of `marca` go last, only when every unit was complete and written.
+    bool GravaEtapa(const QList<TUnidadeCarga> &unidades, const QString &marca = QString());
 
     // Row writers: each looks its key up in CDSAUX, edits or appends, posts
     // and applies at once. True when the row reached the database; a

@@ -1,5 +1,7 @@
 #include "ListasDeTeste.h"
 
+#include <set>
+
 namespace listas_de_teste {
 
 QByteArray listaCompleta(const QString &nome, const std::function<void(QList<CatalogoFontes::Linha> &)> &muda)
@@ -21,6 +23,47 @@ QByteArray listaCompleta(const QString &nome, const std::function<void(QList<Cat
         texto += QString::number(l.seq) + QLatin1Char('\t') + l.valores.join(QLatin1Char('\t')) + QLatin1Char('\t')
             + l.origem + QLatin1Char('\n');
     return texto.toUtf8();
+}
+
+QByteArray listaSintetica(const QString &nome, const QStringList &incluir, const QString &repetido)
+{
+    const CatalogoFontes::Manifesto m = CatalogoFontes::manifesto(nome);
+    QString escopo, tabela;
+    int ano = 0;
+    CatalogoFontes::separaNome(nome, &escopo, &ano, &tabela);
+    const int largura = m.menor.size();
+    auto texto = [largura](qint64 n) { return QStringLiteral("%1").arg(n, largura, 10, QLatin1Char('0')); };
+
+    std::set<qint64> codigos{m.menor.toLongLong(), m.maior.toLongLong()};
+    if (m.sentinela != QLatin1String("-"))
+        codigos.insert(m.sentinela.toLongLong());
+    for (const QString &c : incluir)
+        codigos.insert(c.toLongLong());
+    for (qint64 n = m.menor.toLongLong() + 1; int(codigos.size()) < m.codigos; ++n)
+        codigos.insert(n);
+
+    auto linha = [&](int seq, const QString &c, const QString &nomeDoCodigo) {
+        QStringList v;
+        if (tabela == QLatin1String("FONGRUPO"))
+            v = {c, QString(), nomeDoCodigo};
+        else if (tabela == QLatin1String("FONCODIGO"))
+            v = {c, QStringLiteral("P"), nomeDoCodigo, QStringLiteral("S")};
+        else if (tabela == QLatin1String("VINGRUPO"))
+            v = {c, nomeDoCodigo, QString(), QString(), QString()};
+        else
+            v = {c, nomeDoCodigo};
+        return QString::number(seq) + QLatin1Char('\t') + v.join(QLatin1Char('\t')) + QStringLiteral("\toficial\n");
+    };
+    QString saida = QStringLiteral("seq\t") + CatalogoFontes::colunas(tabela).join(QLatin1Char('\t'))
+        + QStringLiteral("\torigem\n");
+    int seq = 0;
+    for (qint64 n : codigos) {
+        const QString c = texto(n);
+        saida += linha(++seq, c, QStringLiteral("Texto de teste ") + c);
+        if (c == repetido)
+            saida += linha(++seq, c, QStringLiteral("Segundo texto de teste ") + c);
+    }
+    return saida.toUtf8();
 }
 
 }  // namespace listas_de_teste

@@ -7,6 +7,13 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <ostream>
+
+// Readable texts in the failure messages of these tests.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace listas_de_teste {
 
@@ -14,5 +21,12 @@ namespace listas_de_teste {
 // before they are written out.
 QByteArray listaCompleta(const QString &nome,
                          const std::function<void(QList<CatalogoFontes::Linha> &)> &muda = {});
+
+// The file text of a complete test list for a list the program ships no rows
+// of: codes from the manifest's lowest to its highest, with its sentinel and
+// the codes of `incluir`, in ascending order; `repetido` is written a second
+// time, with another name, right after its first row, when the manifest
+// counts one call more than codes. Texts are test texts.
+QByteArray listaSintetica(const QString &nome, const QStringList &incluir = {}, const QString &repetido = {});
 
 }  // namespace listas_de_teste

@@ -170,24 +170,40 @@ TEST(CatalogoFontes, ManifestHoldsWhatTheOfficialTablesFix)
     {
         const char *lista;
         int chamadas;
+        int codigos;
         const char *menor;
         const char *maior;
         const char *sentinela;
     };
     const Esperado esperados[] = {
-        {"FEDERAL_2019_FONTE_STN", 186, "1.001.0000", "2.990.0000", "1.941.0000"},
-        {"FEDERAL_2020_FONTE_STN", 130, "1.001.0000", "2.990.0000", "1.214.2100"},
-        {"FEDERAL_2021_FONTE_STN", 142, "1.001.0000", "2.990.0000", "1.129.0040"},
-        {"FEDERAL_2022_FONTE_STN", 237, "1.500", "9.899", "9.715"},
-        {"FEDERAL_2023_FONTE_STN", 258, "1.500", "9.899", "9.605"},
-        {"FEDERAL_2024_FONTE_STN", 261, "1.500", "9.899", "9.720"},
+        {"FEDERAL_2019_FONTE_STN", 186, 186, "1.001.0000", "2.990.0000", "1.941.0000"},
+        {"FEDERAL_2020_FONTE_STN", 130, 130, "1.001.0000", "2.990.0000", "1.214.2100"},
+        {"FEDERAL_2021_FONTE_STN", 142, 142, "1.001.0000", "2.990.0000", "1.129.0040"},
+        {"FEDERAL_2022_FONTE_STN", 237, 237, "1.500", "9.899", "9.715"},
+        {"FEDERAL_2023_FONTE_STN", 258, 258, "1.500", "9.899", "9.605"},
+        {"FEDERAL_2024_FONTE_STN", 261, 261, "1.500", "9.899", "9.720"},
+        {"RR_2023_FONINDUSO", 3, 3, "1", "9", "-"},
+        {"RR_2023_FONGRUPO", 86, 86, "500", "899", "605"},
+        {"RR_2023_FONCODIGO", 28, 28, "0000", "3220", "-"},
+        {"RR_2023_FONRO", 1, 1, "0000", "0000", "-"},
+        {"RR_2023_VINGRUPO", 42, 42, "100", "560", "-"},
+        {"RR_2022_FONINDUSO", 3, 3, "1", "9", "-"},
+        {"RR_2022_FONGRUPO", 78, 78, "500", "899", "715"},
+        {"RR_2022_FONCODIGO", 27, 26, "0000", "3120", "-"},
+        {"RR_2022_FONRO", 1, 1, "0000", "0000", "-"},
+        {"RR_2022_VINGRUPO", 42, 42, "100", "560", "-"},
+        {"RR_2021_FONINDUSO", 2, 2, "1", "2", "-"},
+        {"RR_2021_FONGRUPO", 54, 54, "001", "990", "-"},
+        {"RR_2019_FONINDUSO", 2, 2, "1", "2", "-"},
+        {"RR_2019_FONGRUPO", 52, 52, "001", "990", "-"},
+        {"RR_2018_FONGRUPO", 43, 43, "001", "990", "-"},
     };
     const QList<Manifesto> todos = manifestos();
     ASSERT_EQ(todos.size(), int(std::size(esperados)));
     for (const Esperado &e : esperados) {
         const Manifesto m = manifesto(QString::fromLatin1(e.lista));
         EXPECT_EQ(m.chamadas, e.chamadas) << e.lista;
-        EXPECT_EQ(m.codigos, e.chamadas) << e.lista;   // every federal code appears once a year
+        EXPECT_EQ(m.codigos, e.codigos) << e.lista;
         EXPECT_EQ(m.menor, QString::fromLatin1(e.menor)) << e.lista;
         EXPECT_EQ(m.maior, QString::fromLatin1(e.maior)) << e.lista;
         EXPECT_EQ(m.sentinela, QString::fromLatin1(e.sentinela)) << e.lista;
@@ -199,6 +215,9 @@ TEST(CatalogoFontes, ShippedListsAreWellFormed)
     for (const Manifesto &m : manifestos()) {
         SCOPED_TRACE(m.lista.toStdString());
         const Lista l = embarcada(m.lista);
+        // A list whose rows cannot be placed in their order ships none.
+        if (l.linhas.isEmpty())
+            continue;
         ASSERT_EQ(l.linhas.size(), m.chamadas);
         QSet<QString> vistos;
         int seq = 0;
@@ -206,18 +225,45 @@ TEST(CatalogoFontes, ShippedListsAreWellFormed)
             EXPECT_GT(linha.seq, seq);
             seq = linha.seq;
             const QString c = l.codigo(linha);
-            EXPECT_FALSE(vistos.contains(c)) << c.toStdString();
             vistos.insert(c);
             EXPECT_FALSE(linha.origem.isEmpty());
-            // Codes have the year's shape and lie within the bounds.
-            EXPECT_EQ(c.size(), l.ano <= 2021 ? 10 : 5) << c.toStdString();
+            EXPECT_EQ(c.size(), m.menor.size()) << c.toStdString();
             EXPECT_GE(c, m.menor);
             EXPECT_LE(c, m.maior);
         }
         EXPECT_EQ(vistos.size(), m.codigos);
-        // The year's sentinel belongs to its catalogue, but for 2019, whose
-        // old marker is a code the load deletes.
-        EXPECT_EQ(vistos.contains(m.sentinela), l.ano != 2019);
+        // The federal sentinel belongs to its year's catalogue, but for 2019,
+        // whose old marker is a code the load deletes.
+        if (l.escopo == QLatin1String("FEDERAL")) {
+            EXPECT_EQ(vistos.contains(m.sentinela), l.ano != 2019);
+        }
+    }
+}
+
+TEST(CatalogoFontes, StateRowsGivenVerbatim)
+{
+    const QString comprometidos =
+        QStringLiteral("Recursos do Exercício Corrente ou Recursos de Exercícios Anteriores Comprometidos");
+    const QString livres = QStringLiteral("Recursos de Exercícios Anteriores Não Comprometidos (Livres)");
+    for (const char *nome : {"RR_2021_FONINDUSO", "RR_2019_FONINDUSO"}) {
+        const Lista l = embarcada(QString::fromLatin1(nome));
+        ASSERT_EQ(l.linhas.size(), 2) << nome;
+        EXPECT_EQ(l.linhas[0].valores, (QStringList{QStringLiteral("1"), comprometidos})) << nome;
+        EXPECT_EQ(l.linhas[1].valores, (QStringList{QStringLiteral("2"), livres})) << nome;
+        EXPECT_TRUE(l.completa()) << nome;
+    }
+    for (const char *nome : {"RR_2023_FONRO", "RR_2022_FONRO"}) {
+        const Lista l = embarcada(QString::fromLatin1(nome));
+        ASSERT_EQ(l.linhas.size(), 1) << nome;
+        EXPECT_EQ(l.linhas[0].valores, (QStringList{QStringLiteral("0000"), comprometidos})) << nome;
+        EXPECT_TRUE(l.completa()) << nome;
+    }
+    for (const char *nome : {"RR_2023_FONINDUSO", "RR_2022_FONINDUSO"}) {
+        const Lista l = embarcada(QString::fromLatin1(nome));
+        ASSERT_EQ(l.linhas.size(), 3) << nome;
+        EXPECT_EQ(codigosDaLista(l), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("9")}));
+        EXPECT_EQ(l.linhas[2].valores[1], QStringLiteral("Recursos Condicionados"));
+        EXPECT_EQ(l.completas(), 1) << nome;
     }
 }
 
