@@ -240,7 +240,9 @@ bool TVerificacoesCadastro::GravaEtapa(const QList<TUnidadeCarga> &unidades, con
             limpo = false;
             continue;
         }
-        AbreAux(u.comando, u.indice);
+        // The group writer runs its own queries: its unit opens nothing.
+        if (!u.comando.isEmpty())
+            AbreAux(u.comando, u.indice);
         for (const CatalogoFontes::Linha &l : lista->linhas) {
             if (!marca.isEmpty() && lista->codigo(l) == marca) {
                 unidadeMarca = &u;
@@ -253,7 +255,8 @@ bool TVerificacoesCadastro::GravaEtapa(const QList<TUnidadeCarga> &unidades, con
     }
     if (!limpo || !unidadeMarca)
         return limpo && marca.isEmpty();
-    AbreAux(unidadeMarca->comando, unidadeMarca->indice);
+    if (!unidadeMarca->comando.isEmpty())
+        AbreAux(unidadeMarca->comando, unidadeMarca->indice);
     for (const CatalogoFontes::Linha &l : listaMarca->linhas)
         if (listaMarca->codigo(l) == marca)
             limpo = GravaLinha(*listaMarca, l) && limpo;

@@ -15,7 +15,71 @@ QString lista(const QString &uf, int ano, const QString &tabela)
 
 }  // namespace
 
-void TVerificacoesCadastro::AtualizaCE() {}
+void TVerificacoesCadastro::AtualizaCE()
+{
+    if (UF != QLatin1String("CE"))
+        return;
+    const int ano = Ano();
+    const QString onde = FiltraDB(QString(), QStringLiteral("where"));
+    const QString e = FiltraDB(QString(), QStringLiteral("AND"));
+    auto ce = [](int ramo, const char *tabela) { return lista(QStringLiteral("CE"), ramo, QString::fromLatin1(tabela)); };
+
+    // Use indicators, written at every run of the years up to 2021.
+    auto indicadores = [&] {
+        Etapa([&] {
+            GravaEtapa({{ce(2019, "FONINDUSO"), QStringLiteral("SELECT * FROM FONINDUSO ") + onde,
+                         QStringLiteral("FONINDUSO")}});
+        });
+    };
+    // A row probe; when its row is missing, the units (whole tables).
+    auto etapa = [&](const QString &sonda, const QString &indiceSonda, const QList<TUnidadeCarga> &unidades,
+                     const QString &marca) {
+        Etapa([&] {
+            AbreAux(sonda, indiceSonda);
+            if (!CDSAUX->IsEmpty())
+                return;
+            GravaEtapa(unidades, marca);
+        });
+    };
+    auto fonro = [&](int ramo) {
+        return TUnidadeCarga{ce(ramo, "FONRO"), QStringLiteral("SELECT * FROM FONRO ") + onde, QStringLiteral("FONRO")};
+    };
+    auto fongrupo = [&](int ramo) {
+        return TUnidadeCarga{ce(ramo, "FONGRUPO"), QStringLiteral("select * from fongrupo ") + onde, QString()};
+    };
+
+    if (ano == 2019) {
+        indicadores();
+        // The probed group and pair are not in the 2019 lists: these two
+        // steps run at every 2019 run and rewrite the same rows.
+        etapa(QStringLiteral("SELECT * FROM VINGRUPO WHERE VINGRUPO = '116'") + e, QStringLiteral("VINGRUPO"),
+              {{ce(2019, "VINGRUPO"), QString(), QString()}}, QString());
+        etapa(QStringLiteral("SELECT * FROM VINCODIGO WHERE VINGRUPO = '116' AND VINCODIGO = '040' ") + e,
+              QStringLiteral("VINGRUPO;VINCODIGO"),
+              {{ce(2019, "VINCODIGO"), QStringLiteral("SELECT * FROM VINCODIGO ") + onde,
+                QStringLiteral("VINGRUPO;VINCODIGO")}},
+              QString());
+        etapa(QStringLiteral("SELECT * FROM FONRO WHERE FONRO = 1990000003 ") + e, QStringLiteral("FONRO"), {fonro(2019)},
+              QStringLiteral("1990000003"));
+    } else if (ano == 2022) {
+        etapa(QStringLiteral("SELECT * FROM FONRO WHERE FONRO = 1500000000 ") + e, QStringLiteral("FONRO"), {fonro(2022)},
+              QStringLiteral("1500000000"));
+        etapa(QStringLiteral("select * from fongrupo where fongrupo = '500' ") + e, QString(), {fongrupo(2022)},
+              QStringLiteral("500"));
+    } else if (ano == 2023) {
+        etapa(QStringLiteral("SELECT * FROM FONRO WHERE FONRO = 1502000000 ") + e, QStringLiteral("FONRO"), {fonro(2023)},
+              QStringLiteral("1502000000"));
+        etapa(QStringLiteral("select * from fongrupo where fongrupo = '502' ") + e, QString(), {fongrupo(2023)},
+              QStringLiteral("502"));
+    } else if (ano <= 2021) {
+        indicadores();
+        etapa(QStringLiteral("SELECT * FROM VINGRUPO WHERE VINGRUPO = '971'") + e, QStringLiteral("VINGRUPO"),
+              {{ce(2020, "VINGRUPO"), QString(), QString()}}, QStringLiteral("971"));
+        etapa(QStringLiteral("SELECT * FROM FONRO WHERE FONRO = 1971000000 ") + e, QStringLiteral("FONRO"), {fonro(2020)},
+              QStringLiteral("1971000000"));
+    }
+}
+
 void TVerificacoesCadastro::AtualizaRN() {}
 
 void TVerificacoesCadastro::AtualizaRR()

@@ -25,21 +25,29 @@ QByteArray listaCompleta(const QString &nome, const std::function<void(QList<Cat
     return texto.toUtf8();
 }
 
-QByteArray listaSintetica(const QString &nome, const QStringList &incluir, const QString &repetido)
+QByteArray listaSintetica(const QString &nome, const QStringList &incluir, const QStringList &repetidos)
 {
     const CatalogoFontes::Manifesto m = CatalogoFontes::manifesto(nome);
     QString escopo, tabela;
     int ano = 0;
     CatalogoFontes::separaNome(nome, &escopo, &ano, &tabela);
-    const int largura = m.menor.size();
-    auto texto = [largura](qint64 n) { return QStringLiteral("%1").arg(n, largura, 10, QLatin1Char('0')); };
+    // Pairs of VINCODIGO are written "group.code".
+    const bool par = m.menor.contains(QLatin1Char('.'));
+    auto numero = [](const QString &c) { return QString(c).remove(QLatin1Char('.')).toLongLong(); };
+    const int largura = par ? 6 : m.menor.size();
+    auto texto = [largura, par](qint64 n) {
+        QString t = QStringLiteral("%1").arg(n, largura, 10, QLatin1Char('0'));
+        if (par)
+            t.insert(3, QLatin1Char('.'));
+        return t;
+    };
 
-    std::set<qint64> codigos{m.menor.toLongLong(), m.maior.toLongLong()};
+    std::set<qint64> codigos{numero(m.menor), numero(m.maior)};
     if (m.sentinela != QLatin1String("-"))
-        codigos.insert(m.sentinela.toLongLong());
+        codigos.insert(numero(m.sentinela));
     for (const QString &c : incluir)
-        codigos.insert(c.toLongLong());
-    for (qint64 n = m.menor.toLongLong() + 1; int(codigos.size()) < m.codigos; ++n)
+        codigos.insert(numero(c));
+    for (qint64 n = numero(m.menor) + 1; int(codigos.size()) < m.codigos; ++n)
         codigos.insert(n);
 
     auto linha = [&](int seq, const QString &c, const QString &nomeDoCodigo) {
@@ -50,6 +58,8 @@ QByteArray listaSintetica(const QString &nome, const QStringList &incluir, const
             v = {c, QStringLiteral("P"), nomeDoCodigo, QStringLiteral("S")};
         else if (tabela == QLatin1String("VINGRUPO"))
             v = {c, nomeDoCodigo, QString(), QString(), QString()};
+        else if (tabela == QLatin1String("VINCODIGO"))
+            v = {c.left(3), c.mid(4), nomeDoCodigo};
         else
             v = {c, nomeDoCodigo};
         return QString::number(seq) + QLatin1Char('\t') + v.join(QLatin1Char('\t')) + QStringLiteral("\toficial\n");
@@ -60,7 +70,7 @@ QByteArray listaSintetica(const QString &nome, const QStringList &incluir, const
     for (qint64 n : codigos) {
         const QString c = texto(n);
         saida += linha(++seq, c, QStringLiteral("Texto de teste ") + c);
-        if (c == repetido)
+        if (repetidos.contains(c))
             saida += linha(++seq, c, QStringLiteral("Segundo texto de teste ") + c);
     }
     return saida.toUtf8();

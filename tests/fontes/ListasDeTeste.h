@@ -24,9 +24,9 @@ QByteArray listaCompleta(const QString &nome,
 
 // The file text of a complete test list for a list the program ships no rows
 // of: codes from the manifest's lowest to its highest, with its sentinel and
-// the codes of `incluir`, in ascending order; `repetido` is written a second
-// time, with another name, right after its first row, when the manifest
-// counts one call more than codes. Texts are test texts.
-QByteArray listaSintetica(const QString &nome, const QStringList &incluir = {}, const QString &repetido = {});
+// the codes of `incluir`, in ascending order; each code of `repetidos` is
+// written a second time, with another name, right after its first row (the
+// manifest counts those calls). Texts are test texts.
+QByteArray listaSintetica(const QString &nome, const QStringList &incluir = {}, const QStringList &repetidos = {});
 
 }  // namespace listas_de_teste

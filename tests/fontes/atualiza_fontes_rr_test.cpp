@@ -1,83 +1,17 @@
 // The RR block of the registry update on real entity databases: per year
 // branch with the lists shipped and with complete lists installed.
 
-#include "fontes/VerificacoesCadastro.h"
-
-#include "ListasDeTeste.h"
-#include "fixtures/Installation.h"
-#include "frame/Intercept.Tclientdataset.h"
-#include "frame/System_log.h"
-#include "platform/ui/Dialogs.h"
-
-#include <gtest/gtest.h>
-
-#include <QDir>
-#include <QFile>
-#include <QObject>
-#include <memory>
+#include "AtualizacaoEstado.h"
 
 namespace {
 
-class AtualizaFontesRR : public ::testing::Test
+class AtualizaFontesRR : public AtualizacaoEstado
 {
 protected:
     AtualizaFontesRR()
-        : inst(2024, QStringLiteral("RR"))
+        : AtualizacaoEstado(QStringLiteral("RR"))
     {
-        salvo = CAMINHO_MODULO;
-        setModulePath(inst.programDir() + QStringLiteral("SIOPS.EXE"));
     }
-    ~AtualizaFontesRR() override { setModulePath(salvo); }
-
-    // One run on a new registry object; the texts of its dialogs.
-    QStringList roda()
-    {
-        TDialogRecorder dialogos;
-        TVerificacoesCadastro v(&dono, QString(), inst.databasePath(), inst.referencePath(), true, -1);
-        v.ATUALIZA_FONTES();
-        EXPECT_EQ(v.Erros(), QString());
-        EXPECT_FALSE(v.CDSAUX->Active());
-        return dialogos.texts();
-    }
-    void ano(int a) { inst.exec(QStringLiteral("UPDATE CADCLI SET MEXER = %1;").arg(a)); }
-    QString pasta() const { return inst.tabdefDir() + QStringLiteral("FONTES_OFICIAIS/"); }
-    void instala(const QString &nome, const QByteArray &conteudo)
-    {
-        QDir().mkpath(pasta());
-        QFile f(pasta() + nome + QStringLiteral(".tsv"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(f.write(conteudo), conteudo.size());
-    }
-    QString incompletas(const QString &unidades, bool varias = true) const
-    {
-        return QStringLiteral("Lista oficial incompleta, etapa não gravada: ") + unidades
-            + (varias ? QStringLiteral(". Instale as listas completas em ") : QStringLiteral(". Instale a lista completa em "))
-            + pasta() + QLatin1Char('.');
-    }
-    QList<QVariantList> fonro() const
-    {
-        return inst.select(QStringLiteral("SELECT FONRO, DESCRICAO FROM FONRO ORDER BY FONRO DESC"));
-    }
-    QList<QVariantList> foninduso() const
-    {
-        return inst.select(QStringLiteral("SELECT FONINDUSO, DESCRICAO FROM FONINDUSO ORDER BY FONINDUSO"));
-    }
-    int conta(const QString &tabela) const
-    {
-        return inst.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabela).toInt();
-    }
-    // Every registry table, keys included, to compare two runs.
-    QList<QList<QVariantList>> tudo() const
-    {
-        QList<QList<QVariantList>> t;
-        for (const char *tabela : {"FONINDUSO", "FONGRUPO", "FONCODIGO", "FONRO", "VINGRUPO", "VINCODIGO", "FONTE_STN"})
-            t.append(inst.select(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QString::fromLatin1(tabela))));
-        return t;
-    }
-
-    fixtures::Installation inst;
-    QObject dono;
-    QString salvo;
 };
 
 const QString kComprometidos =
@@ -152,7 +86,7 @@ TEST_F(AtualizaFontesRR, CompleteListsOf2022WriteTheCatalogueOnce)
                 listas_de_teste::listaSintetica(QStringLiteral("RR_2022_%1").arg(QString::fromLatin1(tabela))));
     instala(QStringLiteral("RR_2022_FONCODIGO"),
             listas_de_teste::listaSintetica(QStringLiteral("RR_2022_FONCODIGO"), {QStringLiteral("2124")},
-                                            QStringLiteral("2124")));
+                                            {QStringLiteral("2124")}));
     const QString federal = QStringLiteral("FONTE_STN 2022 (3 de 237 linhas)");
     EXPECT_EQ(roda(), QStringList{incompletas(federal, false)});
 

@@ -197,6 +197,16 @@ TEST(CatalogoFontes, ManifestHoldsWhatTheOfficialTablesFix)
         {"RR_2019_FONINDUSO", 2, 2, "1", "2", "-"},
         {"RR_2019_FONGRUPO", 52, 52, "001", "990", "-"},
         {"RR_2018_FONGRUPO", 43, 43, "001", "990", "-"},
+        {"CE_2019_FONINDUSO", 2, 2, "1", "2", "-"},
+        {"CE_2019_VINGRUPO", 47, 45, "001", "990", "-"},
+        {"CE_2019_VINCODIGO", 4, 4, "410.131", "420.231", "-"},
+        {"CE_2019_FONRO", 62, 62, "1001000000", "1990000003", "1990000003"},
+        {"CE_2020_VINGRUPO", 49, 49, "001", "990", "971"},
+        {"CE_2020_FONRO", 132, 132, "1001000000", "2990000003", "1971000000"},
+        {"CE_2022_FONRO", 180, 180, "1500000000", "2899000002", "1500000000"},
+        {"CE_2022_FONGRUPO", 71, 71, "500", "899", "500"},
+        {"CE_2023_FONRO", 202, 202, "1500000000", "2899000002", "1502000000"},
+        {"CE_2023_FONGRUPO", 83, 83, "500", "899", "502"},
     };
     const QList<Manifesto> todos = manifestos();
     ASSERT_EQ(todos.size(), int(std::size(esperados)));
@@ -252,6 +262,11 @@ TEST(CatalogoFontes, StateRowsGivenVerbatim)
         EXPECT_EQ(l.linhas[1].valores, (QStringList{QStringLiteral("2"), livres})) << nome;
         EXPECT_TRUE(l.completa()) << nome;
     }
+    const Lista ce = embarcada(QStringLiteral("CE_2019_FONINDUSO"));
+    ASSERT_EQ(ce.linhas.size(), 2);
+    EXPECT_EQ(ce.linhas[0].valores, (QStringList{QStringLiteral("1"), QStringLiteral("Recursos do Exercício Corrente")}));
+    EXPECT_EQ(ce.linhas[1].valores, (QStringList{QStringLiteral("2"), QStringLiteral("Recursos de Exercícios Anteriores")}));
+    EXPECT_TRUE(ce.completa());
     for (const char *nome : {"RR_2023_FONRO", "RR_2022_FONRO"}) {
         const Lista l = embarcada(QString::fromLatin1(nome));
         ASSERT_EQ(l.linhas.size(), 1) << nome;
