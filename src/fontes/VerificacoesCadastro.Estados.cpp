@@ -80,7 +80,63 @@ void TVerificacoesCadastro::AtualizaCE()
     }
 }
 
-void TVerificacoesCadastro::AtualizaRN() {}
+void TVerificacoesCadastro::AtualizaRN()
+{
+    if (UF != QLatin1String("RN"))
+        return;
+    const int ano = Ano();
+    if (ano < 2019)
+        return;
+    const QString onde = FiltraDB(QString(), QStringLiteral("where"));
+    const QString e = FiltraDB(QString(), QStringLiteral("AND"));
+    auto rn = [](int ramo, const char *tabela) { return lista(QStringLiteral("RN"), ramo, QString::fromLatin1(tabela)); };
+    auto etapa = [&](const QString &sonda, const QString &indiceSonda, const QList<TUnidadeCarga> &unidades,
+                     const QString &marca) {
+        Etapa([&] {
+            AbreAux(sonda, indiceSonda);
+            if (!CDSAUX->IsEmpty())
+                return;
+            GravaEtapa(unidades, marca);
+        });
+    };
+    const TUnidadeCarga indicadores2019{rn(2019, "FONINDUSO"), QStringLiteral("SELECT * FROM FONINDUSO ") + onde,
+                                        QStringLiteral("FONINDUSO")};
+    // Use indicators, groups and source codes, whole tables, in this order.
+    auto tabelas = [&](int ramoIndicadores, int ramo) {
+        return QList<TUnidadeCarga>{
+            {rn(ramoIndicadores, "FONINDUSO"), QStringLiteral("select * from foninduso ") + onde, QString()},
+            {rn(ramo, "FONGRUPO"), QStringLiteral("SELECT * FROM FONGRUPO ") + onde, QStringLiteral("FONGRUPO")},
+            {rn(ramo, "FONCODIGO"), QStringLiteral("SELECT * FROM FONCODIGO ") + onde, QStringLiteral("FONCODIGO")}};
+    };
+
+    if (ano == 2019) {
+        Etapa([&] { GravaEtapa({indicadores2019}); });
+        etapa(QStringLiteral("SELECT * FROM VINGRUPO WHERE VINGRUPO = '116' ") + e, QStringLiteral("VINGRUPO"),
+              {{rn(2019, "VINGRUPO"), QString(), QString()}}, QStringLiteral("116"));
+        etapa(QStringLiteral("SELECT * FROM VINCODIGO WHERE VINGRUPO = '116' AND VINCODIGO = '040' ") + e,
+              QStringLiteral("VINGRUPO;VINCODIGO"),
+              {{rn(2019, "VINCODIGO"), QStringLiteral("SELECT * FROM VINCODIGO ") + onde,
+                QStringLiteral("VINGRUPO;VINCODIGO")}},
+              QStringLiteral("116.040"));
+    } else if (ano == 2020) {
+        Etapa([&] { GravaEtapa({indicadores2019}); });
+        etapa(QStringLiteral("SELECT * FROM VINGRUPO WHERE VINGRUPO = '560' ") + e, QStringLiteral("VINGRUPO"),
+              {{rn(2020, "VINGRUPO"), QStringLiteral("SELECT * FROM VINGRUPO ") + onde, QString()}},
+              QStringLiteral("560"));
+        etapa(QStringLiteral("SELECT * FROM VINCODIGO WHERE VINGRUPO = '214' AND VINCODIGO = '210' ") + e,
+              QStringLiteral("VINGRUPO;VINCODIGO"),
+              {{rn(2020, "VINCODIGO"), QStringLiteral("SELECT * FROM VINCODIGO ") + onde,
+                QStringLiteral("VINGRUPO;VINCODIGO")}},
+              QStringLiteral("214.210"));
+    } else if (ano == 2021) {
+        Etapa([&] { GravaEtapa(tabelas(2019, 2021)); });
+    } else if (ano == 2022) {
+        Etapa([&] { GravaEtapa(tabelas(2022, 2022)); });
+    } else {
+        etapa(QStringLiteral("select fongrupo from fongrupo where fongrupo = '898' ") + e, QString(),
+              tabelas(2022, 2023), QStringLiteral("898"));
+    }
+}
 
 void TVerificacoesCadastro::AtualizaRR()
 {

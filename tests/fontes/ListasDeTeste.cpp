@@ -8,10 +8,14 @@ QByteArray listaCompleta(const QString &nome, const std::function<void(QList<Cat
 {
     const CatalogoFontes::Lista base = CatalogoFontes::embarcada(nome);
     QList<CatalogoFontes::Linha> linhas = base.linhas;
+    // The description column of each table.
+    const bool naTerceira = base.tabela == QLatin1String("FONGRUPO") || base.tabela == QLatin1String("FONCODIGO")
+        || base.tabela == QLatin1String("VINCODIGO");
+    const int descricao = naTerceira ? 2 : 1;
     for (CatalogoFontes::Linha &l : linhas)
         if (!base.linhaCompleta(l)) {
-            l.valores[1] = QStringLiteral("Nome de teste ") + l.valores[0];
-            if (base.ano >= 2022)
+            l.valores[descricao] = QStringLiteral("Nome de teste ") + base.codigo(l);
+            if (base.tabela == QLatin1String("FONTE_STN") && base.ano >= 2022)
                 l.valores[2] = QStringLiteral("Finalidade de teste");
             l.origem = QStringLiteral("oficial");
         }

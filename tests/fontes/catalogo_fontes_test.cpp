@@ -207,6 +207,18 @@ TEST(CatalogoFontes, ManifestHoldsWhatTheOfficialTablesFix)
         {"CE_2022_FONGRUPO", 71, 71, "500", "899", "500"},
         {"CE_2023_FONRO", 202, 202, "1500000000", "2899000002", "1502000000"},
         {"CE_2023_FONGRUPO", 83, 83, "500", "899", "502"},
+        {"RN_2019_FONINDUSO", 2, 2, "1", "2", "-"},
+        {"RN_2019_VINGRUPO", 76, 54, "001", "990", "116"},
+        {"RN_2019_VINCODIGO", 23, 23, "116.040", "420.611", "116.040"},
+        {"RN_2020_VINGRUPO", 75, 57, "001", "990", "560"},
+        {"RN_2020_VINCODIGO", 10, 10, "116.000", "962.000", "214.210"},
+        {"RN_2021_FONGRUPO", 57, 57, "001", "990", "-"},
+        {"RN_2021_FONCODIGO", 4, 4, "0000", "2100", "-"},
+        {"RN_2022_FONINDUSO", 3, 3, "1", "9", "-"},
+        {"RN_2022_FONGRUPO", 79, 79, "500", "899", "-"},
+        {"RN_2022_FONCODIGO", 20, 20, "0000", "3120", "-"},
+        {"RN_2023_FONGRUPO", 83, 83, "500", "899", "898"},
+        {"RN_2023_FONCODIGO", 21, 21, "0000", "3120", "-"},
     };
     const QList<Manifesto> todos = manifestos();
     ASSERT_EQ(todos.size(), int(std::size(esperados)));
@@ -267,6 +279,35 @@ TEST(CatalogoFontes, StateRowsGivenVerbatim)
     EXPECT_EQ(ce.linhas[0].valores, (QStringList{QStringLiteral("1"), QStringLiteral("Recursos do Exercício Corrente")}));
     EXPECT_EQ(ce.linhas[1].valores, (QStringList{QStringLiteral("2"), QStringLiteral("Recursos de Exercícios Anteriores")}));
     EXPECT_TRUE(ce.completa());
+    // RN: the codes of its pair lists in the order the text lists them, and
+    // the texts it quotes.
+    auto pares = [](const Lista &l) {
+        QStringList c;
+        for (const Linha &linha : l.linhas)
+            c.append(linha.valores[0] + QLatin1Char('/') + linha.valores[1]);
+        return c.join(QLatin1Char(' '));
+    };
+    const Lista rn2019 = embarcada(QStringLiteral("RN_2019_VINCODIGO"));
+    EXPECT_EQ(pares(rn2019), QStringLiteral("116/060 116/040 117/000 117/060 117/040 410/111 410/131 410/211 410/212 "
+                                            "410/214 410/231 410/390 410/511 410/611 420/111 420/131 420/211 420/212 "
+                                            "420/214 420/231 420/390 420/511 420/611"));
+    EXPECT_EQ(rn2019.linhas[0].valores[2], QStringLiteral("Transferências do FUNDEB - Destinação 60%"));
+    EXPECT_EQ(rn2019.completas(), 1);
+    const Lista rn2020 = embarcada(QStringLiteral("RN_2020_VINCODIGO"));
+    EXPECT_EQ(pares(rn2020), QStringLiteral("116/000 116/040 116/060 117/000 117/040 117/060 214/210 215/210 961/000 962/000"));
+    EXPECT_EQ(rn2020.linhas[0].valores[2], QStringLiteral("Transferências do FUNDEB - Entrada de Recursos"));
+    EXPECT_EQ(rn2020.linhas[8].valores[2], QStringLiteral("Recursos de depósitos judiciais – Lides das quais o ente faz parte"));
+    EXPECT_EQ(rn2020.completas(), 2);
+    const Lista rn2021 = embarcada(QStringLiteral("RN_2021_FONCODIGO"));
+    ASSERT_EQ(rn2021.linhas.size(), 4);
+    EXPECT_EQ(rn2021.linhas[0].valores, (QStringList{QStringLiteral("0000"), QStringLiteral("P"), QStringLiteral("Genérico"),
+                                                     QStringLiteral("S")}));
+    EXPECT_EQ(rn2021.linhas[1].valores[2], QStringLiteral("Remuneração De Depósitos Bancários (40%)"));
+    EXPECT_EQ(rn2021.linhas[2].valores[0], QStringLiteral("0060"));
+    EXPECT_EQ(rn2021.linhas[3].valores[2],
+              QStringLiteral("Recursos destinados ao enfrentamento da COVID-19 no bojo da ação 21C0"));
+    EXPECT_EQ(rn2021.completas(), 3);
+
     for (const char *nome : {"RR_2023_FONRO", "RR_2022_FONRO"}) {
         const Lista l = embarcada(QString::fromLatin1(nome));
         ASSERT_EQ(l.linhas.size(), 1) << nome;
@@ -367,35 +408,43 @@ TEST(CatalogoFontes, RowsGivenVerbatim)
 
 TEST(CatalogoFontes, DerivedRowsFollowTheirRule)
 {
-    QMap<int, Lista> listas;
-    for (int ano : kAnosFederais)
-        listas[ano] = embarcada(nomeFederal(ano));
+    QMap<QString, Lista> listas;
+    for (const Manifesto &m : manifestos())
+        listas[m.lista] = embarcada(m.lista);
     int derivadas = 0;
-    for (int ano : kAnosFederais) {
-        const Lista &l = listas[ano];
+    for (const Lista &l : listas) {
         for (const Linha &linha : l.linhas) {
             if (!linha.origem.startsWith(QLatin1String("derivado:")))
                 continue;
             ++derivadas;
             const QString codigo = l.codigo(linha);
-            SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(ano).arg(codigo, linha.origem).toStdString());
+            SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(l.nome, codigo, linha.origem).toStdString());
             const QString regra = linha.origem.mid(9);
             if (regra.startsWith(QLatin1String("grupo "))) {
-                // Same source under another leading digit: its base name with
-                // this digit's suffix, the same purpose text.
+                // Same federal source under another leading digit: its base
+                // name with this digit's suffix, the same purpose text.
+                ASSERT_EQ(l.tabela, QStringLiteral("FONTE_STN"));
                 const Linha *origem = linhaDe(l, regra.mid(6));
                 ASSERT_NE(origem, nullptr);
                 ASSERT_EQ(origem->valores[0].mid(2), codigo.mid(2));
                 QString base = origem->valores[1];
-                base.chop(sufixo(ano, origem->valores[0].left(1)).size());
-                EXPECT_EQ(linha.valores[1], base + sufixo(ano, codigo.left(1)));
+                base.chop(sufixo(l.ano, origem->valores[0].left(1)).size());
+                EXPECT_EQ(linha.valores[1], base + sufixo(l.ano, codigo.left(1)));
                 EXPECT_EQ(linha.valores[2], origem->valores[2]);
             } else if (regra.startsWith(QLatin1String("ano "))) {
                 // 2023 and 2024 share every name and purpose text of the codes both hold.
                 const int outro = regra.mid(4).toInt();
-                ASSERT_TRUE((ano == 2023 && outro == 2024) || (ano == 2024 && outro == 2023));
-                const Linha *origem = linhaDe(listas[outro], codigo);
+                ASSERT_TRUE((l.ano == 2023 && outro == 2024) || (l.ano == 2024 && outro == 2023));
+                const Linha *origem = linhaDe(listas[QStringLiteral("%1_%2_%3").arg(l.escopo).arg(outro).arg(l.tabela)], codigo);
                 ASSERT_NE(origem, nullptr);
+                EXPECT_EQ(linha.valores, origem->valores);
+            } else if (regra.startsWith(QLatin1String("lista "))) {
+                // The row of another state's list that the text says is the same.
+                const QString outra = regra.mid(6);
+                ASSERT_TRUE(listas.contains(outra));
+                const Linha *origem = linhaDe(listas[outra], codigo);
+                ASSERT_NE(origem, nullptr);
+                EXPECT_TRUE(listas[outra].linhaCompleta(*origem));
                 EXPECT_EQ(linha.valores, origem->valores);
             } else {
                 ADD_FAILURE() << "unknown rule";
