@@ -24,16 +24,16 @@
 // --medio: a tenth of that.
 
 #include "fixtures/Installation.h"
-#include "frame/System_log.h"
-#include "frame/UTCE_verifica.h"
+#include "frame/base/System_log.h"
+#include "frame/base/UTCE_verifica.h"
 #include "platform/db/SQLDataSet.h"
 #include "platform/os/Exceptions.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Dialogs.h"
-#include "siops/UdmGeraBimestral.h"
-#include "siops/UdmSIOPS.h"
+#include "platform/os/Application.h"
+#include "platform/os/Dialogs.h"
+#include "siops/engine/UdmGeraBimestral.h"
+#include "siops/engine/UdmSIOPS.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -657,7 +657,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
 
     Tamanho t;
     for (int i = 1; i < argc; ++i) {
@@ -757,8 +757,16 @@ int main(int argc, char **argv)
         g.CAMINHO_ARQUIVO = saida.path() + QLatin1Char('/');
         g.DATA_INICIAL = QStringLiteral("01.01.2024");
         g.DATA_FINAL = QStringLiteral("31.12.2024");
-        const Tempo execucao = mede([&] { g.CALCULA_ARQUIVO(); });
-        if (dialogos.texts() != QStringList{QStringLiteral("Arquivos Gerados Com Sucesso!")} || !erros.isEmpty()) {
+        QString falha;
+        const Tempo execucao = mede([&] {
+            try {
+                g.CALCULA_ARQUIVO();
+            } catch (const Exception &e) {
+                falha = e.Message();
+            }
+        });
+        if (!falha.isEmpty() || !dialogos.texts().isEmpty() || !erros.isEmpty()) {
+            std::fprintf(stderr, "falha na geração: %s\n", qPrintable(falha));
             std::fprintf(stderr, "falha na geração: %s %s\n", qPrintable(dialogos.texts().join(QLatin1Char('|'))),
                          qPrintable(erros.join(QLatin1Char('|'))));
             return 1;

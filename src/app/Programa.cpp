@@ -3,11 +3,13 @@
 #include "app/UDMImg.h"
 #include "frame/BaseDados.h"
 #include "frame/Dados_Log.h"
+#include "frame/base/funcoes.h"
+#include "frame/uAppException.h"
 #include "pcasp/dmPCASP.h"
 #include "platform/db/KeyColumnRule.h"
-#include "platform/ui/Application.h"
+#include "platform/os/Application.h"
 #include "siops/UPrincipalSIOPS2022.h"
-#include "siops/UdmSIOPS.h"
+#include "siops/engine/UdmSIOPS.h"
 
 #include <QLocale>
 
@@ -22,6 +24,7 @@ TPrograma::TPrograma(TApplication &application)
     // Brazilian formats whatever the machine's locale.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     KeyColumnRule::Install();
+    g_InstalaTratadorExcecaoHook = &INSTALA_TRATADOR_EXCECAO;
     FApplication.setTitle(QStringLiteral("Gerador de Arquivos - SIOPS"));
 
     FApplication.HandleEvent(nullptr, [this] { dmPCASP = std::make_unique<TdmPCASP>(); });

@@ -1,6 +1,7 @@
 #include "app/Programa.h"
 #include "platform/os/TerminationSignals.h"
-#include "platform/ui/Application.h"
+#include "platform/os/Application.h"
+#include "platform/ui/QtApplication.h"
 
 int main(int argc, char *argv[])
 {

@@ -1,10 +1,12 @@
 #include "fontes/VerificacoesCadastro.h"
 
 #include "fontes/CodigosFonteSTN.h"
-#include "frame/Intercept.Tclientdataset.h"
+#include "frame/base/ParametrosConexao.h"
+#include "frame/base/Intercept.Tclientdataset.h"
 #include "platform/db/Provider.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/db/SQLDataSet.h"
+#include "platform/db/Triplo.h"
 #include "platform/os/Exceptions.h"
 #include "platform/os/SysUtils.h"
 
@@ -12,13 +14,9 @@ namespace {
 
 void parametros(TSQLConnection &conexao, const QString &dataBase, bool comDataBase)
 {
-    conexao.DriverName = QStringLiteral("Firebird");
-    conexao.LoginPrompt = false;
+    CredenciaisConexao(conexao);
     if (comDataBase)
         conexao.Params.setValue(QStringLiteral("DataBase"), dataBase);
-    conexao.Params.setValue(QStringLiteral("User_Name"), QStringLiteral("ZMQXZUT4"));
-    conexao.Params.setValue(QStringLiteral("Password"), QStringLiteral("qelt"));
-    conexao.Params.setValue(QStringLiteral("SQLDialect"), QStringLiteral("3"));
     conexao.Params.setValue(QStringLiteral("ServerCharSet"), QStringLiteral("WIN1252"));
     conexao.Params.setValue(QStringLiteral("Trim Char"), QStringLiteral("True"));
 }
@@ -86,18 +84,12 @@ TVerificacoesCadastro::TVerificacoesCadastro(QObject *AOwner, const QString &Cod
                      std::unique_ptr<Intercept::TClientDataSet> &cds, TSQLConnection *conexao,
                      const QString &nome) {
         q = std::make_unique<TSQLDataSet>();
-        q->Close();
-        q->Name = QStringLiteral("Q_") + nome + QStringLiteral("_TEMP");
-        q->setSQLConnection(conexao);
         dsp = std::make_unique<TDataSetProvider>();
-        dsp->Options = poIncFieldProps | poAutoRefresh | poPropogateChanges | poAllowCommandText;
-        dsp->Name = QStringLiteral("DSP_") + nome + QStringLiteral("_TEMP");
-        dsp->DataSet = q.get();
         cds = std::make_unique<Intercept::TClientDataSet>();
-        cds->Close();
-        cds->Name = QStringLiteral("CDS_") + nome + QStringLiteral("_TEMP");
-        cds->ProviderName = dsp->Name;
-        cds->SetProvider(dsp.get());
+        LigaTriplo(*q, *dsp, *cds, conexao, QStringLiteral("Q_") + nome + QStringLiteral("_TEMP"),
+                   QStringLiteral("DSP_") + nome + QStringLiteral("_TEMP"),
+                   QStringLiteral("CDS_") + nome + QStringLiteral("_TEMP"));
+        dsp->Options = poIncFieldProps | poAutoRefresh | poPropogateChanges | poAllowCommandText;
     };
     triplo(QAUX, DSPAUX, CDSAUX, Conexao.get(), QStringLiteral("AUX"));
     triplo(QVERIFICA, DSPVERIFICA, CDSVERIFICA, Conexao.get(), QStringLiteral("VERIFICA"));

@@ -1,101 +1,23 @@
 #include "frame/BaseDados.h"
 
-#include "platform/os/Exceptions.h"
-#include "platform/os/SystemServices.h"
-
-#include <QDate>
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
-#include <string>
-
-QString VERSAO_EXE()
-{
-    const auto v = os::fileVersion();
-    return QStringLiteral("%1.%2.%3.%4").arg(v[0]).arg(v[1]).arg(v[2]).arg(v[3]);
-}
-
-quint16 ULTIMO_DIA_MES(quint16 mes, quint16 ano)
-{
-    if (mes < 1 || mes > 12 || ano < 1 || ano > 9999)
-        throw EConvertError(QStringLiteral("Invalid argument to date encode"));
-    return quint16(QDate(ano, mes, 1).daysInMonth());
-}
-
-double ARREDONDA(int decimais, double valor)
-{
-    if (std::isnan(valor))
-        throw EConvertError(QStringLiteral("'NAN' is not a valid floating point value"));
-    if (std::isinf(valor))
-        throw EConvertError(valor > 0 ? QStringLiteral("'INF' is not a valid floating point value")
-                                      : QStringLiteral("'-INF' is not a valid floating point value"));
-    if (valor == 0.0)
-        return 0.0;
-    decimais = std::clamp(decimais, 0, 18);
-
-    // The exact decimal expansion of the binary value: a double m * 2^(e-53)
-    // needs at most 53 - e digits after the point.
-    int exp2 = 0;
-    std::frexp(valor, &exp2);
-    const int casas = std::clamp(53 - exp2, 0, 1100);
-    std::string texto(size_t(casas) + 400, '\0');
-    const int n = std::snprintf(texto.data(), texto.size(), "%.*f", casas, std::fabs(valor));
-    texto.resize(size_t(n));
-
-    const size_t ponto = texto.find('.');
-    const std::string inteira = ponto == std::string::npos ? texto : texto.substr(0, ponto);
-    std::string digitos = inteira + (ponto == std::string::npos ? std::string() : texto.substr(ponto + 1));
-    const int posPonto = int(inteira.size());
-    const int primeiro = int(digitos.find_first_not_of('0'));
-
-    // One rounding, at the tighter of the asked decimals and 18 significant digits.
-    const int manter = std::min(posPonto + decimais, primeiro + 18);
-    bool sobe = manter < int(digitos.size()) && digitos[size_t(manter)] >= '5';
-    digitos.resize(size_t(std::min<int>(manter, int(digitos.size()))));
-    digitos.append(size_t(std::max(0, posPonto - int(digitos.size()))), '0');
-    int parteInteira = posPonto;
-    if (sobe) {
-        int i = int(digitos.size()) - 1;
-        while (i >= 0 && digitos[size_t(i)] == '9')
-            digitos[size_t(i--)] = '0';
-        if (i >= 0) {
-            ++digitos[size_t(i)];
-        } else {
-            digitos.insert(digitos.begin(), '1');
-            ++parteInteira;
-        }
-    }
-    std::string numero = digitos.substr(0, size_t(parteInteira));
-    if (int(digitos.size()) > parteInteira)
-        numero += '.' + digitos.substr(size_t(parteInteira));
-
-    double result = 0.0;
-    std::from_chars(numero.data(), numero.data() + numero.size(), result);
-    if (result == 0.0)
-        return 0.0;
-    return valor < 0 ? -result : result;
-}
-
-// ---------------------------------------------------------------------------
-// Main data module
-
 #include "fontes/VerificacoesCadastro.h"
-#include "frame/Intercept.Tclientdataset.h"
-#include "frame/System_log.h"
-#include "frame/classe.cadcli.h"
-#include "frame/funcoes.h"
+#include "frame/base/Intercept.Tclientdataset.h"
+#include "frame/base/System_log.h"
+#include "frame/base/classe.cadcli.h"
+#include "frame/base/funcoes.h"
+#include "frame/base/ParametrosConexao.h"
+#include "frame/base/UTCE_verifica.h"
 #include "pcasp/dmPCASP.h"
 #include "platform/db/FirebirdClient.h"
+#include "platform/db/Triplo.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/SysUtils.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/os/Dialogs.h"
 
 #include <QWidget>
 
 Tdm *dm = nullptr;
 TDBXTransaction *TRANSACAO_GLOBAL = nullptr;
-QString USUARIO_LOGIN;
 QString NOME_USUARIO;
 QString EMPRESA_VERIFICACAO;
 
@@ -105,20 +27,9 @@ const QString kCaptionErroBase = QStringLiteral("Erro na Base de Dados");
 
 void parametrosConexao(TSQLConnection &conexao, bool useUnicode)
 {
-    conexao.DriverName = QStringLiteral("Firebird");
-    conexao.LoginPrompt = false;
+    ParametrosConexaoPadrao(conexao);
     TConnectionParams &p = conexao.Params;
-    p.setValue(QStringLiteral("DriverName"), QStringLiteral("Firebird"));
-    p.setValue(QStringLiteral("User_Name"), QStringLiteral("ZMQXZUT4"));
-    p.setValue(QStringLiteral("Password"), QStringLiteral("qelt"));
-    p.setValue(QStringLiteral("SQLDialect"), QStringLiteral("3"));
-    p.setValue(QStringLiteral("RoleName"), QStringLiteral("RoleName"));
-    p.setValue(QStringLiteral("LocaleCode"), QStringLiteral("0000"));
-    p.setValue(QStringLiteral("BlobSize"), QStringLiteral("-1"));
-    p.setValue(QStringLiteral("CommitRetain"), QStringLiteral("False"));
     p.setValue(QStringLiteral("WaitOnLocks"), QStringLiteral("True"));
-    p.setValue(QStringLiteral("IsolationLevel"), QStringLiteral("ReadCommitted"));
-    p.setValue(QStringLiteral("Trim Char"), QStringLiteral("False"));
     p.setValue(QStringLiteral("ServerCharSet"), QString());
     p.setValue(QStringLiteral("ErrorResourceFile"), QString());
     p.setValue(QStringLiteral("Database"), QString());
@@ -129,13 +40,7 @@ void parametrosConexao(TSQLConnection &conexao, bool useUnicode)
 void triplo(TSQLDataSet &sql, TDataSetProvider &dsp, TClientDataSet &cds, TSQLConnection &conexao,
             const QString &nomeSql, const QString &nomeDsp, const QString &nomeCds)
 {
-    sql.Name = nomeSql;
-    sql.setSQLConnection(&conexao);
-    dsp.Name = nomeDsp;
-    dsp.DataSet = &sql;
-    cds.Name = nomeCds;
-    cds.ProviderName = nomeDsp;
-    cds.SetProvider(&dsp);
+    LigaTriplo(sql, dsp, cds, &conexao, nomeSql, nomeDsp, nomeCds);
 }
 
 // The configuration file as every handler opens it.
@@ -172,6 +77,10 @@ Tdm::Tdm(QObject *AOwner, TApplication &application)
     qrCliente.Name = QStringLiteral("qrCliente");
     qrCliente.setSQLConnection(&Conexao);
     qrCliente.SQL.setText(QStringLiteral("select * from cadcli"));
+    // The audit-court tests of the lower layers read the client row here.
+    setDefaultClientQuery(&qrCliente);
+    // The rules objects read through this module's connections.
+    TPCASPDataRERI::DefineConexoesPadrao(&Conexao, &ConexaoPCASP);
 
     triplo(sqlCliente, dspCliente, cdsCliente, Conexao, QStringLiteral("sqlCliente"), QStringLiteral("dspCliente"),
            QStringLiteral("cdsCliente"));
@@ -209,15 +118,17 @@ Tdm::Tdm(QObject *AOwner, TApplication &application)
 Tdm::~Tdm()
 {
     DataModuleDestroy();
-    delete cVCad;
-    cVCad = nullptr;
+    cVCad.reset();
     PCASP_OBJ.reset();
     if (currentCadCli() == Cadcli)
         setCurrentCadCli(nullptr);
-    delete Cadcli;
+    FDonoCadcli.reset();
     Cadcli = nullptr;
-    if (dm == this)
+    if (dm == this) {
+        setDefaultClientQuery(nullptr);
+        TPCASPDataRERI::DefineConexoesPadrao(nullptr, nullptr);
         dm = nullptr;
+    }
 }
 
 void Tdm::DataModuleCreate()
@@ -235,7 +146,8 @@ void Tdm::DataModuleCreate()
     if (dmPCASP)
         dmPCASP->PCASP_OBJ = std::make_shared<TPCASP>(est, mexer, std::make_shared<TPCASPDataRERI>(), -1);
 
-    Cadcli = new TCadCli(&Conexao, -1);
+    FDonoCadcli = std::make_unique<TCadCli>(&Conexao, -1);
+    Cadcli = FDonoCadcli.get();
     setCurrentCadCli(Cadcli);
 }
 
@@ -365,9 +277,10 @@ TVerificacoesCadastro *Tdm::clVerificacoesCadastro()
             throw Exception(QStringLiteral("As regras do plano de contas (PCASP) não foram carregadas na "
                                            "inicialização do sistema."));
         const bool utilizaPlanoPadrao = dmPCASP->PCASP_OBJ->UtilizaPlanoPadrao();
-        cVCad = new TVerificacoesCadastro(this, EMPRESA_VERIFICACAO, strConn, strConnPCASP, utilizaPlanoPadrao, -1);
+        cVCad = std::make_unique<TVerificacoesCadastro>(this, EMPRESA_VERIFICACAO, strConn, strConnPCASP,
+                                                        utilizaPlanoPadrao, -1);
     }
-    return cVCad;
+    return cVCad.get();
 }
 
 void Tdm::CaptionForm(QWidget *form)
@@ -393,7 +306,7 @@ void Tdm::FECHA_FORM(QWidget *form)
 {
     if (!form)
         return;
-    QWidget *principal = FApplication.MainForm;
+    QWidget *principal = qobject_cast<QWidget *>(FApplication.MainForm);
     QMdiArea *area = principal ? principal->findChild<QMdiArea *>() : nullptr;
     auto *btnFechar = principal ? principal->findChild<QAbstractButton *>(QStringLiteral("btnFechar")) : nullptr;
     if (area && btnFechar) {

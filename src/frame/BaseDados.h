@@ -1,34 +1,19 @@
 #pragma once
-// Unit of the main data module: its free routines for versions, dates and
-// rounding.
-
-#include <QString>
-
-// The executable's file version: four numbers joined by ".".
-QString VERSAO_EXE();
-
-// Number of the last day of a month; raises EConvertError for a month
-// outside 1 to 12 or a year outside 1 to 9999.
-quint16 ULTIMO_DIA_MES(quint16 mes, quint16 ano);
-
-// The value rounded to `decimais` decimals (0 to 18), halves away from zero
-// on the value's exact decimal expansion, at most 18 significant digits.
-double ARREDONDA(int decimais, double valor);
-
-// ---------------------------------------------------------------------------
 // The main data module: the three Firebird connections (current exercise,
 // next exercise, chart-of-accounts reference database), the client row, the
 // CONFIG_RERI settings, the chart-of-accounts rules object, the current
 // entity and the funding-source registry object.
 
+#include "frame/base/BaseDados.Rotinas.h"
 #include "pcasp/PCASP.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Provider.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/db/SQLDataSet.h"
-#include "platform/ui/Application.h"
+#include "platform/os/Application.h"
 
 #include <QObject>
+#include <memory>
 
 class QWidget;
 class TCadCli;
@@ -116,7 +101,8 @@ private:
     [[noreturn]] void FalhaInicializacao(const QString &mensagem);
     void ValidaExercicio(const QString &mexer);
 
-    TVerificacoesCadastro *cVCad = nullptr;
+    std::unique_ptr<TVerificacoesCadastro> cVCad;
+    std::unique_ptr<TCadCli> FDonoCadcli;  // owns what Cadcli points to
     TApplication &FApplication;
     TComponentRegistration FRegConexao{QStringLiteral("dm"), QStringLiteral("Conexao"), &Conexao, FApplication};
     TComponentRegistration FRegConexaoSeg{QStringLiteral("dm"), QStringLiteral("ConexaoSeg"), &ConexaoSeg,
@@ -130,8 +116,6 @@ extern Tdm *dm;
 
 // The transaction that the saving screens share on dm->Conexao; empty at start.
 extern TDBXTransaction *TRANSACAO_GLOBAL;
-// User id given to the usage-analytics client; nothing assigns it.
-extern QString USUARIO_LOGIN;
 // User name shown by the main window's status bar; nothing assigns it.
 extern QString NOME_USUARIO;
 // Entity code given to the registry object; nothing assigns it.

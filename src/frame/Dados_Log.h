@@ -8,7 +8,7 @@
 #include "platform/db/Provider.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/db/SQLDataSet.h"
-#include "platform/ui/Application.h"
+#include "platform/os/Application.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "frame/UAguardeVista.h"
 
-#include "platform/ui/Application.h"
+#include "platform/os/Application.h"
 #include "platform/ui/Screen.h"
 
 #include <QCloseEvent>

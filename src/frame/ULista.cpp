@@ -1,7 +1,7 @@
 #include "frame/ULista.h"
 
-#include "frame/Mensagens.h"
-#include "platform/ui/Application.h"
+#include "frame/base/Mensagens.h"
+#include "platform/os/Application.h"
 #include "platform/ui/DBGrid.h"
 
 #include <QEvent>

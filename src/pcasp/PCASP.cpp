@@ -1,5 +1,7 @@
 #include "pcasp/PCASP.h"
 
+#include "pcasp/PCASP.CamposChaveTCE.h"
+
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/DataPacket.h"
 #include "platform/os/Exceptions.h"
@@ -216,6 +218,11 @@ int TPCASP::DigitosSubdesdobro(const QString &UF)
     // Outside the 27 codes the common two-digit fill applies.
     const int indice = IndiceUF(UF);
     return int(qstrlen(zerosSubdesdobro(indice < 0 ? UfSP : TPCASPUF(indice))));
+}
+
+QVariant TPCASP::CamposChaveTCE(int Tipo, const QString &Modo)
+{
+    return CamposChave::CamposChaveTCE({F_UF_PLANO, FExercicio, FFiltroFonte}, Tipo, Modo);
 }
 
 bool TPCASP::UtilizaPadrao2022()

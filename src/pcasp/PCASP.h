@@ -33,6 +33,7 @@ public:
     virtual QString UFDespesa() = 0;
     virtual QString UFPlano() = 0;
     virtual int DigitosSubdesdobro(const QString &UF) = 0;
+    virtual QVariant CamposChaveTCE(int Tipo, const QString &Modo) = 0;
     virtual bool UtilizaPadrao2022() = 0;
 };
 
@@ -51,6 +52,7 @@ public:
     QString UFDespesa() override;
     QString UFPlano() override;
     int DigitosSubdesdobro(const QString &UF) override;
+    QVariant CamposChaveTCE(int Tipo, const QString &Modo) override;
     bool UtilizaPadrao2022() override;
 
     // Read by the MG key-field builders; empty for every other state.

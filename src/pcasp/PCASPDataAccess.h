@@ -35,6 +35,10 @@ public:
     void RetornaDadosPCASP(const QVariant &SQL, QVariant &Data) override;
     void RetornaDados(const QVariant &SQL, QVariant &Data) override;
 
+    // The main data module's connections, handed down while it exists
+    // (null when there is none); the rules layer does not know that module.
+    static void DefineConexoesPadrao(TSQLConnection *conexao, TSQLConnection *conexaoPCASP);
+
 private:
     TSQLConnection *conexao() const;
     TSQLConnection *conexaoPCASP() const;

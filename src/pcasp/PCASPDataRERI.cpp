@@ -1,10 +1,23 @@
 #include "pcasp/PCASPDataAccess.h"
 
-#include "frame/BaseDados.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Provider.h"
 #include "platform/db/SQLDataSet.h"
+#include "platform/db/Triplo.h"
 #include "platform/os/Exceptions.h"
+
+namespace {
+
+TSQLConnection *g_conexaoPadrao = nullptr;
+TSQLConnection *g_conexaoPCASPPadrao = nullptr;
+
+}  // namespace
+
+void TPCASPDataRERI::DefineConexoesPadrao(TSQLConnection *conexao, TSQLConnection *conexaoPCASP)
+{
+    g_conexaoPadrao = conexao;
+    g_conexaoPCASPPadrao = conexaoPCASP;
+}
 
 TPCASPDataRERI::TPCASPDataRERI(TSQLConnection *Fdconexao, TSQLConnection *FdconexaoPCASP)
     : _conexao(Fdconexao)
@@ -16,14 +29,14 @@ TSQLConnection *TPCASPDataRERI::conexao() const
 {
     if (_conexao)
         return _conexao;
-    return dm ? &dm->Conexao : nullptr;
+    return g_conexaoPadrao;
 }
 
 TSQLConnection *TPCASPDataRERI::conexaoPCASP() const
 {
     if (_conexaoPCASP)
         return _conexaoPCASP;
-    return dm ? &dm->ConexaoPCASP : nullptr;
+    return g_conexaoPCASPPadrao;
 }
 
 void TPCASPDataRERI::RetornaDadosPCASP(const QVariant &SQL, QVariant &Data)
@@ -43,13 +56,11 @@ void TPCASPDataRERI::executa(TSQLConnection *conexao, const QVariant &SQL, QVari
         return;
 
     TSQLDataSet sql;
-    sql.setSQLConnection(conexao);
     TDataSetProvider dsp;
-    dsp.DataSet = &sql;
+    TClientDataSet cds;
+    LigaTriplo(sql, dsp, cds, conexao);
     dsp.Options = poIncFieldProps | poAutoRefresh | poPropogateChanges | poAllowCommandText;
     dsp.UpdateMode = upWhereKeyOnly;
-    TClientDataSet cds;
-    cds.SetProvider(&dsp);
 
     cds.Close();
     cds.CommandText = SQL.toString();

@@ -1,6 +1,6 @@
 #include "pcasp/dmPCASP.h"
 
-#include "frame/classe.cadcli.h"
+#include "frame/base/classe.cadcli.h"
 
 TdmPCASP *dmPCASP = nullptr;
 

@@ -1,19 +1,22 @@
 #include "siops/UGeraBimestral.h"
 
-#include "frame/BaseDados.h"
+#include "frame/base/BaseDados.Rotinas.h"
 #include "frame/EGauge.h"
 #include "frame/EGrad.h"
 #include "frame/LocalizaEmpresa.h"
-#include "frame/Mensagens.h"
-#include "frame/funcoes.h"
+#include "frame/base/Mensagens.h"
+#include "frame/base/TrataErroBanco.h"
+#include "frame/UAguardeVista.h"
+#include "platform/os/Exceptions.h"
+#include "frame/base/funcoes.h"
 #include "platform/db/Field.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/SystemServices.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/os/Application.h"
+#include "platform/os/Dialogs.h"
 #include "siops/UErros.h"
-#include "siops/UdmGeraBimestral.h"
-#include "siops/UdmSIOPS.h"
+#include "siops/engine/UdmGeraBimestral.h"
+#include "siops/engine/UdmSIOPS.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -74,8 +77,6 @@ TfrmGerarBimestral::TfrmGerarBimestral(QWidget *parent)
 
 TfrmGerarBimestral::~TfrmGerarBimestral()
 {
-    delete _dmGera;
-    delete FDmSIOPS;
     if (frmGerarBimestral == this)
         frmGerarBimestral = nullptr;
 }
@@ -229,8 +230,9 @@ void TfrmGerarBimestral::MontaTela()
 
 void TfrmGerarBimestral::FormCreate()
 {
-    FDmSIOPS = new TdmSIOPS();
-    _dmGera = new TdmGeraBimestral();
+    // Owned by the screen, freed with it.
+    FDmSIOPS = new TdmSIOPS(this);
+    _dmGera = new TdmGeraBimestral(this);
 }
 
 QString TfrmGerarBimestral::ArquivoConfiguracao()
@@ -347,13 +349,6 @@ void TfrmGerarBimestral::btnGeraArqClick()
     const QString anoTexto = QString::number(ano);
 
     _dmGera->BIMESTRE_REF = referencia.left(2) + QStringLiteral("_") + QStringLiteral("Bimestre_");
-    _dmGera->tela.ilst = ilst;
-    _dmGera->tela.Gtodos = GTodos;
-    _dmGera->tela.Gparte = GParte;
-    _dmGera->tela.lblGerando = lblStatus;
-    _dmGera->tela.lstStatus = lstStatus;
-    _dmGera->tela.edEmpresa = edEmpresa;
-    _dmGera->tela.imgStatus = imgStatus;
     _dmGera->CAMINHO_ARQUIVO = edCaminho->text();
     _dmGera->DATA_INICIAL = QStringLiteral("01.01.") + anoTexto;
     _dmGera->DATA_FINAL = DoisDigitos(ULTIMO_DIA_MES(quint16(2 * n), quint16(ano))) + QLatin1Char('.')
@@ -365,7 +360,110 @@ void TfrmGerarBimestral::btnGeraArqClick()
         QPushButton *b;
         ~Reabilita() { b->setEnabled(true); }
     } reabilita{btnGeraArq};
-    _dmGera->CALCULA_ARQUIVO();
+
+    FAguarde = std::make_unique<TfrmAguardeVista>();
+    frmAguardeVista = FAguarde.get();
+    FAguarde->show();
+    FAguarde->repaint();
+    try {
+        _dmGera->CALCULA_ARQUIVO(this);
+    } catch (const Exception &e) {
+        // The wait window goes on failure too, so the message is not hidden behind it.
+        FAguarde.reset();
+        TRATA_ERRO_BANCO(e.Message());
+        return;
+    } catch (const std::exception &e) {
+        FAguarde.reset();
+        TRATA_ERRO_BANCO(QString::fromUtf8(e.what()));
+        return;
+    }
+    FAguarde.reset();
+    MENSAGEM(QStringLiteral("Arquivos Gerados Com Sucesso!"), mtInformation, {mbOK});
+}
+
+// ---------------------------------------------------------------------------
+// Following the run
+
+void TfrmGerarBimestral::AVANCA_GAUGE(TEvGauge *gauge, int valor, bool passo, int maximo)
+{
+    if (!gauge)
+        return;
+    if (passo) {
+        gauge->setProgress(gauge->Progress() + 1);
+        return;
+    }
+    if (valor != -99)
+        gauge->setProgress(valor);
+    if (maximo != -99)
+        gauge->setMaxValue(maximo);
+}
+
+void TfrmGerarBimestral::ALTERA_LABEL(const QString &tipo, QLabel *label, const QVariant &valor)
+{
+    if (!label)
+        return;
+    if (tipo == QLatin1String("TEXTO"))
+        label->setText(valor.toString());
+    else if (tipo == QLatin1String("MOSTRAR"))
+        label->setVisible(valor.toBool());
+}
+
+void TfrmGerarBimestral::ATUALIZA_ESTATUS(const QString &texto, TEstadoStatus status)
+{
+    switch (status) {
+    case TEstadoStatus::Gerando:
+        ilst = new QTreeWidgetItem(lstStatus, QStringList{texto});
+        IndiceEstado(ilst, status);
+        lstStatus->scrollToItem(ilst);
+        ALTERA_LABEL(QStringLiteral("TEXTO"), lblStatus, texto);
+        Application.ProcessMessages();
+        break;
+    case TEstadoStatus::DadosIncorretos:
+        IndiceEstado(ilst, status);
+        break;
+    case TEstadoStatus::Gravado:
+        if (ilst) {
+            ilst->setText(1, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+            IndiceEstado(ilst, status);
+        }
+        Application.ProcessMessages();
+        break;
+    }
+}
+
+void TfrmGerarBimestral::IndiceEstado(QTreeWidgetItem *item, TEstadoStatus estado)
+{
+    if (!item)
+        return;
+    const int indice = int(estado);
+    item->setData(0, PapelIndiceEstado, indice);
+    if (indice < imgStatus.size())
+        item->setIcon(0, imgStatus[indice]);
+}
+
+void TfrmGerarBimestral::ArquivoIniciado(const QString &titulo)
+{
+    ATUALIZA_ESTATUS(titulo, TEstadoStatus::Gerando);
+}
+
+void TfrmGerarBimestral::ArquivoGravado(const QString &titulo)
+{
+    ATUALIZA_ESTATUS(titulo, TEstadoStatus::Gravado);
+}
+
+void TfrmGerarBimestral::DadosIncorretos(const QString &)
+{
+    ATUALIZA_ESTATUS(QString(), TEstadoStatus::DadosIncorretos);
+}
+
+void TfrmGerarBimestral::DadosCarregados()
+{
+    FAguarde.reset();
+}
+
+void TfrmGerarBimestral::Progresso(TBarraProgresso barra, int valor, bool passo, int maximo)
+{
+    AVANCA_GAUGE(barra == TBarraProgresso::Todos ? GTodos : GParte, valor, passo, maximo);
 }
 
 void TfrmGerarBimestral::btnVisualizarClick()
@@ -390,29 +488,28 @@ void TfrmGerarBimestral::ESCREVE_ERRO(const QString &mensagem, const QString &ti
     FErro = true;
 }
 
-void TfrmGerarBimestral::ESCREVE_ESTATUS(const QString &texto, const QString &status, int Erros, int QuantasLin)
+void TfrmGerarBimestral::ESCREVE_ESTATUS(const QString &texto, TEstadoStatus status, int Erros, int QuantasLin)
 {
-    auto estado = [this](QTreeWidgetItem *item, int indice) {
-        if (!item)
-            return;
-        item->setData(0, PapelIndiceEstado, indice);
-        if (indice >= 0 && indice < imgStatus.size())
-            item->setIcon(0, imgStatus[indice]);
-    };
-    if (status == QLatin1String("2")) {
+    switch (status) {
+    case TEstadoStatus::Gerando:
         ilst = new QTreeWidgetItem(lstStatus, QStringList{texto});
-        estado(ilst, 2);
+        IndiceEstado(ilst, status);
         lstStatus->scrollToItem(ilst);
         lstStatus->setFocus();
         lblStatus->setText(texto);
         Application.ProcessMessages();
-    } else if (status == QLatin1String("3")) {
-        estado(ilst, 3);
-    } else if (ilst) {
-        ilst->setText(1, QString::number(QuantasLin));
-        ilst->setText(2, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-        ilst->setText(3, QString::number(Erros));
-        estado(ilst, status.toInt());
-        Application.ProcessMessages();
+        break;
+    case TEstadoStatus::DadosIncorretos:
+        IndiceEstado(ilst, status);
+        break;
+    case TEstadoStatus::Gravado:
+        if (ilst) {
+            ilst->setText(1, QString::number(QuantasLin));
+            ilst->setText(2, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+            ilst->setText(3, QString::number(Erros));
+            IndiceEstado(ilst, status);
+            Application.ProcessMessages();
+        }
+        break;
     }
 }

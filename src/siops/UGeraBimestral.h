@@ -3,6 +3,8 @@
 // presses "Gerar Arquivos" and follows the run in the status list, the
 // label of the file being filled and the two gauges.
 
+#include "siops/engine/ObservadorGeracao.h"
+
 #include <QIcon>
 #include <QList>
 #include <QString>
@@ -26,8 +28,18 @@ class TEvGauge;
 class TEvGradient;
 class TdmGeraBimestral;
 class TdmSIOPS;
+class TfrmAguardeVista;
 
-class TfrmGerarBimestral : public QWidget
+// A status item's state; its number is the index of the item's picture.
+enum class TEstadoStatus { Gravado = 1, Gerando = 2, DadosIncorretos = 3 };
+
+// Item data role of the status list that holds an item's state image index.
+inline constexpr int PapelIndiceEstado = Qt::UserRole + 1;
+
+// The screen follows the generation run it starts: the run's events become
+// status items, the label's text and the gauges' progress, and the event
+// loop is kept alive between them.
+class TfrmGerarBimestral : public QWidget, private IObservadorGeracao
 {
     Q_OBJECT
 
@@ -79,7 +91,17 @@ public:
     // Appends a problem ("P") or its solution ("S") to the error memo.
     void ESCREVE_ERRO(const QString &mensagem, const QString &tipo);
     // Status of a file on the screen's own list.
-    void ESCREVE_ESTATUS(const QString &texto, const QString &status, int Erros, int QuantasLin);
+    void ESCREVE_ESTATUS(const QString &texto, TEstadoStatus status, int Erros, int QuantasLin);
+
+    // The run's progress on the screen. Gerando: a new status item being
+    // filled, its text on the label; DadosIncorretos: the item has wrong
+    // data; Gravado: the item was written (date column and state).
+    void ATUALIZA_ESTATUS(const QString &texto, TEstadoStatus status);
+    // passo: progress + 1 and nothing else; otherwise a valor other than
+    // -99 becomes the progress and a maximo other than -99 the maximum.
+    static void AVANCA_GAUGE(TEvGauge *gauge, int valor, bool passo, int maximo);
+    // "TEXTO": the label's text; "MOSTRAR": its visibility.
+    static void ALTERA_LABEL(const QString &tipo, QLabel *label, const QVariant &valor);
 
     // The folder chooser; returns the chosen folder, empty when cancelled.
     // Tests replace it.
@@ -95,10 +117,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void ArquivoIniciado(const QString &titulo) override;
+    void ArquivoGravado(const QString &titulo) override;
+    void DadosIncorretos(const QString &titulo) override;
+    void DadosCarregados() override;
+    void Progresso(TBarraProgresso barra, int valor, bool passo, int maximo) override;
+
+    // The item's state and, when the list has one, its picture.
+    void IndiceEstado(QTreeWidgetItem *item, TEstadoStatus estado);
     void FormCreate();
     void FormShow();
     void MontaTela();
     bool FErro = false;
+    // The wait window of the run's data phase.
+    std::unique_ptr<TfrmAguardeVista> FAguarde;
 };
 
 // The open generation screen, when there is one.

@@ -1,16 +1,16 @@
 #include "siops/UPrincipalSIOPS2022.h"
 
 #include "frame/BaseDados.h"
-#include "frame/Mensagens.h"
-#include "frame/System_log.h"
+#include "frame/base/Mensagens.h"
+#include "frame/base/System_log.h"
 #include "frame/UAguardeVista.h"
-#include "frame/UTCE_verifica.h"
-#include "frame/funcoes.h"
+#include "frame/base/UTCE_verifica.h"
+#include "frame/base/funcoes.h"
 #include "platform/db/Field.h"
 #include "platform/db/SQLDataSet.h"
-#include "platform/ui/Application.h"
+#include "platform/os/Application.h"
 #include "siops/UGeraBimestral.h"
-#include "siops/UdmSIOPS.h"
+#include "siops/engine/UdmSIOPS.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -76,7 +76,6 @@ TfrmPrincipalSIOPS2022::~TfrmPrincipalSIOPS2022()
     // Children go before the module they may read.
     delete mdiArea;
     mdiArea = nullptr;
-    delete FDmSIOPS;
     if (frmPrincipalSIOPS2022 == this)
         frmPrincipalSIOPS2022 = nullptr;
 }
@@ -224,7 +223,8 @@ void TfrmPrincipalSIOPS2022::MontaMenu()
 
 void TfrmPrincipalSIOPS2022::FormCreate()
 {
-    FDmSIOPS = new TdmSIOPS();
+    // Owned by the window, freed with it after its children.
+    FDmSIOPS = new TdmSIOPS(this);
 }
 
 void TfrmPrincipalSIOPS2022::showEvent(QShowEvent *event)

@@ -2,8 +2,8 @@
 
 #include "analytics/GA.Invoker.h"
 #include "analytics/GoogleAnalytics.h"
-#include "frame/BaseDados.h"
-#include "frame/System_log.h"
+#include "frame/base/BaseDados.Rotinas.h"
+#include "frame/base/System_log.h"
 
 #include <QDir>
 #include <QFile>

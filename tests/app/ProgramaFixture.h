@@ -5,8 +5,8 @@
 
 #include "app/Programa.h"
 #include "fixtures/Installation.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/os/Application.h"
+#include "platform/os/Dialogs.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,8 @@
 // Test program entry: a QApplication (offscreen under CTest) whose event
 // dispatch routes escaping exceptions as the program's does, then every
 // GoogleTest case.
-#include "platform/ui/Application.h"
+#include "platform/os/Application.h"
+#include "platform/ui/QtApplication.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

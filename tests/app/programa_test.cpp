@@ -8,16 +8,16 @@
 #include "app/UDMImg.h"
 #include "frame/BaseDados.h"
 #include "frame/Dados_Log.h"
-#include "frame/System_log.h"
+#include "frame/base/System_log.h"
 #include "frame/UAguardeVista.h"
 #include "pcasp/dmPCASP.h"
 #include "platform/db/Field.h"
 #include "platform/db/KeyColumnRule.h"
 #include "platform/db/SQLDataSet.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/os/Dialogs.h"
 #include "siops/UGeraBimestral.h"
 #include "siops/UPrincipalSIOPS2022.h"
-#include "siops/UdmSIOPS.h"
+#include "siops/engine/UdmSIOPS.h"
 
 #include <QAction>
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "siops/UErros.h"
 #include "siops/UGeraBimestral.h"
 #include "siops/UPrincipalSIOPS2022.h"
-#include "siops/UdmGeraBimestral.h"
+#include "siops/engine/UdmGeraBimestral.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -343,19 +343,87 @@ TEST_F(TelaGeraTest, ErrorAndStatusWritersOfTheScreen)
                              "Relacione a fonte\n"
                              "-------------------------------------------------------------------\n"));
 
-    tela->ESCREVE_ESTATUS(QStringLiteral("Receitas"), QStringLiteral("2"), 0, 0);
+    tela->ESCREVE_ESTATUS(QStringLiteral("Receitas"), TEstadoStatus::Gerando, 0, 0);
     ASSERT_EQ(tela->lstStatus->topLevelItemCount(), 1);
     QTreeWidgetItem *item = tela->lstStatus->topLevelItem(0);
     EXPECT_EQ(item->text(0), QStringLiteral("Receitas"));
     EXPECT_EQ(item->data(0, PapelIndiceEstado).toInt(), 2);
     EXPECT_EQ(tela->lblStatus->text(), QStringLiteral("Receitas"));
-    tela->ESCREVE_ESTATUS(QStringLiteral("Receitas"), QStringLiteral("3"), 0, 0);
+    tela->ESCREVE_ESTATUS(QStringLiteral("Receitas"), TEstadoStatus::DadosIncorretos, 0, 0);
     EXPECT_EQ(item->data(0, PapelIndiceEstado).toInt(), 3);
-    tela->ESCREVE_ESTATUS(QStringLiteral("Receitas"), QStringLiteral("1"), 4, 17);
+    tela->ESCREVE_ESTATUS(QStringLiteral("Receitas"), TEstadoStatus::Gravado, 4, 17);
     EXPECT_EQ(item->text(1), QStringLiteral("17"));
     EXPECT_EQ(item->text(2), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     EXPECT_EQ(item->text(3), QStringLiteral("4"));
     EXPECT_EQ(item->data(0, PapelIndiceEstado).toInt(), 1);
+}
+
+TEST(GeraProgresso, GaugeAndLabelHelpers)
+{
+    TEvGauge gauge;
+    gauge.Initialize(0, 10);
+    const struct { int valor; bool passo; int maximo; int progresso; int maximoFinal; } casos[] = {
+        {4, false, -99, 4, 10},     // value only
+        {-99, false, 20, 4, 20},    // maximum only
+        {7, true, 50, 5, 20},       // a step ignores value and maximum
+        {-99, false, -99, 5, 20},   // nothing changes
+        {30, false, -99, 20, 20},   // clamped to the maximum
+        {0, false, 3, 0, 3},
+    };
+    for (const auto &c : casos) {
+        TfrmGerarBimestral::AVANCA_GAUGE(&gauge, c.valor, c.passo, c.maximo);
+        EXPECT_EQ(gauge.Progress(), c.progresso) << c.valor << " " << c.maximo;
+        EXPECT_EQ(gauge.MaxValue(), c.maximoFinal) << c.valor << " " << c.maximo;
+    }
+    TfrmGerarBimestral::AVANCA_GAUGE(nullptr, 1, true, 1);
+
+    QLabel rotulo(QStringLiteral("..."));
+    rotulo.show();
+    TfrmGerarBimestral::ALTERA_LABEL(QStringLiteral("TEXTO"), &rotulo, QStringLiteral("Gerando"));
+    EXPECT_EQ(rotulo.text(), QStringLiteral("Gerando"));
+    TfrmGerarBimestral::ALTERA_LABEL(QStringLiteral("MOSTRAR"), &rotulo, false);
+    EXPECT_FALSE(rotulo.isVisible());
+    TfrmGerarBimestral::ALTERA_LABEL(QStringLiteral("MOSTRAR"), &rotulo, true);
+    EXPECT_TRUE(rotulo.isVisible());
+    TfrmGerarBimestral::ALTERA_LABEL(QStringLiteral("OUTRO"), &rotulo, QStringLiteral("x"));
+    EXPECT_EQ(rotulo.text(), QStringLiteral("Gerando"));
+}
+
+TEST_F(TelaGeraTest, StatusListItemStates)
+{
+    abre();
+    QTreeWidget &lista = *tela->lstStatus;
+    auto estado = [&](int i) { return lista.topLevelItem(i)->data(0, PapelIndiceEstado).toInt(); };
+    auto icone = [&](int i) { return lista.topLevelItem(i)->icon(0).cacheKey(); };
+    ASSERT_GE(tela->imgStatus.size(), 4);
+
+    // Being filled: a new item, shown in the label; no date yet.
+    tela->ATUALIZA_ESTATUS(QStringLiteral("Arquivo A"), TEstadoStatus::Gerando);
+    ASSERT_EQ(lista.topLevelItemCount(), 1);
+    EXPECT_EQ(lista.topLevelItem(0)->text(0), QStringLiteral("Arquivo A"));
+    EXPECT_EQ(lista.topLevelItem(0)->text(1), QString());
+    EXPECT_EQ(estado(0), 2);
+    EXPECT_EQ(icone(0), tela->imgStatus[2].cacheKey());
+    EXPECT_EQ(tela->lblStatus->text(), QStringLiteral("Arquivo A"));
+
+    // Wrong data: the same item marked; written: with the date.
+    tela->ATUALIZA_ESTATUS(QStringLiteral("ignorado"), TEstadoStatus::DadosIncorretos);
+    EXPECT_EQ(estado(0), 3);
+    EXPECT_EQ(icone(0), tela->imgStatus[3].cacheKey());
+    tela->ATUALIZA_ESTATUS(QStringLiteral("ignorado"), TEstadoStatus::Gravado);
+    EXPECT_EQ(estado(0), 1);
+    EXPECT_EQ(icone(0), tela->imgStatus[1].cacheKey());
+    EXPECT_EQ(lista.topLevelItem(0)->text(1), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(lista.topLevelItem(0)->text(0), QStringLiteral("Arquivo A"));
+
+    // The next file adds a second item and the later states go to it.
+    tela->ATUALIZA_ESTATUS(QStringLiteral("Arquivo B"), TEstadoStatus::Gerando);
+    tela->ATUALIZA_ESTATUS(QString(), TEstadoStatus::Gravado);
+    ASSERT_EQ(lista.topLevelItemCount(), 2);
+    EXPECT_EQ(tela->ilst, lista.topLevelItem(1));
+    EXPECT_EQ(estado(0), 1);
+    EXPECT_EQ(estado(1), 1);
+    EXPECT_EQ(tela->lblStatus->text(), QStringLiteral("Arquivo B"));
 }
 
 TEST_F(TelaGeraTest, ErrorListShowsTheMemoAndTheEntityHeader)

@@ -6,9 +6,9 @@
 
 #include "ListasDeTeste.h"
 #include "fixtures/Installation.h"
-#include "frame/Intercept.Tclientdataset.h"
-#include "frame/System_log.h"
-#include "platform/ui/Dialogs.h"
+#include "frame/base/Intercept.Tclientdataset.h"
+#include "frame/base/System_log.h"
+#include "platform/os/Dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -7,12 +7,12 @@
 
 #include "ListasDeTeste.h"
 #include "fixtures/Installation.h"
-#include "frame/Intercept.Tclientdataset.h"
-#include "frame/System_log.h"
+#include "frame/base/Intercept.Tclientdataset.h"
+#include "frame/base/System_log.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/db/SQLDataSet.h"
 #include "platform/os/Exceptions.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/os/Dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,11 @@
-// Test program entry: a QApplication (offscreen under CTest) for the
-// window and data tests, then every GoogleTest case.
-#include <QApplication>
+// Test program entry: a Qt Core application (this library needs no
+// window), then every GoogleTest case.
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

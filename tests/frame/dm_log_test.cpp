@@ -4,12 +4,12 @@
 #include "frame/Dados_Log.h"
 
 #include "fixtures/Installation.h"
-#include "frame/System_log.h"
-#include "frame/funcoes.h"
-#include "frame/classe.cadcli.h"
+#include "frame/base/System_log.h"
+#include "frame/base/funcoes.h"
+#include "frame/base/classe.cadcli.h"
 #include "platform/os/Exceptions.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/os/Application.h"
+#include "platform/os/Dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -7,13 +7,13 @@
 #include "fixtures/Demo.h"
 #include "fixtures/Installation.h"
 #include "fontes/VerificacoesCadastro.h"
-#include "frame/System_log.h"
-#include "frame/classe.cadcli.h"
+#include "frame/base/System_log.h"
+#include "frame/base/classe.cadcli.h"
 #include "pcasp/dmPCASP.h"
 #include "platform/db/SQLDataSet.h"
 #include "platform/os/Exceptions.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/os/Application.h"
+#include "platform/os/Dialogs.h"
 
 #include <gtest/gtest.h>
 

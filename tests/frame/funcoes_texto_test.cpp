@@ -1,6 +1,6 @@
 // Text, number, date and version routines.
-#include "frame/BaseDados.h"
-#include "frame/funcoes_texto.h"
+#include "frame/base/BaseDados.Rotinas.h"
+#include "frame/base/funcoes_texto.h"
 #include "platform/os/Exceptions.h"
 
 #include <gtest/gtest.h>

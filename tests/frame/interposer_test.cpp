@@ -2,12 +2,12 @@
 // that never repeat, the entity number in a parameter and in new rows, the
 // required-fields listing in design mode, and a save through a provider.
 
-#include "frame/Intercept.Tclientdataset.h"
+#include "frame/base/Intercept.Tclientdataset.h"
 #include "platform/db/KeyColumnRule.h"
 #include "platform/db/Provider.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/db/SQLDataSet.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/os/Dialogs.h"
 
 #include <QSet>
 #include <QTemporaryDir>

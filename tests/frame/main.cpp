@@ -1,6 +1,7 @@
 // Test program entry: a QApplication (offscreen under CTest) for the
 // window and data tests, then every GoogleTest case.
-#include "platform/ui/Application.h"
+#include "platform/os/Application.h"
+#include "platform/ui/QtApplication.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

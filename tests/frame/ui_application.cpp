@@ -2,8 +2,9 @@
 // pending messages and the screen cursor.
 
 #include "platform/db/SQLConnection.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/os/Application.h"
+#include "platform/ui/QtApplication.h"
+#include "platform/os/Dialogs.h"
 #include "platform/ui/Screen.h"
 
 #include <QCursor>

@@ -2,9 +2,9 @@
 // default answer, text) for each kind the program asks for, through the
 // test recorder and through a real QMessageBox.
 
-#include "frame/Mensagens.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Dialogs.h"
+#include "frame/base/Mensagens.h"
+#include "platform/os/Application.h"
+#include "platform/os/Dialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,11 +2,11 @@
 // fixture schema's own constraints wherever the schema can produce them.
 
 #include "fixtures/Installation.h"
-#include "frame/System_log.h"
-#include "frame/TrataErroBanco.h"
+#include "frame/base/System_log.h"
+#include "frame/base/TrataErroBanco.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/os/Exceptions.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/os/Dialogs.h"
 
 #include <gtest/gtest.h>
 #include <memory>

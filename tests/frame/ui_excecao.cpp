@@ -5,8 +5,8 @@
 #include "frame/uAppException.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/os/Exceptions.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/os/Application.h"
+#include "platform/os/Dialogs.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

@@ -7,9 +7,9 @@
 #include "frame/UAguardeVista.h"
 #include "frame/ULista.h"
 #include "platform/db/SQLConnection.h"
-#include "platform/ui/Application.h"
+#include "platform/os/Application.h"
 #include "platform/ui/DBGrid.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/os/Dialogs.h"
 #include "platform/ui/Screen.h"
 
 #include <QApplication>

@@ -6,8 +6,8 @@
 #include "platform/db/SQLConnection.h"
 #include "platform/db/SQLDataSet.h"
 #include "platform/os/Exceptions.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/os/Application.h"
+#include "platform/os/Dialogs.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

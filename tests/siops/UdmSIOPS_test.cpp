@@ -1,10 +1,10 @@
 // The SIOPS data module: creation and its module-wide values, the
 // state-dependent revenue fragments and the SIOPS code formatters.
 #include "geracao_ambiente.h"
-#include "siops/UdmSIOPS.h"
+#include "siops/engine/UdmSIOPS.h"
 
 #include "platform/os/Exceptions.h"
-#include "platform/ui/Application.h"
+#include "platform/os/Application.h"
 
 #include <gtest/gtest.h>
 

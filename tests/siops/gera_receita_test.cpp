@@ -2,29 +2,24 @@
 // byte-exact files for small exercises, the next exercise's forecast, the
 // status list and gauges, the output folder and the failures of a run.
 #include "geracao_ambiente.h"
-#include "siops/UdmGeraBimestral.h"
+#include "siops/engine/UdmGeraBimestral.h"
 
 #include "fixtures/Databases.h"
 #include "fixtures/Demo.h"
 #include "fixtures/Installation.h"
-#include "frame/EGauge.h"
-#include "frame/System_log.h"
-#include "frame/UAguardeVista.h"
-#include "frame/UTCE_verifica.h"
-#include "frame/funcoes.h"
+#include "frame/base/System_log.h"
+#include "frame/base/UTCE_verifica.h"
+#include "frame/base/funcoes.h"
 #include "platform/os/Exceptions.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Dialogs.h"
-#include "siops/ArquivoIMPT.h"
-#include "siops/UdmSIOPS.h"
+#include "platform/os/Application.h"
+#include "platform/os/Dialogs.h"
+#include "siops/engine/ArquivoIMPT.h"
+#include "siops/engine/UdmSIOPS.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QPixmap>
 #include <QTemporaryDir>
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -176,7 +171,7 @@ protected:
     {
         TdmGeraBimestral g;
         prepara(g, bimestre);
-        g.CALCULA_ARQUIVO();
+        GeraComoTela(g);
         return LeArquivo(saida + QString::number(bimestre) + QStringLiteral("º_Bimestre_") + kReceita);
     }
 
@@ -220,7 +215,6 @@ TEST_F(GeraTest, FirstBimesterRevenueFileByteExact)
     }
     EXPECT_EQ(dialogs.texts(), QStringList{kSucesso});
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(frmAguardeVista, nullptr);
 }
 
 TEST_F(GeraTest, EveryBimesterIsCumulativeFromJanuary)
@@ -343,7 +337,7 @@ TEST_F(GeraTest, OutputFolderWithOrWithoutItsSeparator)
         TdmGeraBimestral g;
         prepara(g, 2);
         g.CAMINHO_ARQUIVO = caminho;
-        g.CALCULA_ARQUIVO();
+        GeraComoTela(g);
         // The files go into the folder, never beside it as "SIOPS2º_...".
         EXPECT_TRUE(Arquivos(pasta).contains(QStringLiteral("2º_Bimestre_") + kReceita)) << caminho.toStdString();
         EXPECT_EQ(Arquivos(saida), QStringList()) << caminho.toStdString();
@@ -351,119 +345,57 @@ TEST_F(GeraTest, OutputFolderWithOrWithoutItsSeparator)
     EXPECT_EQ(dialogs.texts(), QStringList(2, kSucesso));
 }
 
-TEST_F(GeraTest, StatusListLabelAndGauges)
+TEST_F(GeraTest, TheObserverFollowsEveryFileInWritingOrder)
 {
     exercicio();
-    QTreeWidget lista;
-    lista.setColumnCount(2);
-    QLabel rotulo;
-    TEvGauge todos, parte;
+    ObservadorGravador observador;
     TdmGeraBimestral g;
     prepara(g, 3);
-    g.tela.lstStatus = &lista;
-    g.tela.lblGerando = &rotulo;
-    g.tela.Gtodos = &todos;
-    g.tela.Gparte = &parte;
-    g.CALCULA_ARQUIVO();
+    GeraComoTela(g, &observador);
 
-    ASSERT_GE(lista.topLevelItemCount(), 1);
-    const QTreeWidgetItem *item = lista.topLevelItem(0);
-    EXPECT_EQ(item->text(0), QStringLiteral("Previsão e Execução das Receitas Orçamentárias "));
-    EXPECT_EQ(item->text(1), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-    EXPECT_EQ(item->data(0, PapelIndiceEstado).toInt(), 1);
-    // The label shows the last file filled; every item was written.
-    EXPECT_EQ(g.tela.ilst, lista.topLevelItem(lista.topLevelItemCount() - 1));
-    EXPECT_EQ(rotulo.text(), g.tela.ilst->text(0));
-    for (int i = 0; i < lista.topLevelItemCount(); ++i)
-        EXPECT_EQ(lista.topLevelItem(i)->data(0, PapelIndiceEstado).toInt(), 1) << i;
+    // The data phase ends before the first file; each file is announced,
+    // then written. No expense record: no expense file.
+    const QStringList secoes = {
+        QStringLiteral("Previsão e Execução das Receitas Orçamentárias "),
+        QStringLiteral("Despesa Custeada Restos a Pagar Cancelados "),
+        QStringLiteral("Despesa Custeada Limite Não Cumprido"),
+        QStringLiteral("Disponibilidade de Caixa "),
+        QStringLiteral("Despesa por fonte - Executadas em consórcio"),
+        QStringLiteral("Restos a Pagar Inscritos no Ano e em Exercicios Anteriores - por Exercício de Inscrição"),
+        QStringLiteral("Restos a Pagar Pagos Até o Bimestre - por Exercício de Inscrição"),
+        QStringLiteral("Restos a Pagar Cancelados/Preescritos Até o Bimestre - por Exercício de Inscrição"),
+    };
+    const QStringList finais = {
+        QStringLiteral("Previsão e Execução das Receitas Orçamentárias "),
+        QStringLiteral("Despesa Custeada Restos a Pagar Cancelados"),
+        QStringLiteral("Despesa Custeada Limite Não Cumprido"),
+        QStringLiteral("Disponibilidade de Caixa"),
+        QStringLiteral("Despesa por fonte - Executadas em consórcio"),
+        QStringLiteral("Restos a Pagar Inscritos no Ano e em Exercicios Anteriores - por Exercício de Inscrição"),
+        QStringLiteral("Restos a Pagar Pagos Até o Bimestre - por Exercício de Inscrição"),
+        QStringLiteral("Restos a Pagar Cancelados/Preescritos Até o Bimestre - por Exercício de Inscrição"),
+    };
+    QStringList esperado{QStringLiteral("dados")};
+    for (int i = 0; i < secoes.size(); ++i)
+        esperado << QStringLiteral("iniciado:") + secoes[i] << QStringLiteral("gravado:") + finais[i];
+    EXPECT_EQ(observador.arquivos, esperado);
     // Overall: maximum 3, one step after the data and one per section
-    // written (held at the maximum).
-    EXPECT_EQ(todos.MaxValue(), 3);
-    EXPECT_GE(todos.Progress(), 2);
+    // written (a gauge holds it at the maximum).
+    EXPECT_EQ(observador.todos.maximo, 3);
+    EXPECT_GE(observador.todos.progresso, 2);
     EXPECT_EQ(dialogs.texts(), QStringList{kSucesso});
 }
 
-TEST(GeraProgresso, GaugeAndLabelHelpers)
+TEST_F(GeraTest, ARunWithoutObserverWritesTheSameFiles)
 {
-    TEvGauge gauge;
-    gauge.Initialize(0, 10);
-    const struct { int valor; bool passo; int maximo; int progresso; int maximoFinal; } casos[] = {
-        {4, false, -99, 4, 10},     // value only
-        {-99, false, 20, 4, 20},    // maximum only
-        {7, true, 50, 5, 20},       // a step ignores value and maximum
-        {-99, false, -99, 5, 20},   // nothing changes
-        {30, false, -99, 20, 20},   // clamped to the maximum
-        {0, false, 3, 0, 3},
-    };
-    for (const auto &c : casos) {
-        TdmGeraBimestral::AVANCA_GAUGE(&gauge, c.valor, c.passo, c.maximo);
-        EXPECT_EQ(gauge.Progress(), c.progresso) << c.valor << " " << c.maximo;
-        EXPECT_EQ(gauge.MaxValue(), c.maximoFinal) << c.valor << " " << c.maximo;
-    }
-    TdmGeraBimestral::AVANCA_GAUGE(nullptr, 1, true, 1);
-
-    QLabel rotulo(QStringLiteral("..."));
-    rotulo.show();
-    TdmGeraBimestral::ALTERA_LABEL(QStringLiteral("TEXTO"), &rotulo, QStringLiteral("Gerando"));
-    EXPECT_EQ(rotulo.text(), QStringLiteral("Gerando"));
-    TdmGeraBimestral::ALTERA_LABEL(QStringLiteral("MOSTRAR"), &rotulo, false);
-    EXPECT_FALSE(rotulo.isVisible());
-    TdmGeraBimestral::ALTERA_LABEL(QStringLiteral("MOSTRAR"), &rotulo, true);
-    EXPECT_TRUE(rotulo.isVisible());
-    TdmGeraBimestral::ALTERA_LABEL(QStringLiteral("OUTRO"), &rotulo, QStringLiteral("x"));
-    EXPECT_EQ(rotulo.text(), QStringLiteral("Gerando"));
-}
-
-TEST_F(GeraTest, StatusListItemStates)
-{
-    QTreeWidget lista;
-    lista.setColumnCount(2);
-    QLabel rotulo;
+    exercicio();
+    const QByteArray semObservador = gera(1);
+    ObservadorGravador observador;
     TdmGeraBimestral g;
-    g.tela.lstStatus = &lista;
-    g.tela.lblGerando = &rotulo;
-    for (const QColor &cor : {QColor(Qt::black), QColor(Qt::green), QColor(Qt::yellow), QColor(Qt::red)}) {
-        QPixmap imagem(4, 4);
-        imagem.fill(cor);
-        g.tela.imgStatus << QIcon(imagem);
-    }
-    auto estado = [&](int i) { return lista.topLevelItem(i)->data(0, PapelIndiceEstado).toInt(); };
-    auto icone = [&](int i) { return lista.topLevelItem(i)->icon(0).cacheKey(); };
-
-    // "2": a new item being filled, shown in the label; no date yet.
-    g.ATUALIZA_ESTATUS(QStringLiteral("Arquivo A"), QStringLiteral("2"));
-    ASSERT_EQ(lista.topLevelItemCount(), 1);
-    EXPECT_EQ(lista.topLevelItem(0)->text(0), QStringLiteral("Arquivo A"));
-    EXPECT_EQ(lista.topLevelItem(0)->text(1), QString());
-    EXPECT_EQ(estado(0), 2);
-    EXPECT_EQ(icone(0), g.tela.imgStatus[2].cacheKey());
-    EXPECT_EQ(rotulo.text(), QStringLiteral("Arquivo A"));
-
-    // "3": the same item marked; "1": written, with the date.
-    g.ATUALIZA_ESTATUS(QStringLiteral("ignorado"), QStringLiteral("3"));
-    EXPECT_EQ(estado(0), 3);
-    EXPECT_EQ(icone(0), g.tela.imgStatus[3].cacheKey());
-    g.ATUALIZA_ESTATUS(QStringLiteral("ignorado"), QStringLiteral("1"));
-    EXPECT_EQ(estado(0), 1);
-    EXPECT_EQ(icone(0), g.tela.imgStatus[1].cacheKey());
-    EXPECT_EQ(lista.topLevelItem(0)->text(1), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-    EXPECT_EQ(lista.topLevelItem(0)->text(0), QStringLiteral("Arquivo A"));
-
-    // The next "2" adds a second item and the later states go to it.
-    g.ATUALIZA_ESTATUS(QStringLiteral("Arquivo B"), QStringLiteral("2"));
-    g.ATUALIZA_ESTATUS(QString(), QStringLiteral("1"));
-    ASSERT_EQ(lista.topLevelItemCount(), 2);
-    EXPECT_EQ(g.tela.ilst, lista.topLevelItem(1));
-    EXPECT_EQ(estado(0), 1);
-    EXPECT_EQ(estado(1), 1);
-    EXPECT_EQ(rotulo.text(), QStringLiteral("Arquivo B"));
-
-    // Without a screen nothing is reported and nothing fails.
-    TdmGeraBimestral semTela;
-    semTela.ATUALIZA_ESTATUS(QStringLiteral("Arquivo C"), QStringLiteral("2"));
-    semTela.ATUALIZA_ESTATUS(QStringLiteral("Arquivo C"), QStringLiteral("1"));
-    EXPECT_EQ(semTela.tela.ilst, nullptr);
-    EXPECT_TRUE(dialogs.texts().isEmpty());
+    prepara(g, 1);
+    GeraComoTela(g, &observador);
+    EXPECT_EQ(LeArquivo(saida + QStringLiteral("1º_Bimestre_") + kReceita), semObservador);
+    EXPECT_EQ(dialogs.texts(), QStringList(2, kSucesso));
 }
 
 // ---------------------------------------------------------------------------
@@ -502,22 +434,17 @@ TEST_F(GeraTest, FailureWhileWritingLeavesNoTruncatedFile)
     antigo.write("antigo");
     antigo.close();
 
-    QTreeWidget lista;
-    lista.setColumnCount(2);
+    ObservadorGravador observador;
     GeracaoComFalha g;
     prepara(g, 1);
-    g.tela.lstStatus = &lista;
-    g.CALCULA_ARQUIVO();
+    GeraComoTela(g, &observador);
 
     // The revenue file completed before the failure stays, whole.
     EXPECT_EQ(Arquivos(saida), QStringList{QStringLiteral("1º_Bimestre_") + kReceita});
     EXPECT_EQ(LeArquivo(saida + QStringLiteral("1º_Bimestre_") + kReceita).count("\r\n"), 2);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Ocorreram Problemas...\rFalha simulada na gravação")});
-    EXPECT_EQ(frmAguardeVista, nullptr);
-    ASSERT_EQ(lista.topLevelItemCount(), 2);
-    EXPECT_EQ(lista.topLevelItem(1)->text(0), QStringLiteral("Disponibilidade de Caixa "));
-    EXPECT_EQ(lista.topLevelItem(1)->data(0, PapelIndiceEstado).toInt(), 2);
-    EXPECT_EQ(lista.topLevelItem(1)->text(1), QString());
+    // The failing file was announced and never reported as written.
+    EXPECT_EQ(observador.arquivos.mid(3), QStringList{QStringLiteral("iniciado:Disponibilidade de Caixa ")});
 }
 
 TEST_F(GeraTest, AMissingCodeListStopsTheRunAndKeepsEarlierFiles)
@@ -535,7 +462,6 @@ TEST_F(GeraTest, AMissingCodeListStopsTheRunAndKeepsEarlierFiles)
         << dialogs.texts()[0].toStdString();
     EXPECT_EQ(Arquivos(saida).filter(kReceita), QStringList{QStringLiteral("1º_Bimestre_") + kReceita});
     EXPECT_EQ(Arquivos(saida).filter(QStringLiteral("2º_")), QStringList());
-    EXPECT_EQ(frmAguardeVista, nullptr);
 }
 
 TEST_F(GeraTest, AFailingStatementShowsTheEngineMessage)
@@ -547,7 +473,6 @@ TEST_F(GeraTest, AFailingStatementShowsTheEngineMessage)
     EXPECT_TRUE(dialogs.texts()[0].startsWith(QStringLiteral("Ocorreram Problemas...\r")));
     EXPECT_TRUE(dialogs.texts()[0].contains(QStringLiteral("RECEITA_NIVEL"))) << dialogs.texts()[0].toStdString();
     EXPECT_EQ(Arquivos(saida), QStringList());
-    EXPECT_EQ(frmAguardeVista, nullptr);
 }
 
 TEST_F(GeraTest, APeriodThatIsNotADateIsRefused)
@@ -559,7 +484,7 @@ TEST_F(GeraTest, APeriodThatIsNotADateIsRefused)
         TdmGeraBimestral g;
         prepara(g, 2);
         g.DATA_FINAL = data;
-        g.CALCULA_ARQUIVO();
+        GeraComoTela(g);
         EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Ocorreram Problemas...\rPeríodo de geração inválido: \"")
                                                + data + QStringLiteral("\".")});
     }
@@ -584,7 +509,7 @@ TEST_F(GeraTest, CashFilterByExerciseAndEntity)
         prepara(g, 1);
         g.DATA_INICIAL = QStringLiteral("01.01.") + QString::number(c.ano);
         g.DATA_FINAL = QStringLiteral("28.02.") + QString::number(c.ano);
-        g.CALCULA_ARQUIVO();
+        GeraComoTela(g);
         EXPECT_EQ(g.FILTRO_FUNDO, QLatin1String(c.filtro)) << c.ano;
         EXPECT_EQ(g.PARAMETRO_FONTE, QStringLiteral("_"));
     }
@@ -605,7 +530,7 @@ TEST_F(GeraSPTest, ClientOfTheSPCourtFiltersByApplicationGroup)
     inst.insert(QStringLiteral("PARAMSIOPS"), {{QStringLiteral("CODIGO"), 1}, {QStringLiteral("CODIGO_EMPRESA"), 2}});
     TdmGeraBimestral g;
     prepara(g, 1);
-    g.CALCULA_ARQUIVO();
+    GeraComoTela(g);
     EXPECT_EQ(g.FILTRO_FUNDO, QStringLiteral("AND Z.VINGRUPO LIKE '3%' "));
     EXPECT_EQ(dialogs.texts(), QStringList{kSucesso});
 }
@@ -664,7 +589,7 @@ TEST_F(GeraDemoTest, RevenueFileOfEveryBimester)
         g.CAMINHO_ARQUIVO = saida;
         g.DATA_INICIAL = QStringLiteral("01.01.2024");
         g.DATA_FINAL = DataFinal(c.bimestre);
-        g.CALCULA_ARQUIVO();
+        GeraComoTela(g);
         const QByteArray arquivo = LeArquivo(saida + g.BIMESTRE_REF + kReceita);
         // The fourteen SIOPS codes the demo relates, in ascending order.
         EXPECT_EQ(arquivo.count("\r\n"), 14) << c.bimestre;

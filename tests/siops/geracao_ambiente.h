@@ -2,13 +2,17 @@
 // What a generation run reads of the program's start-up state, set for one
 // test and put back afterwards.
 
-#include "frame/System_log.h"
-#include "frame/UTCE_verifica.h"
+#include "frame/base/Mensagens.h"
+#include "frame/base/System_log.h"
+#include "frame/base/TrataErroBanco.h"
+#include "frame/base/UTCE_verifica.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/db/SQLDataSet.h"
 #include "platform/os/Exceptions.h"
-#include "platform/ui/Application.h"
-#include "siops/UdmSIOPS.h"
+#include "platform/os/Application.h"
+#include "siops/engine/ObservadorGeracao.h"
+#include "siops/engine/UdmGeraBimestral.h"
+#include "siops/engine/UdmSIOPS.h"
 
 #include <QStringList>
 #include <memory>
@@ -114,3 +118,48 @@ private:
     TSQLQuery qrCliente;
     TDataSet *consultaAnterior = nullptr;
 };
+
+// Every event of a run, in order: "dados" when the data phase ends,
+// "iniciado:<title>", "gravado:<title>", "incorreto:<title>" for the files,
+// and the bars' progress apart.
+class ObservadorGravador : public IObservadorGeracao
+{
+public:
+    QStringList arquivos;
+    struct Barra
+    {
+        int progresso = 0;
+        int maximo = 100;
+    } todos, parte;
+
+    void ArquivoIniciado(const QString &titulo) override { arquivos << QStringLiteral("iniciado:") + titulo; }
+    void ArquivoGravado(const QString &titulo) override { arquivos << QStringLiteral("gravado:") + titulo; }
+    void DadosIncorretos(const QString &titulo) override { arquivos << QStringLiteral("incorreto:") + titulo; }
+    void DadosCarregados() override { arquivos << QStringLiteral("dados"); }
+    void Progresso(TBarraProgresso barra, int valor, bool passo, int maximo) override
+    {
+        Barra &b = barra == TBarraProgresso::Todos ? todos : parte;
+        if (passo) {
+            ++b.progresso;
+            return;
+        }
+        if (valor != -99)
+            b.progresso = valor;
+        if (maximo != -99)
+            b.maximo = maximo;
+    }
+};
+
+// A run reported at its end as the generation screen reports it (the
+// success message, or the failure through the database error translator),
+// so that the tests read the outcome from the recorded dialogs.
+inline void GeraComoTela(TdmGeraBimestral &g, IObservadorGeracao *observador = nullptr)
+{
+    try {
+        g.CALCULA_ARQUIVO(observador);
+    } catch (const Exception &e) {
+        TRATA_ERRO_BANCO(e.Message());
+        return;
+    }
+    MENSAGEM(QStringLiteral("Arquivos Gerados Com Sucesso!"), mtInformation, {mbOK});
+}

@@ -5,19 +5,19 @@
 // installation, the code lists in place, dialogs recorded and an empty
 // output folder.
 
-#include "siops/UdmGeraBimestral.h"
+#include "siops/engine/UdmGeraBimestral.h"
 
 #include "geracao_ambiente.h"
 
 #include "fixtures/Databases.h"
 #include "fixtures/Installation.h"
-#include "frame/System_log.h"
-#include "frame/UTCE_verifica.h"
-#include "frame/funcoes.h"
+#include "frame/base/System_log.h"
+#include "frame/base/UTCE_verifica.h"
+#include "frame/base/funcoes.h"
 #include "platform/os/Exceptions.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Dialogs.h"
-#include "siops/UdmSIOPS.h"
+#include "platform/os/Application.h"
+#include "platform/os/Dialogs.h"
+#include "siops/engine/UdmSIOPS.h"
 
 #include <QDate>
 #include <QDir>
@@ -126,7 +126,7 @@ protected:
         g.CAMINHO_ARQUIVO = saida;
         g.DATA_INICIAL = QStringLiteral("01.01.") + QString::number(exercicio);
         g.DATA_FINAL = DataFinal(exercicio, bimestre);
-        g.CALCULA_ARQUIVO();
+        GeraComoTela(g);
     }
 
     QByteArray arquivo(int bimestre, const QString &nome) const

@@ -42,7 +42,7 @@ TEST_F(SecoesDemoTest, EveryBimesterWritesEverySection)
         g.CAMINHO_ARQUIVO = saida;
         g.DATA_INICIAL = QStringLiteral("01.01.2024");
         g.DATA_FINAL = QLatin1String(finais[bimestre]);
-        g.CALCULA_ARQUIVO();
+        GeraComoTela(g);
         EXPECT_EQ(dialogs.texts(), QStringList{kSucesso}) << bimestre;
 
         const QStringList arquivos = Arquivos(saida).filter(g.BIMESTRE_REF);
@@ -76,7 +76,7 @@ TEST_F(SecoesDemoTest, SecondAndThirdBimesterAmountsWorkedOutByHand)
         g.CAMINHO_ARQUIVO = saida;
         g.DATA_INICIAL = QStringLiteral("01.01.2024");
         g.DATA_FINAL = bimestre == 2 ? QStringLiteral("30.04.2024") : QStringLiteral("30.06.2024");
-        g.CALCULA_ARQUIVO();
+        GeraComoTela(g);
     }
     EXPECT_EQ(dialogs.texts(), QStringList(2, kSucesso));
     const auto le = [&](int bimestre, const char *nome) {

@@ -3,11 +3,6 @@
 // bimester with unpaid commitments and the next exercise's appropriation.
 #include "secoes_comum.h"
 
-#include "frame/EGauge.h"
-
-#include <QLabel>
-#include <QTreeWidget>
-
 using namespace secoes;
 
 namespace {
@@ -167,23 +162,21 @@ TEST_F(DespesaTest, SecondBimesterIsCumulativeFromJanuary)
 TEST_F(DespesaTest, StatusItemsOfTheExpenseFiles)
 {
     exercicioDespesa();
-    QTreeWidget lista;
-    lista.setColumnCount(2);
-    TEvGauge todos, parte;
+    ObservadorGravador observador;
     TdmGeraBimestral g;
     g.BIMESTRE_REF = prefixo(1);
     g.CAMINHO_ARQUIVO = saida;
     g.DATA_INICIAL = QStringLiteral("01.01.2024");
     g.DATA_FINAL = QStringLiteral("29.02.2024");
-    g.tela.lstStatus = &lista;
-    g.tela.Gtodos = &todos;
-    g.tela.Gparte = &parte;
-    g.CALCULA_ARQUIVO();
+    GeraComoTela(g, &observador);
 
+    // Every file announced is then written.
     QStringList textos;
-    for (int i = 0; i < lista.topLevelItemCount(); ++i) {
-        textos << lista.topLevelItem(i)->text(0);
-        EXPECT_EQ(lista.topLevelItem(i)->data(0, PapelIndiceEstado).toInt(), 1) << i;
+    ASSERT_EQ(observador.arquivos.value(0), QStringLiteral("dados"));
+    for (int i = 1; i + 1 < observador.arquivos.size(); i += 2) {
+        ASSERT_TRUE(observador.arquivos[i].startsWith(QStringLiteral("iniciado:"))) << i;
+        ASSERT_TRUE(observador.arquivos[i + 1].startsWith(QStringLiteral("gravado:"))) << i;
+        textos << observador.arquivos[i].mid(9);
     }
     // Revenue, the seven expense files in group order, then the seven other sections.
     EXPECT_EQ(textos, (QStringList{
@@ -203,7 +196,10 @@ TEST_F(DespesaTest, StatusItemsOfTheExpenseFiles)
                           QStringLiteral("Restos a Pagar Pagos Até o Bimestre - por Exercício de Inscrição"),
                           QStringLiteral("Restos a Pagar Cancelados/Preescritos Até o Bimestre - por Exercício de Inscrição"),
                       }));
-    EXPECT_EQ(todos.Progress(), 3);
+    // One step after the data and one per section written, held at the
+    // maximum of 3 as the screen's gauge holds it.
+    EXPECT_EQ(observador.todos.maximo, 3);
+    EXPECT_GE(observador.todos.progresso, 3);
     EXPECT_EQ(dialogs.texts(), QStringList{kSucesso});
 }
 

@@ -1,7 +1,7 @@
 #include "platform/ui/DBGrid.h"
 
 #include "platform/db/DataSet.h"
-#include "platform/ui/Application.h"
+#include "platform/os/Application.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>

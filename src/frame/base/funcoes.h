@@ -1,0 +1,36 @@
+#pragma once
+// Configuration file locator, path resolver, database test and the other
+// shared path and environment routines.
+
+#include <QString>
+
+// Installs the global exception handler; CAMINHO_INI calls it on every
+// call. Empty (nothing installed) until the program start hands down the
+// exception handler's installer (the handler's window lives above this layer).
+extern void (*g_InstalaTratadorExcecaoHook)();
+
+// When "FD", the server name of the configuration file counts as empty.
+extern QString VAR_FUNCOES_FD;
+
+// Folder, ending in the path separator, that holds the configuration file:
+// the executable's folder or, in terminal-services mode, the per-user copy.
+QString CAMINHO_INI(const QString &arquivo = QStringLiteral("RERI.INI"), bool atualiza = false);
+
+// Folder or Firebird database location for a path code ("D", "B", "BS",
+// "TD", "TB", ...). May create a folder; raises Exception
+// "Não é possível criar o diretório: <folder>" when it cannot.
+QString RETORNA_CAMINHO(const QString &codigo);
+
+// True when the database file `arquivo` in the location of `codigo` opens.
+bool TESTA_CONEXAO(const QString &arquivo, const QString &codigo);
+
+// Value of an environment variable; empty when unset.
+QString LE_VARIAVEL_AMBIENTE(const QString &nome);
+
+// Multi-entity filter of the current entity object; empty when there is none.
+QString FILTRO_DB(const QString &alias, const QString &palavra);
+
+// The text with "\" appended when not empty and not already ending in it.
+QString WithTrailingBackslash(const QString &texto);
+
+bool FolderExists(const QString &caminho);

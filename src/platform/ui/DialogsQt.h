@@ -1,0 +1,5 @@
+#pragma once
+// The window layer's part of the message dialogs: shows each dialog with
+// QMessageBox, owned by the active window. The Qt application installs it.
+
+void InstallQtDialogPresenter();

@@ -1,0 +1,317 @@
+#include "siops/engine/ArquivoIMPT.h"
+
+#include "platform/os/Win1252.h"
+
+#include "frame/base/BaseDados.Rotinas.h"
+#include "frame/base/funcoes_texto.h"
+#include "platform/os/Exceptions.h"
+
+#include <QFile>
+#include <algorithm>
+
+QString FormataValorIMPT(double valor)
+{
+    double arredondado = ARREDONDA(2, valor);
+    // A value that rounds to zero carries no sign: -0.004 is written 0,00.
+    if (arredondado == 0.0)
+        arredondado = 0.0;
+    // QString::number ignores the locale, so the separator is always "."
+    // before it becomes the comma.
+    QString texto = QString::number(arredondado, 'f', 2);
+    texto.replace(QLatin1Char('.'), QLatin1Char(','));
+    return texto;
+}
+
+QString CampoValorIMPT(const TColunaValorIMPT &coluna, double valor)
+{
+    return QStringLiteral("V") + QString::number(coluna.coluna) + QStringLiteral(":[>R$")
+        + (coluna.comValor ? FormataValorIMPT(valor) : QString()) + coluna.sufixo;
+}
+
+int TLayoutIMPT::ColunasComValor() const
+{
+    return int(std::count_if(colunas.begin(), colunas.end(),
+                             [](const TColunaValorIMPT &c) { return c.comValor; }));
+}
+
+namespace {
+
+TColunaValorIMPT Coluna(int coluna, int item, const QString &rotulo, bool comValor = true)
+{
+    return {coluna,
+            QStringLiteral("<]:-[") + QString::number(item) + QStringLiteral("](") + rotulo
+                + QStringLiteral(")"),
+            comValor};
+}
+
+} // namespace
+
+TLayoutIMPT LayoutReceitaIMPT(bool sextoBimestre)
+{
+    TLayoutIMPT layout;
+    layout.TIPO = QStringLiteral("1");
+    layout.colunas = {
+        Coluna(0, 17, QStringLiteral("Previsão Inicial das Receitas Brutas (a)")),
+        Coluna(1, 15, QStringLiteral("Previsão Atualizada das Receitas Brutas (b)")),
+        Coluna(2, 18, QStringLiteral("Receitas Realizadas Brutas (c)")),
+        Coluna(3, 6, QStringLiteral("Deduções das Receitas (d)")),
+        Coluna(4, 20, QStringLiteral("Receitas Realizadas da base para cálculo do percentual de aplicacao em ASPS (e) = (c-d)")),
+        Coluna(5, 5, QStringLiteral("Dedução Para Formação do FUNDEB (f)")),
+        Coluna(6, 24, QStringLiteral("Total Geral das Receitas Liquidas Realizadas (g) = (c-d-f)")),
+    };
+    if (sextoBimestre)
+        layout.colunas.append(Coluna(7, 22, QStringLiteral("Receitas Orçadas")));
+    return layout;
+}
+
+TLayoutIMPT LayoutDespesaIMPT(bool sextoBimestre)
+{
+    TLayoutIMPT layout;
+    layout.colunas = {
+        Coluna(0, 13, QStringLiteral("Dotação Inicial")),
+        Coluna(1, 12, QStringLiteral("Dotação Atualizada")),
+        Coluna(2, 9, QStringLiteral("Despesas Empenhadas")),
+        Coluna(3, 10, QStringLiteral("Despesas Liquidadas")),
+        Coluna(4, 11, QStringLiteral("Despesas Pagas")),
+        Coluna(5, 14, QStringLiteral("Inscritas em restos a pagar não processados")),
+    };
+    if (sextoBimestre)
+        layout.colunas.append(Coluna(6, 8, QStringLiteral("Despesas Orçadas")));
+    return layout;
+}
+
+TLayoutIMPT LayoutDespesaCusteadaIMPT(const QString &tipo)
+{
+    TLayoutIMPT layout;
+    layout.ordem = TOrdemIMPT::PorLinhaNumeroDecrescente;
+    layout.TIPO = tipo;
+    layout.TAG = QStringLiteral("#C3");
+    layout.colunas = {
+        Coluna(0, 9, QStringLiteral("Despesas Empenhadas")),
+        Coluna(1, 10, QStringLiteral("Despesas Liquidadas")),
+        Coluna(2, 11, QStringLiteral("Despesas Pagas")),
+    };
+    return layout;
+}
+
+TLayoutIMPT LayoutDisponibilidadeCaixaIMPT()
+{
+    TLayoutIMPT layout;
+    layout.TIPO = QStringLiteral("38");
+    layout.TAG = QStringLiteral("#C4");
+    layout.colunas = {
+        Coluna(0, 51, QStringLiteral("Até o Bimestre (Fundo de Saúde)")),
+        Coluna(1, 52, QStringLiteral("Até o Bimestre (Consórcios Públicos em Saúde)")),
+        Coluna(2, 53, QStringLiteral("Total Até o Bimestre"), false),
+        Coluna(3, 54, QStringLiteral("Total disponibilidade até o bimestre"), false),
+    };
+    return layout;
+}
+
+TLayoutIMPT LayoutConsorciosIMPT()
+{
+    TLayoutIMPT layout;
+    layout.TIPO = QStringLiteral("40");
+    layout.TAG = QStringLiteral("#C3");
+    layout.colunas = {
+        Coluna(0, 56, QStringLiteral("Despesas Empenhadas até o Bimestre")),
+        Coluna(1, 57, QStringLiteral("Despesas Liquidadas até o Bimestre")),
+        Coluna(2, 58, QStringLiteral("Despesas Pagas até o Bimestre")),
+    };
+    return layout;
+}
+
+TLayoutIMPT LayoutRestosPorExercicioIMPT(TRestosIMPT tipo, int anoExercicio)
+{
+    // SIOPS item numbers of the nine year triples (processed, unprocessed, total).
+    static const int itensInscritos[9][3] = {
+        {261, 262, 263}, {147, 148, 149}, {135, 136, 137}, {63, 64, 65}, {66, 67, 68},
+        {69, 70, 71}, {72, 73, 74}, {75, 76, 77}, {144, 145, 146}};
+    static const int itensPagos[9][3] = {
+        {290, 291, 292}, {267, 268, 269}, {150, 151, 152}, {138, 139, 140}, {86, 87, 88},
+        {89, 90, 91}, {92, 93, 94}, {95, 96, 97}, {98, 99, 100}};
+    static const int itensCancelados[9][3] = {
+        {293, 294, 295}, {264, 265, 266}, {153, 154, 155}, {141, 142, 143}, {109, 110, 111},
+        {112, 113, 114}, {115, 116, 117}, {118, 119, 120}, {121, 122, 123}};
+
+    const int (*itens)[3] = itensInscritos;
+    QStringList radicais;
+    QStringList fechamento;
+    int itensFechamento[3] = {0, 0, 0};
+    TLayoutIMPT layout;
+    switch (tipo) {
+    case TRestosIMPT::Inscritos:
+        layout.TIPO = QStringLiteral("41");
+        layout.TAG = QStringLiteral("#C28");
+        radicais = {QStringLiteral("Inscritos Processados"), QStringLiteral("Inscritos não Processados"),
+                    QStringLiteral("Inscritos Total")};
+        fechamento = {QStringLiteral("Restos a Pagar Inscritos Processados"),
+                      QStringLiteral("Restos a Pagar Inscritos não Processados"),
+                      QStringLiteral("Restos a Pagar Inscritos Total")};
+        itensFechamento[0] = 82, itensFechamento[1] = 83, itensFechamento[2] = 84;
+        break;
+    case TRestosIMPT::Pagos:
+        itens = itensPagos;
+        layout.TIPO = QStringLiteral("42");
+        layout.TAG = QStringLiteral("#C25");
+        radicais = {QStringLiteral("Restos a Pagar Pagos Processados"),
+                    QStringLiteral("Restos a Pagar Pagos não Processados"),
+                    QStringLiteral("Restos a Pagar Pagos Total")};
+        fechamento = radicais;
+        itensFechamento[0] = 104, itensFechamento[1] = 105, itensFechamento[2] = 106;
+        break;
+    case TRestosIMPT::CanceladosPrescritos:
+        itens = itensCancelados;
+        layout.TIPO = QStringLiteral("44");
+        layout.TAG = QStringLiteral("#C25");
+        radicais = {QStringLiteral("Restos a Pagar Cancelados Processados"),
+                    QStringLiteral("Restos a Pagar Cancelados não Processados"),
+                    QStringLiteral("Restos a Pagar Cancelados Total")};
+        fechamento = radicais;
+        itensFechamento[0] = 127, itensFechamento[1] = 128, itensFechamento[2] = 129;
+        break;
+    }
+
+    const bool parentesesExtras = tipo != TRestosIMPT::Inscritos;
+    for (int k = 1; k <= 9; ++k) {
+        for (int j = 0; j < 3; ++j) {
+            const int coluna = 3 * (k - 1) + j;
+            QString rotulo = radicais[j] + QStringLiteral(" - ") + QString::number(anoExercicio - k);
+            if (parentesesExtras && (coluna == 3 || coluna == 7))
+                rotulo.prepend(QLatin1Char('('));
+            if (parentesesExtras && coluna == 11)
+                rotulo.append(QLatin1Char(')'));
+            layout.colunas.append(Coluna(coluna, itens[k - 1][j], rotulo, j != 2));
+        }
+    }
+    layout.colunas.append(Coluna(27, 81, QStringLiteral("Total Exercícios Anteriores"), false));
+    for (int j = 0; j < 3; ++j)
+        layout.colunas.append(Coluna(28 + j, itensFechamento[j], fechamento[j], false));
+    return layout;
+}
+
+QStringList CamposRegistroIMPT(const TLayoutIMPT &layout, const TRegistroIMPT &registro)
+{
+    QStringList campos{registro.TIPO, registro.CODIGO, registro.LINHA_NUMERO};
+    int proximoValor = 0;
+    for (const TColunaValorIMPT &coluna : layout.colunas) {
+        double valor = 0.0;
+        if (coluna.comValor) {
+            if (proximoValor < registro.valores.size())
+                valor = registro.valores[proximoValor];
+            ++proximoValor;
+        }
+        campos.append(CampoValorIMPT(coluna, valor));
+    }
+    campos.append(registro.LINHA);
+    campos.append(registro.TAG);
+    return campos;
+}
+
+void OrdenaRegistrosIMPT(const TLayoutIMPT &layout, QList<TRegistroIMPT> &registros)
+{
+    if (layout.ordem == TOrdemIMPT::PorCodigo) {
+        std::stable_sort(registros.begin(), registros.end(),
+                         [](const TRegistroIMPT &a, const TRegistroIMPT &b) {
+                             return QString::compare(a.CODIGO, b.CODIGO, Qt::CaseSensitive) < 0;
+                         });
+    } else {
+        // LINHA_NUMERO is an integer column of the working table: an empty
+        // text counts as 0.
+        std::stable_sort(registros.begin(), registros.end(),
+                         [](const TRegistroIMPT &a, const TRegistroIMPT &b) {
+                             return a.LINHA_NUMERO.trimmed().toLongLong()
+                                 > b.LINHA_NUMERO.trimmed().toLongLong();
+                         });
+    }
+}
+
+QString Retorna_codigo_Linha(const QString &campo, int seq)
+{
+    const bool codigo = campo == QLatin1String("C");
+    if (seq >= 0 && seq <= 4)
+        return codigo ? STRZERO(seq + 1, 2) : QString::number(seq + 1);
+    if (seq >= 5 && seq <= 8)
+        return codigo ? STRZERO(seq + 7, 2) : QString::number(seq + 1620);
+    if (seq == 9 || seq == 10)
+        return codigo ? STRZERO(seq - 3, 2) : QString::number(seq - 3);
+    if (seq == 11)
+        return codigo ? QStringLiteral("16") : QStringLiteral("2131");
+    if (seq >= 12 && seq <= 15)
+        return codigo ? STRZERO(seq - 4, 2) : QString::number(seq - 4);
+    return codigo ? STRZERO(seq + 1, 2) : QString::number(seq + 1);
+}
+
+QByteArray TextoWin1252(const QString &texto)
+{
+    QByteArray bytes = Win1252::Encode(texto);
+    // The five bytes the code page leaves undefined carry no character that
+    // SIOPS could read: they are written as "?" like any other missing one.
+    for (char &byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
+            byte = '?';
+    }
+    return bytes;
+}
+
+TArquivoIMPT::TArquivoIMPT(const QString &nomeCompleto)
+    : m_nome(nomeCompleto), m_arquivo(std::make_unique<QSaveFile>(nomeCompleto))
+{
+    // A file left from an earlier run goes first, so that a failure below
+    // leaves no file of this name at all rather than an outdated one.
+    if (QFile::exists(m_nome) && !QFile::remove(m_nome))
+        throw Exception(QStringLiteral("Não foi possível apagar o arquivo ") + m_nome);
+    if (!m_arquivo->open(QIODevice::WriteOnly))
+        Falha(QStringLiteral("criar"));
+}
+
+TArquivoIMPT::~TArquivoIMPT()
+{
+    if (!m_concluido && m_arquivo)
+        m_arquivo->cancelWriting();
+}
+
+void TArquivoIMPT::GravaCampos(const QStringList &campos)
+{
+    if (m_concluido)
+        throw Exception(QStringLiteral("O arquivo ") + m_nome + QStringLiteral(" já foi concluído."));
+    QByteArray linha;
+    for (const QString &campo : campos) {
+        linha += TextoWin1252(campo);
+        linha += ';';
+    }
+    linha += "\r\n";
+    if (m_arquivo->write(linha) != linha.size())
+        Falha(QStringLiteral("gravar"));
+}
+
+void TArquivoIMPT::GravaRegistro(const TLayoutIMPT &layout, const TRegistroIMPT &registro)
+{
+    GravaCampos(CamposRegistroIMPT(layout, registro));
+}
+
+void TArquivoIMPT::Conclui()
+{
+    if (m_concluido)
+        return;
+    if (!m_arquivo->commit())
+        Falha(QStringLiteral("gravar"));
+    m_concluido = true;
+}
+
+void TArquivoIMPT::Falha(const QString &acao) const
+{
+    throw Exception(QStringLiteral("Não foi possível ") + acao + QStringLiteral(" o arquivo ") + m_nome
+                    + QStringLiteral(": ") + m_arquivo->errorString());
+}
+
+void GravaArquivoIMPT(const QString &nomeCompleto, const TLayoutIMPT &layout,
+                      QList<TRegistroIMPT> registros)
+{
+    OrdenaRegistrosIMPT(layout, registros);
+    TArquivoIMPT arquivo(nomeCompleto);
+    for (const TRegistroIMPT &registro : registros)
+        arquivo.GravaRegistro(layout, registro);
+    arquivo.Conclui();
+}
