@@ -251,7 +251,8 @@ bool TVerificacoesCadastro::GravaEtapa(const QList<TUnidadeCarga> &unidades, con
             }
             limpo = GravaLinha(*lista, l) && limpo;
         }
-        FechaAux();
+        if (!u.comando.isEmpty())
+            FechaAux();
     }
     if (!limpo || !unidadeMarca)
         return limpo && marca.isEmpty();
@@ -260,7 +261,8 @@ bool TVerificacoesCadastro::GravaEtapa(const QList<TUnidadeCarga> &unidades, con
     for (const CatalogoFontes::Linha &l : listaMarca->linhas)
         if (listaMarca->codigo(l) == marca)
             limpo = GravaLinha(*listaMarca, l) && limpo;
-    FechaAux();
+    if (!unidadeMarca->comando.isEmpty())
+        FechaAux();
     return limpo;
 }
 

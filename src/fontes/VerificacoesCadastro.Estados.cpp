@@ -194,12 +194,146 @@ void TVerificacoesCadastro::AtualizaRR()
         Etapa([&] { GravaEtapa({unidade(2018, QStringLiteral("FONGRUPO"), QStringLiteral("FONGRUPO"))}); });
 }
 
-void TVerificacoesCadastro::AtualizaPB() {}
+void TVerificacoesCadastro::AtualizaPB()
+{
+    if (UF != QLatin1String("PB"))
+        return;
+    const int ano = Ano();
+    const QString onde = FiltraDB(QString(), QStringLiteral("where"));
+    auto pb = [](int ramo, const char *tabela) { return lista(QStringLiteral("PB"), ramo, QString::fromLatin1(tabela)); };
+    auto tabela = [&](int ramo, const char *nome, const char *indice) {
+        return TUnidadeCarga{pb(ramo, nome), QStringLiteral("SELECT * FROM %1 ").arg(QString::fromLatin1(nome)) + onde,
+                             QString::fromLatin1(indice)};
+    };
+    // Uses, groups, codes, the detailed source and the application groups.
+    auto cinco = [&](int ramo) {
+        return QList<TUnidadeCarga>{tabela(2022, "FONINDUSO", "FONINDUSO"), tabela(ramo, "FONGRUPO", "FONGRUPO"),
+                                    tabela(ramo, "FONCODIGO", "FONCODIGO"), tabela(2022, "FONRO", "FONRO"),
+                                    {pb(2022, "VINGRUPO"), QString(), QString()}};
+    };
+
+    if (ano == 2018 || ano == 2019) {
+        Etapa([&] { GravaEtapa({tabela(2018, "FONGRUPO", "FONGRUPO"), tabela(2018, "FONCODIGO", "FONCODIGO")}); });
+    } else if (ano == 2020 || ano == 2021) {
+        Etapa([&] { GravaEtapa({tabela(2018, "FONGRUPO", "FONGRUPO"), tabela(2020, "FONCODIGO", "FONCODIGO")}); });
+    } else if (ano >= 2023) {
+        Etapa([&] {
+            if (SondaLinha(QStringLiteral("SELECT first 1 FONGRUPO FROM FONGRUPO WHERE FONGRUPO = '605' ")
+                           + FiltraDB(QString(), QStringLiteral("AND"))))
+                return;
+            FechaAux();
+            GravaEtapa(cinco(2023), QStringLiteral("605"));
+        });
+    } else if (ano == 2022) {
+        Etapa([&] { GravaEtapa(cinco(2022)); });
+    }
+}
+
 void TVerificacoesCadastro::AtualizaPI() {}
-void TVerificacoesCadastro::AtualizaTO() {}
-void TVerificacoesCadastro::AtualizaSE() {}
-void TVerificacoesCadastro::AtualizaBA() {}
-void TVerificacoesCadastro::AtualizaAL() {}
+
+void TVerificacoesCadastro::AtualizaTO()
+{
+    if (UF != QLatin1String("TO"))
+        return;
+    ExecutaBloco(TFormaErroBloco::A,
+                 QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SICAP "),
+                 [this] {
+                     if (Ano() < 2022)
+                         return;
+                     auto etapa = [&](const QString &sonda, const char *nome, const QString &comando,
+                                      const QString &marca) {
+                         Etapa([&] {
+                             if (SondaLinha(sonda))
+                                 return;
+                             GravaEtapa({{lista(QStringLiteral("TO"), 2022, QString::fromLatin1(nome)), comando, QString()}},
+                                        marca);
+                         });
+                     };
+                     etapa(QStringLiteral("select * from foninduso where foninduso = 9 and descricao = 'Recursos "
+                                          "Condicionados' "),
+                           "FONINDUSO", QStringLiteral("select * from foninduso"), QStringLiteral("9"));
+                     etapa(QStringLiteral("select * from fongrupo where fongrupo = '500' "), "FONGRUPO",
+                           QStringLiteral("select * from fongrupo"), QStringLiteral("500"));
+                     etapa(QStringLiteral("SELECT * FROM FONCODIGO WHERE FONCODIGO = '9020' "), "FONCODIGO",
+                           QStringLiteral("SELECT * FROM FONCODIGO"), QStringLiteral("9020"));
+                     // The detailed source 0, with no description, on the probe itself.
+                     Etapa([&] {
+                         AbreAux(QStringLiteral("select * from fonro where fonro = 0"));
+                         if (CDSAUX->RecordCount() == 0)
+                             GravaFonRo(QStringLiteral("0"), QString());
+                     });
+                 });
+}
+
+void TVerificacoesCadastro::AtualizaSE()
+{
+    if (UF != QLatin1String("SE"))
+        return;
+    ExecutaBloco(TFormaErroBloco::A,
+                 QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SAGRES "),
+                 [this] {
+                     const int ano = Ano();
+                     auto se = [](int ramo) { return lista(QStringLiteral("SE"), ramo, QStringLiteral("FONRO")); };
+                     if (ano >= 2023) {
+                         Etapa([&] {
+                             if (SondaLinha(QStringLiteral("select first 1 fonro from fonro where fonro = '16593220' ")))
+                                 return;
+                             GravaEtapa({{se(2023), QStringLiteral("select * from fonro "), QString()}},
+                                        QStringLiteral("16593220"));
+                         });
+                     } else if (ano == 2022) {
+                         Etapa([&] { GravaEtapa({{se(2022), QStringLiteral("select * from fonro"), QString()}}); });
+                     } else if (ano == 2020 || ano == 2021) {
+                         Etapa([&] { GravaEtapa({{se(2020), QStringLiteral("select * from fonro"), QString()}}); });
+                     }
+                 });
+}
+
+void TVerificacoesCadastro::AtualizaBA()
+{
+    if (UF != QLatin1String("BA"))
+        return;
+    const int ano = Ano();
+    auto ba = [](int ramo, const char *tabela) { return lista(QStringLiteral("BA"), ramo, QString::fromLatin1(tabela)); };
+    if (ano >= 2020) {
+        // The only row is the probed code: it is written on the probe itself.
+        Etapa([&] {
+            if (SondaLinha(QStringLiteral("select * from foncodigo where foncodigo = '55'")))
+                return;
+            GravaEtapa({{ba(2020, "FONCODIGO"), QString(), QString()}});
+        });
+    }
+    if (ano >= 2023) {
+        Etapa([&] {
+            if (SondaLinha(QStringLiteral("select * from foninduso where foninduso = 9")))
+                return;
+            GravaEtapa({{ba(2023, "FONINDUSO"), QStringLiteral("select * from foninduso"), QString()}},
+                       QStringLiteral("9"));
+        });
+        Etapa([&] {
+            if (SondaLinha(QStringLiteral("select * from fongrupo where fongrupo = '502' ")))
+                return;
+            GravaEtapa({{ba(2023, "FONGRUPO"), QStringLiteral("select * from fongrupo"), QString()}},
+                       QStringLiteral("502"));
+        });
+        // The list does not hold its probe's code 7000: it is written at every run.
+        Etapa([&] {
+            AbreAux(QStringLiteral("SELECT * FROM FONRO WHERE FONRO = '7000' "), QStringLiteral("FONRO"));
+            if (!CDSAUX->IsEmpty())
+                return;
+            GravaEtapa({{ba(2023, "FONRO"), QStringLiteral("SELECT * FROM FONRO"), QStringLiteral("FONRO")}});
+        });
+    }
+}
+
+void TVerificacoesCadastro::AtualizaAL()
+{
+    if (UF != QLatin1String("AL") || Ano() < 2022)
+        return;
+    GravaEtapa({{lista(QStringLiteral("AL"), 2022, QStringLiteral("FONRO")), QStringLiteral("select * from fonro"),
+                 QString()}});
+}
+
 void TVerificacoesCadastro::AtualizaSP() {}
 void TVerificacoesCadastro::AtualizaPA() {}
 void TVerificacoesCadastro::AtualizaPE() {}

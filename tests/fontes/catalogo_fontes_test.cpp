@@ -219,6 +219,27 @@ TEST(CatalogoFontes, ManifestHoldsWhatTheOfficialTablesFix)
         {"RN_2022_FONCODIGO", 20, 20, "0000", "3120", "-"},
         {"RN_2023_FONGRUPO", 83, 83, "500", "899", "898"},
         {"RN_2023_FONCODIGO", 21, 21, "0000", "3120", "-"},
+        {"PB_2018_FONGRUPO", 2, 2, "1", "2", "-"},
+        {"PB_2018_FONCODIGO", 37, 37, "001", "990", "-"},
+        {"PB_2020_FONCODIGO", 58, 58, "001", "993", "-"},
+        {"PB_2022_FONINDUSO", 3, 3, "1", "9", "-"},
+        {"PB_2022_FONGRUPO", 83, 83, "500", "899", "-"},
+        {"PB_2023_FONGRUPO", 86, 86, "500", "899", "605"},
+        {"PB_2022_FONCODIGO", 26, 26, "0000", "3120", "-"},
+        {"PB_2023_FONCODIGO", 28, 28, "0000", "3220", "-"},
+        {"PB_2022_FONRO", 1, 1, "0000", "0000", "-"},
+        {"PB_2022_VINGRUPO", 42, 42, "100", "560", "-"},
+        {"TO_2022_FONINDUSO", 3, 3, "1", "9", "9"},
+        {"TO_2022_FONGRUPO", 73, 73, "500", "899", "500"},
+        {"TO_2022_FONCODIGO", 37, 37, "0000", "9020", "9020"},
+        {"SE_2023_FONRO", 333, 333, "15000000", "98981401", "16593220"},
+        {"SE_2022_FONRO", 297, 297, "15000000", "98800000", "-"},
+        {"SE_2020_FONRO", 194, 194, "10010000", "29903120", "-"},
+        {"BA_2020_FONCODIGO", 1, 1, "55", "55", "-"},
+        {"BA_2023_FONINDUSO", 3, 3, "1", "9", "9"},
+        {"BA_2023_FONGRUPO", 85, 85, "500", "899", "502"},
+        {"BA_2023_FONRO", 28, 28, "0", "3220", "-"},
+        {"AL_2022_FONRO", 200, 200, "15000000", "28990000", "-"},
     };
     const QList<Manifesto> todos = manifestos();
     ASSERT_EQ(todos.size(), int(std::size(esperados)));
@@ -279,6 +300,42 @@ TEST(CatalogoFontes, StateRowsGivenVerbatim)
     EXPECT_EQ(ce.linhas[0].valores, (QStringList{QStringLiteral("1"), QStringLiteral("Recursos do Exercício Corrente")}));
     EXPECT_EQ(ce.linhas[1].valores, (QStringList{QStringLiteral("2"), QStringLiteral("Recursos de Exercícios Anteriores")}));
     EXPECT_TRUE(ce.completa());
+    // PB, TO and BA: the lists whose every row the text gives.
+    struct Dada
+    {
+        const char *lista;
+        QList<QStringList> linhas;
+    };
+    const QList<Dada> dadas = {
+        {"PB_2018_FONGRUPO",
+         {{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Recursos do Exercício Corrente ")},
+          {QStringLiteral("2"), QStringLiteral("91"), QStringLiteral("Recursos de Exercícios Anteriores")}}},
+        {"PB_2022_FONINDUSO",
+         {{QStringLiteral("1"), QStringLiteral("Recursos do Exercício Corrente")},
+          {QStringLiteral("2"), QStringLiteral("Recursos de Exercícios Anteriores")},
+          {QStringLiteral("9"), QStringLiteral("Recursos Condicionados")}}},
+        {"TO_2022_FONINDUSO",
+         {{QStringLiteral("1"), QStringLiteral("Recursos do Exercício Corrente")},
+          {QStringLiteral("2"), QStringLiteral("Recursos de Exercícios Anteriores")},
+          {QStringLiteral("9"), QStringLiteral("Recursos Condicionados")}}},
+        {"PB_2022_FONRO", {{QStringLiteral("0000"), comprometidos}}},
+        {"BA_2020_FONCODIGO",
+         {{QStringLiteral("55"), QStringLiteral("P"), QStringLiteral("TRANSFERÊNCIA ESPECIAL DA UNIÃO - EMENDAS"),
+           QStringLiteral("N")}}},
+        {"BA_2023_FONINDUSO",
+         {{QStringLiteral("1"), comprometidos},
+          {QStringLiteral("2"), livres},
+          {QStringLiteral("9"), QStringLiteral("Recursos Condicionados")}}},
+    };
+    for (const Dada &d : dadas) {
+        const Lista l = embarcada(QString::fromLatin1(d.lista));
+        QList<QStringList> linhas;
+        for (const Linha &linha : l.linhas)
+            linhas.append(linha.valores);
+        EXPECT_EQ(linhas, d.linhas) << d.lista;
+        EXPECT_TRUE(l.completa()) << d.lista;
+    }
+
     // RN: the codes of its pair lists in the order the text lists them, and
     // the texts it quotes.
     auto pares = [](const Lista &l) {
