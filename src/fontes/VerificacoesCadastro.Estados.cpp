@@ -229,8 +229,6 @@ void TVerificacoesCadastro::AtualizaPB()
     }
 }
 
-void TVerificacoesCadastro::AtualizaPI() {}
-
 void TVerificacoesCadastro::AtualizaTO()
 {
     if (UF != QLatin1String("TO"))

@@ -240,6 +240,24 @@ TEST(CatalogoFontes, ManifestHoldsWhatTheOfficialTablesFix)
         {"BA_2023_FONGRUPO", 85, 85, "500", "899", "502"},
         {"BA_2023_FONRO", 28, 28, "0", "3220", "-"},
         {"AL_2022_FONRO", 200, 200, "15000000", "28990000", "-"},
+        {"PI_2014_FONGRUPO", 22, 22, "001", "911", "-"},
+        {"PI_2014_VINGRUPO", 26, 26, "100", "530", "-"},
+        {"PI_2018_FONGRUPO", 34, 34, "001", "990", "960"},
+        {"PI_2018_VINGRUPO", 22, 22, "100", "560", "-"},
+        {"PI_2019_FONINDUSO", 2, 2, "1", "2", "2"},
+        {"PI_2019_FONGRUPO", 44, 44, "001", "990", "-"},
+        {"PI_2019_VINGRUPO", 28, 28, "100", "560", "170"},
+        {"PI_2020_FONGRUPO", 51, 51, "001", "990", "550"},
+        {"PI_2021_FONGRUPO", 54, 54, "001", "990", "129"},
+        {"PI_2021_VINGRUPO", 31, 31, "100", "560", "118"},
+        {"PI_2020_FONRO", 12, 12, "0000", "9999", "9130"},
+        {"PI_2021_FONRO", 13, 13, "0000", "9999", "2100"},
+        {"PI_2022_FONINDUSO", 3, 3, "1", "9", "9"},
+        {"PI_2022_FONGRUPO", 81, 81, "500", "899", "604"},
+        {"PI_2023_FONGRUPO", 86, 86, "500", "899", "605"},
+        {"PI_2022_VINGRUPO", 9, 9, "120", "999", "999"},
+        {"PI_2022_FONRO", 9, 9, "1111", "9999", "1111"},
+        {"PI_2023_FONRO", 13, 13, "1111", "9999", "7000"},
     };
     const QList<Manifesto> todos = manifestos();
     ASSERT_EQ(todos.size(), int(std::size(esperados)));
@@ -322,6 +340,16 @@ TEST(CatalogoFontes, StateRowsGivenVerbatim)
         {"BA_2020_FONCODIGO",
          {{QStringLiteral("55"), QStringLiteral("P"), QStringLiteral("TRANSFERÊNCIA ESPECIAL DA UNIÃO - EMENDAS"),
            QStringLiteral("N")}}},
+        {"PI_2019_FONINDUSO", {{QStringLiteral("1"), comprometidos}, {QStringLiteral("2"), livres}}},
+        {"PI_2022_FONINDUSO",
+         {{QStringLiteral("1"), comprometidos},
+          {QStringLiteral("2"), livres},
+          {QStringLiteral("9"), QStringLiteral("Recursos Condicionados")}}},
+        {"PI_2019_FONINDUSO", {{QStringLiteral("1"), comprometidos}, {QStringLiteral("2"), livres}}},
+        {"PI_2022_FONINDUSO",
+         {{QStringLiteral("1"), comprometidos},
+          {QStringLiteral("2"), livres},
+          {QStringLiteral("9"), QStringLiteral("Recursos Condicionados")}}},
         {"BA_2023_FONINDUSO",
          {{QStringLiteral("1"), comprometidos},
           {QStringLiteral("2"), livres},
@@ -335,6 +363,29 @@ TEST(CatalogoFontes, StateRowsGivenVerbatim)
         EXPECT_EQ(linhas, d.linhas) << d.lista;
         EXPECT_TRUE(l.completa()) << d.lista;
     }
+
+    // PI: the code lists the text spells out, in its order.
+    struct Codigos
+    {
+        const char *lista;
+        const char *codigos;
+        int completas;
+    };
+    const Codigos codigos[] = {
+        {"PI_2020_FONRO", "0000 1111 1121 2111 2121 3111 3112 3120 9110 9120 9130 9999", 1},
+        {"PI_2022_FONRO", "1111 1121 2111 2121 3111 3112 3120 9120 9999", 0},
+        {"PI_2023_FONRO", "1111 1121 2111 2121 3120 3220 7000 7001 7002 7003 7004 9120 9999", 0},
+        {"PI_2022_VINGRUPO", "120 150 200 215 220 230 300 315 999", 1},
+    };
+    for (const Codigos &c : codigos) {
+        const Lista l = embarcada(QString::fromLatin1(c.lista));
+        EXPECT_EQ(codigosDaLista(l).join(QLatin1Char(' ')), QString::fromLatin1(c.codigos)) << c.lista;
+        EXPECT_EQ(l.completas(), c.completas) << c.lista;
+    }
+    EXPECT_EQ(linhaDe(embarcada(QStringLiteral("PI_2020_FONRO")), QStringLiteral("9999"))->valores[1],
+              QStringLiteral("Não se Aplica"));
+    EXPECT_EQ(linhaDe(embarcada(QStringLiteral("PI_2022_VINGRUPO")), QStringLiteral("999"))->valores[1],
+              QStringLiteral("Não se aplica"));
 
     // RN: the codes of its pair lists in the order the text lists them, and
     // the texts it quotes.
