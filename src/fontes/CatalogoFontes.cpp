@@ -173,6 +173,8 @@ QString Lista::codigo(const Linha &linha) const
 
 bool Lista::linhaCompleta(const Linha &linha) const
 {
+    if (linha.seq <= 0)
+        return false;
     if (linha.origem.trimmed().isEmpty() || linha.origem.startsWith(QLatin1String("parcial")))
         return false;
     if (linha.valores.isEmpty() || linha.valores[0].trimmed().isEmpty())
@@ -235,8 +237,9 @@ Lista le(const QString &arquivo, const QString &nome)
                                 .arg(c.size())
                                 .arg(esperado.size()));
         Linha l;
-        bool ok = false;
-        l.seq = c[0].toInt(&ok);
+        bool ok = c[0] == QLatin1String("-");   // a row whose place in the list is not known
+        if (!ok)
+            l.seq = c[0].toInt(&ok);
         if (!ok)
             throw Exception(QStringLiteral("%1 (a linha %2 não começa por um número de sequência).")
                                 .arg(mostrado)
@@ -286,9 +289,15 @@ QString verificaInstalada(const Lista &instalada, const Lista &embarcada)
     }
     if (distintos.size() != m.codigos)
         return QStringLiteral("tem %1 códigos distintos e a lista oficial tem %2").arg(distintos.size()).arg(m.codigos);
-    // The codes the program ships must all be there, in the same order.
+    // The codes the program ships must all be there, those it places in the
+    // same order.
+    for (const Linha &e : embarcada.linhas)
+        if (e.seq <= 0 && !distintos.contains(embarcada.codigo(e)))
+            return QStringLiteral("falta o código %1").arg(embarcada.codigo(e));
     int j = 0;
     for (const Linha &e : embarcada.linhas) {
+        if (e.seq <= 0)
+            continue;
         const QString codigo = embarcada.codigo(e);
         while (j < instalada.linhas.size() && instalada.codigo(instalada.linhas[j]) != codigo)
             ++j;

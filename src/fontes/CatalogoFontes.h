@@ -3,12 +3,14 @@
 // as data: one tab-separated UTF-8 file per scope (a state or FEDERAL),
 // year branch and table, named "<scope>_<year>_<table>.tsv". The first line
 // names the columns: "seq", the writer's arguments in order, "origem". Each
-// further line is one writer call, in writing order. "origem" says where the
-// row comes from: "dado" (the official text as given), "derivado:<rule>"
-// (built from other rows by the rule named), "oficial" (an installed list),
-// or "parcial..." (the row is not known in full; such a row is never
-// written). A manifest gives, per list, its number of calls, distinct
-// codes, key bounds and sentinel code.
+// further line is one writer call, in writing order; a row whose place in
+// the list is not known has "-" for its "seq" and follows the placed ones.
+// "origem" says where the row comes from: "dado" (the official text as
+// given), "derivado:<rule>" (built from other rows by the rule named),
+// "oficial" (an installed list), or "parcial..." (the row is not known in
+// full). A list is written only when all its rows are placed and complete.
+// A manifest gives, per list, its number of calls, distinct codes, key
+// bounds and sentinel code.
 //
 // The lists ship inside the program. An installation may supply a complete
 // list as a file of the same name in its folder of official lists; it
@@ -40,7 +42,7 @@ Manifesto manifesto(const QString &lista);
 
 struct Linha
 {
-    int seq = 0;
+    int seq = 0;          // 0: the row's place in the list is not known
     QStringList valores;  // the writer's arguments
     QString origem;
 };

@@ -51,6 +51,10 @@ QByteArray listaSintetica(const QString &nome, const QStringList &incluir, const
         codigos.insert(numero(m.sentinela));
     for (const QString &c : incluir)
         codigos.insert(numero(c));
+    // The codes the program ships must be in an installed list.
+    const CatalogoFontes::Lista embarcada = CatalogoFontes::embarcada(nome);
+    for (const CatalogoFontes::Linha &l : embarcada.linhas)
+        codigos.insert(numero(embarcada.codigo(l)));
     for (qint64 n = numero(m.menor) + 1; int(codigos.size()) < m.codigos; ++n)
         codigos.insert(n);
 

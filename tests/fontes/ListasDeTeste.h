@@ -23,8 +23,9 @@ QByteArray listaCompleta(const QString &nome,
                          const std::function<void(QList<CatalogoFontes::Linha> &)> &muda = {});
 
 // The file text of a complete test list for a list the program ships no rows
-// of: codes from the manifest's lowest to its highest, with its sentinel and
-// the codes of `incluir`, in ascending order; each code of `repetidos` is
+// in full: codes from the manifest's lowest to its highest, with its
+// sentinel, the codes the program ships and those of `incluir`, in
+// ascending order; each code of `repetidos` is
 // written a second time, with another name, right after its first row (the
 // manifest counts those calls). Texts are test texts.
 QByteArray listaSintetica(const QString &nome, const QStringList &incluir = {}, const QStringList &repetidos = {});

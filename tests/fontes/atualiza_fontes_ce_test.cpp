@@ -81,8 +81,8 @@ TEST_F(AtualizaFontesCE, CompleteLists2019AreRewrittenAtEveryRun)
               QStringLiteral("Segundo texto de teste 003"));
     EXPECT_EQ(inst.select(QStringLiteral("SELECT VINGRUPO, VINCODIGO FROM VINCODIGO WHERE PADRAO IS NULL ORDER BY 1, 2")),
               (QList<QVariantList>{{QStringLiteral("410"), QStringLiteral("131")},
-                                   {QStringLiteral("410"), QStringLiteral("132")},
-                                   {QStringLiteral("410"), QStringLiteral("133")},
+                                   {QStringLiteral("410"), QStringLiteral("231")},
+                                   {QStringLiteral("420"), QStringLiteral("131")},
                                    {QStringLiteral("420"), QStringLiteral("231")}}));
     EXPECT_EQ(conta(QStringLiteral("FONRO")), 62);
     EXPECT_EQ(inst.scalar(QStringLiteral("SELECT COUNT(*) FROM FONRO WHERE FONRO = 1990000003")).toInt(), 1);

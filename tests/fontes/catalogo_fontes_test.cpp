@@ -276,23 +276,37 @@ TEST(CatalogoFontes, ShippedListsAreWellFormed)
     for (const Manifesto &m : manifestos()) {
         SCOPED_TRACE(m.lista.toStdString());
         const Lista l = embarcada(m.lista);
-        // A list whose rows cannot be placed in their order ships none.
-        if (l.linhas.isEmpty())
-            continue;
-        ASSERT_EQ(l.linhas.size(), m.chamadas);
+        EXPECT_LE(l.linhas.size(), m.chamadas);
         QSet<QString> vistos;
         int seq = 0;
+        bool todasNoLugar = true;
         for (const Linha &linha : l.linhas) {
-            EXPECT_GT(linha.seq, seq);
-            seq = linha.seq;
+            // Placed rows first, in increasing order; then the rows whose
+            // place is not known.
+            if (linha.seq > 0) {
+                EXPECT_TRUE(todasNoLugar);
+                EXPECT_GT(linha.seq, seq);
+                seq = linha.seq;
+            } else {
+                todasNoLugar = false;
+            }
             const QString c = l.codigo(linha);
             vistos.insert(c);
             EXPECT_FALSE(linha.origem.isEmpty());
-            EXPECT_EQ(c.size(), m.menor.size()) << c.toStdString();
-            EXPECT_GE(c, m.menor);
-            EXPECT_LE(c, m.maior);
+            // Federal codes have their year's form; every code lies within
+            // the bounds, compared by the number its digits form.
+            if (l.escopo == QLatin1String("FEDERAL")) {
+                EXPECT_EQ(c.size(), l.ano <= 2021 ? 10 : 5) << c.toStdString();
+            }
+            auto numero = [](QString t) { return t.remove(QLatin1Char('.')).toLongLong(); };
+            EXPECT_GE(numero(c), numero(m.menor)) << c.toStdString();
+            EXPECT_LE(numero(c), numero(m.maior)) << c.toStdString();
         }
-        EXPECT_EQ(vistos.size(), m.codigos);
+        EXPECT_LE(vistos.size(), m.codigos);
+        if (todasNoLugar && !l.linhas.isEmpty()) {
+            EXPECT_EQ(l.linhas.size(), m.chamadas);
+            EXPECT_EQ(vistos.size(), m.codigos);
+        }
         // The federal sentinel belongs to its year's catalogue, but for 2019,
         // whose old marker is a code the load deletes.
         if (l.escopo == QLatin1String("FEDERAL")) {
@@ -363,6 +377,40 @@ TEST(CatalogoFontes, StateRowsGivenVerbatim)
         EXPECT_EQ(linhas, d.linhas) << d.lista;
         EXPECT_TRUE(l.completa()) << d.lista;
     }
+
+    // Rows the text quotes whose place in their list it does not give.
+    struct Solta
+    {
+        const char *lista;
+        const char *codigo;
+        QString texto;
+    };
+    const QList<Solta> soltas = {
+        {"CE_2022_FONGRUPO", "898",
+         QStringLiteral("Recursos não classificados – a classificar (NÃO PASSÍVEL DE EXECUÇÃO ORÇAMENTÁRIA)")},
+        {"RR_2023_VINGRUPO", "116", QStringLiteral("Recursos Desvinculados nos termos do art. 76-B do ADCT da CF/88.")},
+        {"TO_2022_FONCODIGO", "9020", QStringLiteral("Enfrentamento Covid-19 (Estado)")},
+        {"SE_2023_FONRO", "16593220",
+         QStringLiteral("Exercício Corrente - Transferências dos Estados decorrentes de emendas parlamentares de bancada")},
+        {"AL_2022_FONRO", "28990000", QStringLiteral("Exercícios Anteriores - Outros Recursos Vinculados")},
+        {"PI_2018_FONGRUPO", "960", QStringLiteral("Receitas de Multas de Trânsito")},
+    };
+    for (const Solta &t : soltas) {
+        const Lista l = embarcada(QString::fromLatin1(t.lista));
+        const Linha *linha = linhaDe(l, QString::fromLatin1(t.codigo));
+        ASSERT_NE(linha, nullptr) << t.lista;
+        EXPECT_EQ(linha->seq, 0) << t.lista;
+        EXPECT_TRUE(linha->valores.contains(t.texto)) << t.lista;
+        EXPECT_FALSE(l.linhaCompleta(*linha)) << t.lista;
+    }
+    // PI 2014: the 22 group codes with their kinds.
+    const Lista pi2014 = embarcada(QStringLiteral("PI_2014_FONGRUPO"));
+    QStringList tipos;
+    for (const Linha &linha : pi2014.linhas)
+        tipos.append(linha.valores[0] + QLatin1Char(':') + linha.valores[1]);
+    EXPECT_EQ(tipos.join(QLatin1Char(' ')),
+              QStringLiteral("001:1 002:2 003:3 004:4 005:5 006:6 007:2 008:2 009:2 010:2 011:2 901:91 902:92 903:93 "
+                             "904:94 905:95 906:96 907:97 908:92 909:92 910:92 911:92"));
 
     // PI: the code lists the text spells out, in its order.
     struct Codigos
@@ -552,8 +600,21 @@ TEST(CatalogoFontes, DerivedRowsFollowTheirRule)
                 ASSERT_TRUE(listas.contains(outra));
                 const Linha *origem = linhaDe(listas[outra], codigo);
                 ASSERT_NE(origem, nullptr);
-                EXPECT_TRUE(listas[outra].linhaCompleta(*origem));
+                EXPECT_FALSE(origem->origem.startsWith(QLatin1String("parcial")));
                 EXPECT_EQ(linha.valores, origem->valores);
+            } else if (regra.startsWith(QLatin1String("contrapartida "))) {
+                // CE: a code beginning with 2 and its counterpart beginning
+                // with 1 share their digits and description, the 2 code's
+                // description ending in the previous-year mark.
+                const Linha *origem = linhaDe(l, regra.mid(14));
+                ASSERT_NE(origem, nullptr);
+                EXPECT_EQ(origem->valores[0].mid(1), codigo.mid(1));
+                const QString marca = l.ano <= 2021 ? QStringLiteral("-Exerc.Ant.") : QStringLiteral("-Exerc. Anter.");
+                if (codigo.startsWith(QLatin1Char('2'))) {
+                    EXPECT_EQ(linha.valores[1], origem->valores[1] + marca);
+                } else {
+                    EXPECT_EQ(linha.valores[1] + marca, origem->valores[1]);
+                }
             } else {
                 ADD_FAILURE() << "unknown rule";
             }
