@@ -63,6 +63,7 @@ CREATE SEQUENCE GEN_FONTE_STN;
 CREATE SEQUENCE GEN_CONPLA_TCE;
 CREATE SEQUENCE GEN_PPA_ACOES;
 CREATE SEQUENCE GEN_CADCONV_DETALHE;
+CREATE SEQUENCE GEN_PARAMSIOPS;
 
 /* ------------------------------------------------------------------ */
 /* Client, entities, settings, audit                                    */
@@ -177,7 +178,8 @@ CREATE TABLE SENHA (
     CONSTRAINT PK_SENHA PRIMARY KEY (PK_SENHA)
 );
 
-/* Settings of the SIOPS module. */
+/* Settings of the SIOPS module. The settings screen never fills CODIGO:
+   a new row takes the sequence's next value (procedures.sql). */
 CREATE TABLE PARAMSIOPS (
     CODIGO          INTEGER NOT NULL,
     CODIGO_EMPRESA  INTEGER,

@@ -46,6 +46,61 @@ public:
     // SQL IN clause.
     QString RETORNA_LISTA_FONTE_STN();
 
+    // ---- Rules, listings and probes kept in their own units
+    // (VerificacoesCadastro.<topic>.cpp).
+
+    // Extra-budget funding source (SP from 2021).
+    bool Obriga_fonte_extra_tce();
+    bool Existe_Fonte_Extra();
+    bool Fonte_Extra_Valida(const QString &AtpFonte, const QString &AFonte);
+    QString Retorna_Fonte_Extra(const QString &AtpFonte);
+    bool Valida_Fonte_Extra(const QString &Foninduso, const QString &FONGRUPO, const QString &Foncodigo,
+                            const QString &FONRO, const QString &VINGRUPO, const QString &VINCODIGO,
+                            const QString &TipoValidacao, QString &MsgErro);
+    bool Valida_Fonte_Orcam(const QString &Foninduso, const QString &FONGRUPO, const QString &Foncodigo,
+                            const QString &FONRO, const QString &VINGRUPO, const QString &VINCODIGO,
+                            const QString &TipoValidacao, QString &MsgErro);
+
+    // Funding-source compositions accepted by the MA audit court; the SICOM
+    // (MG) application-group map.
+    QStringList Composicoes(const QString &UF);
+    QString Composicao_valida_string(const QString &Desdobro);
+    bool Composicao_valida(QString &Foniduso, QString &FONGRUPO, QString &Foncodigo, QString &FONRO);
+    QString RetornaFoniduso_SICOMMG(const QString &VINGRUPO);
+    QString RetornaFongrupo_SICOMMG(const QString &VINGRUPO);
+
+    // OCA areas of a function and sub-function, and sub-areas of an area.
+    QStringList CarregaComboarea_OCA(const QString &Funcao, const QString &SubFuncao, const QString &Tp,
+                                     bool LimpaCampos);
+    QStringList CarregaComboSubArea_OCA(const QString &Area, const QString &Tp, bool LimpaCampos);
+
+    // Latitude and longitude limits of a municipality (TABMUNICIPIO).
+    QString GetIntervaloLatitude(const QString &CodCidade_IBGE);
+    QString GetIntervaloLongitude(const QString &CodCidade_IBGE);
+    bool LatitudePermitida(const QString &CodCidade_IBGE, const QString &Latitude);
+    bool LongitudePermitida(const QString &CodCidade_IBGE, const QString &Longitude);
+
+    // SAGRES (PI) source combinations.
+    bool VALIDA_VINGRUPO_SAGRES_PI(const QString &FONGRUPO, const QString &VINGRUPO, QString &MSG);
+    bool VALIDA_COMPL_FONTE_SAGRES_PI(const QString &FONGRUPO, const QString &FONRO, QString &MSG);
+
+    // Diagnostic listings of the accounting database and the state chart probe.
+    QStringList VERIFICACOES_COM_ERRO();
+    QStringList VERIFICACOES_DESCON_DETALHE();
+    bool VERIFICA_SE_ATUALIZA_PLANO();
+
+private:
+    QString RetornaParametroExtra(const QString &Modulo, const QString &Parametro);
+    static QString CompletaZeros(QString &Valor, int Tamanho);
+    bool CoordenadaPermitida(const QString &CodCidade_IBGE, const QString &Coordenada, bool latitude);
+    QString IntervaloCoordenada(const QString &CodCidade_IBGE, bool latitude);
+    bool ConectaBancoAnterior(const QString &Caminho);
+    void CorrigeFichasExtrasAnteriores(QStringList &lista);
+    QString DescreveDivergenciasFicha(const QString &Ficha, const QString &FichaExtra);
+    // ---- end of the rules, listings and probes
+
+public:
+
     // Text of the most recent failure recorded by an update operation.
     QString Erros() const { return VErros; }
 

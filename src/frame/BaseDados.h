@@ -4,6 +4,7 @@
 // CONFIG_RERI settings, the chart-of-accounts rules object, the current
 // entity and the funding-source registry object.
 
+#include "frame/BaseDados.ImprimeRelatorio.h"
 #include "frame/base/BaseDados.Rotinas.h"
 #include "pcasp/PCASP.h"
 #include "platform/db/ClientDataSet.h"
@@ -39,10 +40,12 @@ public:
     TSQLDataSet sqlCliente;
     TDataSetProvider dspCliente;
     TClientDataSet cdsCliente;
+    TDBPipeline ppCliente{QStringLiteral("Cliente"), &cdsCliente};   // entity name, address, CNPJ of report headers
 
     TSQLDataSet sqlLogo;
     TDataSetProvider dspLogo;
     TClientDataSet cdsLogo;
+    TDBPipeline ppLogo{QStringLiteral("Logotipo"), &cdsLogo};        // the header logo
 
     TSQLDataSet SQLConfig_RERI;
     TDataSetProvider DspConfig_RERI;

@@ -301,6 +301,11 @@ bool FolderExists(const QString &caminho)
 
 bool TESTA_CONEXAO(const QString &arquivo, const QString &codigo)
 {
+    return MOTIVO_FALHA_CONEXAO(arquivo, codigo).isEmpty();
+}
+
+QString MOTIVO_FALHA_CONEXAO(const QString &arquivo, const QString &codigo)
+{
     const TIniFile ini(CAMINHO_INI(QStringLiteral("RERI.INI"), false) + QStringLiteral("RERI.INI"));
     QString dll = ini.ReadString(QStringLiteral("RERI"), QStringLiteral("DLL"));
     if (dll.isEmpty())
@@ -326,10 +331,14 @@ bool TESTA_CONEXAO(const QString &arquivo, const QString &codigo)
     try {
         conexao.Open();
         conexao.Close();
-        return true;
-    } catch (const std::exception &) {
+        return QString();
+    } catch (const Exception &e) {
         conexao.Close();
-        return false;
+        return e.Message().isEmpty() ? QStringLiteral("falha sem descrição") : e.Message();
+    } catch (const std::exception &e) {
+        conexao.Close();
+        const QString motivo = QString::fromLocal8Bit(e.what());
+        return motivo.isEmpty() ? QStringLiteral("falha sem descrição") : motivo;
     }
 }
 

@@ -23,6 +23,9 @@ QString RETORNA_CAMINHO(const QString &codigo);
 
 // True when the database file `arquivo` in the location of `codigo` opens.
 bool TESTA_CONEXAO(const QString &arquivo, const QString &codigo);
+// The same test, answering why the database did not open (the engine's
+// or the client library's words); empty when it opens.
+QString MOTIVO_FALHA_CONEXAO(const QString &arquivo, const QString &codigo);
 
 // Value of an environment variable; empty when unset.
 QString LE_VARIAVEL_AMBIENTE(const QString &nome);
