@@ -201,15 +201,15 @@ std::optional<CatalogoFontes::Lista> TVerificacoesCadastro::ListaCompleta(const 
 {
     QString recusa;
     CatalogoFontes::Lista lista = CatalogoFontes::carrega(nome, PastaListasOficiais(), &recusa);
-    if (!recusa.isEmpty())
+    if (!recusa.isEmpty() && !FListasRecusadas.contains(recusa))
         FListasRecusadas.append(recusa);
     if (lista.completa())
         return lista;
     const CatalogoFontes::Manifesto m = CatalogoFontes::manifesto(nome);
-    FListasIncompletas.append(QStringLiteral("%1 (%2 de %3 linhas)")
-                                  .arg(rotulo(lista))
-                                  .arg(lista.completas())
-                                  .arg(m.chamadas));
+    const QString unidade =
+        QStringLiteral("%1 (%2 de %3 linhas)").arg(rotulo(lista)).arg(lista.completas()).arg(m.chamadas);
+    if (!FListasIncompletas.contains(unidade))
+        FListasIncompletas.append(unidade);
     return std::nullopt;
 }
 
