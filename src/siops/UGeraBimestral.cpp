@@ -380,12 +380,14 @@ void TfrmGerarBimestral::btnGeraArqClick()
         ~Reabilita() { b->setEnabled(true); }
     } reabilita{btnGeraArq};
 
+    // From here on the screen is busy: showing the wait window already lets
+    // events through.
+    FGerando = true;
+    FCancelar = false;
     FAguarde = std::make_unique<TfrmAguardeVista>();
     frmAguardeVista = FAguarde.get();
     FAguarde->show();
     FAguarde->repaint();
-    FGerando = true;
-    FCancelar = false;
     QString falha;
     bool cancelada = false;
     try {
