@@ -1,10 +1,12 @@
 #include "fontes/VerificacoesCadastro.h"
 
 #include "fontes/CodigosFonteSTN.h"
+#include "frame/base/ParametrosConexao.h"
 #include "frame/base/Intercept.Tclientdataset.h"
 #include "platform/db/Provider.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/db/SQLDataSet.h"
+#include "platform/db/Triplo.h"
 #include "platform/os/Exceptions.h"
 #include "platform/os/SysUtils.h"
 
@@ -12,13 +14,9 @@ namespace {
 
 void parametros(TSQLConnection &conexao, const QString &dataBase, bool comDataBase)
 {
-    conexao.DriverName = QStringLiteral("Firebird");
-    conexao.LoginPrompt = false;
+    CredenciaisConexao(conexao);
     if (comDataBase)
         conexao.Params.setValue(QStringLiteral("DataBase"), dataBase);
-    conexao.Params.setValue(QStringLiteral("User_Name"), QStringLiteral("ZMQXZUT4"));
-    conexao.Params.setValue(QStringLiteral("Password"), QStringLiteral("qelt"));
-    conexao.Params.setValue(QStringLiteral("SQLDialect"), QStringLiteral("3"));
     conexao.Params.setValue(QStringLiteral("ServerCharSet"), QStringLiteral("WIN1252"));
     conexao.Params.setValue(QStringLiteral("Trim Char"), QStringLiteral("True"));
 }
@@ -86,18 +84,12 @@ TVerificacoesCadastro::TVerificacoesCadastro(QObject *AOwner, const QString &Cod
                      std::unique_ptr<Intercept::TClientDataSet> &cds, TSQLConnection *conexao,
                      const QString &nome) {
         q = std::make_unique<TSQLDataSet>();
-        q->Close();
-        q->Name = QStringLiteral("Q_") + nome + QStringLiteral("_TEMP");
-        q->setSQLConnection(conexao);
         dsp = std::make_unique<TDataSetProvider>();
-        dsp->Options = poIncFieldProps | poAutoRefresh | poPropogateChanges | poAllowCommandText;
-        dsp->Name = QStringLiteral("DSP_") + nome + QStringLiteral("_TEMP");
-        dsp->DataSet = q.get();
         cds = std::make_unique<Intercept::TClientDataSet>();
-        cds->Close();
-        cds->Name = QStringLiteral("CDS_") + nome + QStringLiteral("_TEMP");
-        cds->ProviderName = dsp->Name;
-        cds->SetProvider(dsp.get());
+        LigaTriplo(*q, *dsp, *cds, conexao, QStringLiteral("Q_") + nome + QStringLiteral("_TEMP"),
+                   QStringLiteral("DSP_") + nome + QStringLiteral("_TEMP"),
+                   QStringLiteral("CDS_") + nome + QStringLiteral("_TEMP"));
+        dsp->Options = poIncFieldProps | poAutoRefresh | poPropogateChanges | poAllowCommandText;
     };
     triplo(QAUX, DSPAUX, CDSAUX, Conexao.get(), QStringLiteral("AUX"));
     triplo(QVERIFICA, DSPVERIFICA, CDSVERIFICA, Conexao.get(), QStringLiteral("VERIFICA"));
@@ -188,12 +180,17 @@ QString TVerificacoesCadastro::RETORNA_LISTA_FONTE_STN()
 QString TVerificacoesCadastro::RETORNA_FONTE_STN(const QString &FONTE_STN)
 {
     QString resultado = FONTE_STN;
-    if (!CDSAUX->Active()) {
-        CDSAUX->CommandText = QStringLiteral("SELECT * FROM FONTE_STN ") + FiltraDB(QString(), QStringLiteral("where"))
-            + QStringLiteral(" ORDER BY FONTE_STN");
+    const QString comando = QStringLiteral("SELECT * FROM FONTE_STN ") + FiltraDB(QString(), QStringLiteral("where"))
+        + QStringLiteral(" ORDER BY FONTE_STN");
+    // The working set may have been left open on another table by another
+    // operation: only its own lookup set is reused.
+    if (!CDSAUX->Active() || CDSAUX->CommandText != comando) {
+        CDSAUX->Close();
+        CDSAUX->setIndexFieldNames(QString());
+        CDSAUX->CommandText = comando;
         CDSAUX->Open();
-        CDSAUX->setIndexFieldNames(QStringLiteral("FONTE_STN"));
     }
+    CDSAUX->setIndexFieldNames(QStringLiteral("FONTE_STN"));
     if (!FONTE_STN.trimmed().isEmpty() && Ano() == 2019) {
         if (CDSAUX->FindKey({FONTE_STN + QStringLiteral(".0000")}))
             resultado = CDSAUX->FieldByName(QStringLiteral("FONTE_STN"))->AsString();

@@ -5,9 +5,11 @@
 #include "frame/base/System_log.h"
 #include "frame/base/classe.cadcli.h"
 #include "frame/base/funcoes.h"
+#include "frame/base/ParametrosConexao.h"
 #include "frame/base/UTCE_verifica.h"
 #include "pcasp/dmPCASP.h"
 #include "platform/db/FirebirdClient.h"
+#include "platform/db/Triplo.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/SysUtils.h"
 #include "platform/os/Dialogs.h"
@@ -25,20 +27,9 @@ const QString kCaptionErroBase = QStringLiteral("Erro na Base de Dados");
 
 void parametrosConexao(TSQLConnection &conexao, bool useUnicode)
 {
-    conexao.DriverName = QStringLiteral("Firebird");
-    conexao.LoginPrompt = false;
+    ParametrosConexaoPadrao(conexao);
     TConnectionParams &p = conexao.Params;
-    p.setValue(QStringLiteral("DriverName"), QStringLiteral("Firebird"));
-    p.setValue(QStringLiteral("User_Name"), QStringLiteral("ZMQXZUT4"));
-    p.setValue(QStringLiteral("Password"), QStringLiteral("qelt"));
-    p.setValue(QStringLiteral("SQLDialect"), QStringLiteral("3"));
-    p.setValue(QStringLiteral("RoleName"), QStringLiteral("RoleName"));
-    p.setValue(QStringLiteral("LocaleCode"), QStringLiteral("0000"));
-    p.setValue(QStringLiteral("BlobSize"), QStringLiteral("-1"));
-    p.setValue(QStringLiteral("CommitRetain"), QStringLiteral("False"));
     p.setValue(QStringLiteral("WaitOnLocks"), QStringLiteral("True"));
-    p.setValue(QStringLiteral("IsolationLevel"), QStringLiteral("ReadCommitted"));
-    p.setValue(QStringLiteral("Trim Char"), QStringLiteral("False"));
     p.setValue(QStringLiteral("ServerCharSet"), QString());
     p.setValue(QStringLiteral("ErrorResourceFile"), QString());
     p.setValue(QStringLiteral("Database"), QString());
@@ -49,13 +40,7 @@ void parametrosConexao(TSQLConnection &conexao, bool useUnicode)
 void triplo(TSQLDataSet &sql, TDataSetProvider &dsp, TClientDataSet &cds, TSQLConnection &conexao,
             const QString &nomeSql, const QString &nomeDsp, const QString &nomeCds)
 {
-    sql.Name = nomeSql;
-    sql.setSQLConnection(&conexao);
-    dsp.Name = nomeDsp;
-    dsp.DataSet = &sql;
-    cds.Name = nomeCds;
-    cds.ProviderName = nomeDsp;
-    cds.SetProvider(&dsp);
+    LigaTriplo(sql, dsp, cds, &conexao, nomeSql, nomeDsp, nomeCds);
 }
 
 // The configuration file as every handler opens it.
@@ -66,9 +51,34 @@ TIniFile iniReri()
 
 }  // namespace
 
+namespace {
+
+// What the chart-of-accounts data module, a lower layer, reads of this one.
+class TPrincipalParaPCASP : public IdmPrincipal
+{
+public:
+    explicit TPrincipalParaPCASP(Tdm &dm) : d(dm) {}
+    TSQLConnection &Conexao() override { return d.Conexao; }
+    TSQLConnection &ConexaoPCASP() override { return d.ConexaoPCASP; }
+    TClientDataSet &cdsCliente() override { return d.cdsCliente; }
+    TDataSet &qrCliente() override { return d.qrCliente; }
+    TClientDataSet &cdsAux() override { return d.cdsAux; }
+    TClientDataSet &CdsPCasp() override { return d.CdsPCasp; }
+    QString RETORNA_PARAMETRO(const QString &modulo, const QString &parametro) override
+    {
+        return d.RETORNA_PARAMETRO(modulo, parametro);
+    }
+
+private:
+    Tdm &d;
+};
+
+}  // namespace
+
 Tdm::Tdm(QObject *AOwner, TApplication &application)
     : QObject(AOwner)
     , FApplication(application)
+    , FPrincipal(std::make_unique<TPrincipalParaPCASP>(*this))
 {
     setObjectName(QStringLiteral("dm"));
     dm = this;
@@ -133,16 +143,18 @@ Tdm::Tdm(QObject *AOwner, TApplication &application)
 Tdm::~Tdm()
 {
     DataModuleDestroy();
-    delete cVCad;
-    cVCad = nullptr;
+    cVCad.reset();
     PCASP_OBJ.reset();
     if (currentCadCli() == Cadcli)
         setCurrentCadCli(nullptr);
-    delete Cadcli;
+    FDonoCadcli.reset();
     Cadcli = nullptr;
+    if (dmPCASP && dmPCASP->Principal() == FPrincipal.get())
+        dmPCASP->DefinePrincipal(nullptr);
     if (dm == this) {
         setDefaultClientQuery(nullptr);
         TPCASPDataRERI::DefineConexoesPadrao(nullptr, nullptr);
+        g_NovaEstruturaReceitaHook = nullptr;
         dm = nullptr;
     }
 }
@@ -156,13 +168,17 @@ void Tdm::DataModuleCreate()
     QString est = qrCliente.FieldByName(QStringLiteral("est"))->AsString();
     ValidaExercicio(mexer);
     PCASP_OBJ = std::make_shared<TPCASP>(est, mexer, std::make_shared<TPCASPDataRERI>(), -1);
+    g_NovaEstruturaReceitaHook = [] { return dm && dm->PCASP_OBJ && dm->PCASP_OBJ->NovaEstruturaReceita(); };
 
     mexer = qrCliente.FieldByName(QStringLiteral("mexer"))->AsString();
     est = qrCliente.FieldByName(QStringLiteral("est"))->AsString();
-    if (dmPCASP)
+    if (dmPCASP) {
         dmPCASP->PCASP_OBJ = std::make_shared<TPCASP>(est, mexer, std::make_shared<TPCASPDataRERI>(), -1);
+        dmPCASP->DefinePrincipal(FPrincipal.get());
+    }
 
-    Cadcli = new TCadCli(&Conexao, -1);
+    FDonoCadcli = std::make_unique<TCadCli>(&Conexao, -1);
+    Cadcli = FDonoCadcli.get();
     setCurrentCadCli(Cadcli);
 }
 
@@ -292,9 +308,10 @@ TVerificacoesCadastro *Tdm::clVerificacoesCadastro()
             throw Exception(QStringLiteral("As regras do plano de contas (PCASP) não foram carregadas na "
                                            "inicialização do sistema."));
         const bool utilizaPlanoPadrao = dmPCASP->PCASP_OBJ->UtilizaPlanoPadrao();
-        cVCad = new TVerificacoesCadastro(this, EMPRESA_VERIFICACAO, strConn, strConnPCASP, utilizaPlanoPadrao, -1);
+        cVCad = std::make_unique<TVerificacoesCadastro>(this, EMPRESA_VERIFICACAO, strConn, strConnPCASP,
+                                                        utilizaPlanoPadrao, -1);
     }
-    return cVCad;
+    return cVCad.get();
 }
 
 void Tdm::CaptionForm(QWidget *form)

@@ -1,5 +1,8 @@
 #include "frame/Dados_Log.h"
 
+#include "frame/base/ParametrosConexao.h"
+#include "platform/db/Triplo.h"
+
 #include "frame/base/BaseDados.Rotinas.h"
 #include "frame/base/System_log.h"
 #include "frame/base/classe.cadcli.h"
@@ -55,16 +58,8 @@ TdmLog::TdmLog(QObject *AOwner, TApplication &application)
 
     BDLog.Name = QStringLiteral("BDLog");
     BDLog.ConnectionName = QStringLiteral("FBCONNECTION");
-    BDLog.DriverName = QStringLiteral("Firebird");
-    BDLog.LoginPrompt = false;
-    const QPair<const char *, const char *> parametros[] = {
-        {"DriverName", "Firebird"},     {"User_Name", "ZMQXZUT4"},         {"Password", "qelt"},
-        {"SQLDialect", "3"},            {"RoleName", "RoleName"},           {"LocaleCode", "0000"},
-        {"BlobSize", "-1"},             {"CommitRetain", "False"},          {"WaitOnLocks", "True"},
-        {"IsolationLevel", "ReadCommitted"}, {"Trim Char", "False"},
-    };
-    for (const auto &p : parametros)
-        BDLog.Params.setValue(QString::fromLatin1(p.first), QString::fromLatin1(p.second));
+    ParametrosConexaoPadrao(BDLog);
+    BDLog.Params.setValue(QStringLiteral("WaitOnLocks"), QStringLiteral("True"));
     BDLog.BeforeConnect = [this](TSQLConnection &c) { BDLogBeforeConnect(c); };
     BDLog.AfterConnect = [this](TSQLConnection &c) { BDLogAfterConnect(c); };
 
@@ -73,15 +68,10 @@ TdmLog::TdmLog(QObject *AOwner, TApplication &application)
     sqlAux.Name = QStringLiteral("sqlAux");
     sqlAux.setSQLConnection(&BDLog);
 
-    sqlPesq.Name = QStringLiteral("sqlPesq");
-    sqlPesq.setSQLConnection(&BDLog);
+    LigaTriplo(sqlPesq, dspPesq, cdsPesq, &BDLog, QStringLiteral("sqlPesq"), QStringLiteral("dspPesq"),
+               QStringLiteral("cdsPesq"));
     sqlPesq.BeforeOpen = [this](TDataSet &d) { sqlPesqBeforeOpen(d); };
-    dspPesq.Name = QStringLiteral("dspPesq");
-    dspPesq.DataSet = &sqlPesq;
     dspPesq.Options = poReadOnly;
-    cdsPesq.Name = QStringLiteral("cdsPesq");
-    cdsPesq.ProviderName = dspPesq.Name;
-    cdsPesq.SetProvider(&dspPesq);
 
     qrPK.Name = QStringLiteral("qrPK");
     qrPK.setSQLConnection(&BDLog);

@@ -1,5 +1,7 @@
 #include "frame/LocalizaEmpresa.h"
 
+#include "platform/db/Triplo.h"
+
 #include "platform/os/Application.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/os/Dialogs.h"
@@ -15,16 +17,11 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(QWidget *owner, TSQLConnection *conexao
     setWindowTitle(QStringLiteral("Pesquisa de Empresas"));
     resize(512, 297);
 
-    sqlLocEmpresa.Name = QStringLiteral("sqlLocEmpresa");
-    sqlLocEmpresa.setSQLConnection(conexao ? conexao
-                                           : Application.FindConnection(QStringLiteral("dm"), QStringLiteral("Conexao")));
-    dspLocEmpresa.Name = QStringLiteral("dspLocEmpresa");
-    dspLocEmpresa.DataSet = &sqlLocEmpresa;
+    LigaTriplo(sqlLocEmpresa, dspLocEmpresa, cdsLocEmpresa,
+               conexao ? conexao : Application.FindConnection(QStringLiteral("dm"), QStringLiteral("Conexao")),
+               QStringLiteral("sqlLocEmpresa"), QStringLiteral("dspLocEmpresa"), QStringLiteral("cdsLocEmpresa"));
     dspLocEmpresa.Options = poIncFieldProps | poAutoRefresh | poPropogateChanges | poAllowCommandText | poUseQuoteChar;
     dspLocEmpresa.UpdateMode = upWhereKeyOnly;
-    cdsLocEmpresa.Name = QStringLiteral("cdsLocEmpresa");
-    cdsLocEmpresa.SetProvider(&dspLocEmpresa);
-    cdsLocEmpresa.ProviderName = QStringLiteral("dspLocEmpresa");
     cdsLocEmpresa.CommandText = QStringLiteral("select EMPRESA, NOME, CODAUDESP \r\nfrom TABEMPRESA \r\norder by NOME");
 
     gridpesquisa = new TDBGrid(this);

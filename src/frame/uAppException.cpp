@@ -1,6 +1,7 @@
 #include "frame/uAppException.h"
 
 #include "platform/db/SQLConnection.h"
+#include "frame/base/funcoes_texto.h"
 #include "platform/os/Application.h"
 #include "platform/os/Dialogs.h"
 
@@ -21,17 +22,6 @@ const QString kContatoSuporte = QStringLiteral("o suporte técnico do sistema.")
 void Caixa(const QString &texto, const QString &titulo = kAtencao, unsigned icone = MB_ICONINFORMATION)
 {
     Application.MessageBox(texto, titulo, MB_OK | icone);
-}
-
-// Upper case of the letters a to z only, so that positions found in the
-// upper-cased text are positions in the original text too.
-QString AsciiUpper(const QString &text)
-{
-    QString upper = text;
-    for (QChar &c : upper)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 32);
-    return upper;
 }
 
 // Position just after one line break at `from` (CR LF, LF or CR); `from`

@@ -3,6 +3,7 @@
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Provider.h"
 #include "platform/db/SQLDataSet.h"
+#include "platform/db/Triplo.h"
 #include "platform/os/Exceptions.h"
 
 namespace {
@@ -55,13 +56,11 @@ void TPCASPDataRERI::executa(TSQLConnection *conexao, const QVariant &SQL, QVari
         return;
 
     TSQLDataSet sql;
-    sql.setSQLConnection(conexao);
     TDataSetProvider dsp;
-    dsp.DataSet = &sql;
+    TClientDataSet cds;
+    LigaTriplo(sql, dsp, cds, conexao);
     dsp.Options = poIncFieldProps | poAutoRefresh | poPropogateChanges | poAllowCommandText;
     dsp.UpdateMode = upWhereKeyOnly;
-    TClientDataSet cds;
-    cds.SetProvider(&dsp);
 
     cds.Close();
     cds.CommandText = SQL.toString();

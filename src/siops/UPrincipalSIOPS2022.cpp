@@ -10,6 +10,8 @@
 #include "platform/db/SQLDataSet.h"
 #include "platform/os/Application.h"
 #include "siops/UGeraBimestral.h"
+#include "siops/UParamSIOPS.h"
+#include "siops/UParamSIOPSArquivos.h"
 #include "siops/engine/UdmSIOPS.h"
 
 #include <QApplication>
@@ -76,7 +78,6 @@ TfrmPrincipalSIOPS2022::~TfrmPrincipalSIOPS2022()
     // Children go before the module they may read.
     delete mdiArea;
     mdiArea = nullptr;
-    delete FDmSIOPS;
     if (frmPrincipalSIOPS2022 == this)
         frmPrincipalSIOPS2022 = nullptr;
 }
@@ -218,13 +219,23 @@ void TfrmPrincipalSIOPS2022::MontaMenu()
 
     // Their screens are not part of the program yet.
     for (QAction *a : {Relacionamentoda1, RelacionamentodaReceitadeDeduoAdmDireta1, RelacionamentodaDespesaAdmDireta1,
-                       RelacionamentodaFONTSTN1, Relatrios1, ConfiguraesdosArquivos1, ParmetroFONTESTN1})
+                       RelacionamentodaFONTSTN1, Relatrios1})
         a->setEnabled(false);
+
+    OnEvent(ConfiguraesdosArquivos1, &QAction::triggered, this, [this] {
+        TFrmParamSIOPSArquivos tela(this);
+        tela.ShowModal();
+    });
+    OnEvent(ParmetroFONTESTN1, &QAction::triggered, this, [this] {
+        TFrmParamSIOPS tela(this);
+        tela.ShowModal();
+    });
 }
 
 void TfrmPrincipalSIOPS2022::FormCreate()
 {
-    FDmSIOPS = new TdmSIOPS();
+    // Owned by the window, freed with it after its children.
+    FDmSIOPS = new TdmSIOPS(this);
 }
 
 void TfrmPrincipalSIOPS2022::showEvent(QShowEvent *event)

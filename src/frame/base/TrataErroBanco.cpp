@@ -1,28 +1,19 @@
 #include "frame/base/TrataErroBanco.h"
 
 #include "frame/base/funcoes.h"
+#include "frame/base/ParametrosConexao.h"
 #include "frame/base/System_log.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/db/SQLDataSet.h"
 #include "platform/os/Exceptions.h"
 #include "platform/os/IniFile.h"
+#include "frame/base/funcoes_texto.h"
 #include "platform/os/Application.h"
 #include "platform/os/Dialogs.h"
 
 #include <memory>
 
 namespace {
-
-// Upper case of the letters a to z only: positions in the upper-cased
-// message are positions in the message.
-QString AsciiUpper(const QString &text)
-{
-    QString upper = text;
-    for (QChar &c : upper)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 32);
-    return upper;
-}
 
 void CaixaAviso(const QString &texto)
 {
@@ -46,21 +37,10 @@ std::unique_ptr<TSQLConnection> AbreConexaoDescartavel()
 
     auto conexao = std::make_unique<TSQLConnection>();
     conexao->ConnectionName = QStringLiteral("FBConnection");
-    conexao->DriverName = QStringLiteral("Firebird");
     conexao->GetDriverFunc = QStringLiteral("getSQLDriverINTERBASE");
-    conexao->LoginPrompt = false;
+    ParametrosConexaoPadrao(*conexao);
     TConnectionParams &p = conexao->Params;
-    p.setValue(QStringLiteral("DriverName"), QStringLiteral("Firebird"));
-    p.setValue(QStringLiteral("User_Name"), QStringLiteral("ZMQXZUT4"));
-    p.setValue(QStringLiteral("Password"), QStringLiteral("qelt"));
-    p.setValue(QStringLiteral("SQLDialect"), QStringLiteral("3"));
-    p.setValue(QStringLiteral("BlobSize"), QStringLiteral("-1"));
-    p.setValue(QStringLiteral("LocaleCode"), QStringLiteral("0000"));
-    p.setValue(QStringLiteral("IsolationLevel"), QStringLiteral("ReadCommitted"));
-    p.setValue(QStringLiteral("RoleName"), QStringLiteral("RoleName"));
     p.setValue(QStringLiteral("ErrorResourceFile"), QString());
-    p.setValue(QStringLiteral("CommitRetain"), QStringLiteral("False"));
-    p.setValue(QStringLiteral("Trim Char"), QStringLiteral("False"));
     p.setValue(QStringLiteral("UseUnicode"), QStringLiteral("False"));
     p.setValue(QStringLiteral("DataBase"), RETORNA_CAMINHO(QStringLiteral("B")) + QStringLiteral("RERI") + ano
                                                 + QStringLiteral(".FDB"));

@@ -1,5 +1,6 @@
 #include "frame/base/funcoes.h"
 
+#include "frame/base/ParametrosConexao.h"
 #include "frame/base/System_log.h"
 #include "frame/base/classe.cadcli.h"
 #include "platform/db/SQLConnection.h"
@@ -300,6 +301,11 @@ bool FolderExists(const QString &caminho)
 
 bool TESTA_CONEXAO(const QString &arquivo, const QString &codigo)
 {
+    return MOTIVO_FALHA_CONEXAO(arquivo, codigo).isEmpty();
+}
+
+QString MOTIVO_FALHA_CONEXAO(const QString &arquivo, const QString &codigo)
+{
     const TIniFile ini(CAMINHO_INI(QStringLiteral("RERI.INI"), false) + QStringLiteral("RERI.INI"));
     QString dll = ini.ReadString(QStringLiteral("RERI"), QStringLiteral("DLL"));
     if (dll.isEmpty())
@@ -315,29 +321,24 @@ bool TESTA_CONEXAO(const QString &arquivo, const QString &codigo)
 
     TSQLConnection conexao;
     conexao.ConnectionName = QStringLiteral("FBConnection");
-    conexao.DriverName = QStringLiteral("Firebird");
     conexao.GetDriverFunc = QStringLiteral("getSQLDriverINTERBASE");
-    conexao.LoginPrompt = false;
-    const QPair<const char *, const char *> parametros[] = {
-        {"DriverName", "Firebird"},      {"User_Name", "ZMQXZUT4"},
-        {"Password", "qelt"},            {"SQLDialect", "3"},
-        {"BlobSize", "-1"},              {"LocaleCode", "0000"},
-        {"IsolationLevel", "ReadCommitted"}, {"RoleName", "RoleName"},
-        {"ErrorResourceFile", ""},       {"CommitRetain", "False"},
-        {"Trim Char", "False"},          {"UseUnicode", "False"},
-    };
-    for (const auto &p : parametros)
-        conexao.Params.setValue(QString::fromLatin1(p.first), QString::fromLatin1(p.second));
+    ParametrosConexaoPadrao(conexao);
+    conexao.Params.setValue(QStringLiteral("ErrorResourceFile"), QString());
+    conexao.Params.setValue(QStringLiteral("UseUnicode"), QStringLiteral("False"));
     conexao.LibraryName = PASTA_MODULO + QStringLiteral("dbxfb.dll");
     conexao.VendorLib = dll;
     conexao.Params.setValue(QStringLiteral("DataBase"), local);
     try {
         conexao.Open();
         conexao.Close();
-        return true;
-    } catch (const std::exception &) {
+        return QString();
+    } catch (const Exception &e) {
         conexao.Close();
-        return false;
+        return e.Message().isEmpty() ? QStringLiteral("falha sem descrição") : e.Message();
+    } catch (const std::exception &e) {
+        conexao.Close();
+        const QString motivo = QString::fromLocal8Bit(e.what());
+        return motivo.isEmpty() ? QStringLiteral("falha sem descrição") : motivo;
     }
 }
 
@@ -345,4 +346,13 @@ QString FILTRO_DB(const QString &alias, const QString &palavra)
 {
     TCadCli *cadcli = currentCadCli();
     return cadcli ? cadcli->FiltraDB(alias, palavra) : QString();
+}
+
+bool (*g_NovaEstruturaReceitaHook)() = nullptr;
+
+bool NOVA_ESTRUTURA_RECEITA()
+{
+    if (!g_NovaEstruturaReceitaHook)
+        throw Exception(QStringLiteral("Regras do plano de contas (PCASP) não disponíveis."));
+    return g_NovaEstruturaReceitaHook();
 }

@@ -73,3 +73,12 @@ QString FILTRO_PALAVRAS(const QString &campo, const QString &palavras)
     }
     return result;
 }
+
+QString AsciiUpper(const QString &text)
+{
+    QString upper = text;
+    for (QChar &c : upper)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 32);
+    return upper;
+}

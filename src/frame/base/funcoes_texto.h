@@ -36,3 +36,7 @@ QString TROCA_ESPACO(const QString &texto);
 
 // SQL condition matching every ";"-separated word against the upper-cased field.
 QString FILTRO_PALAVRAS(const QString &campo, const QString &palavras);
+
+// Upper case of the letters a to z only, so that positions found in the
+// upper-cased text are positions in the original text too.
+QString AsciiUpper(const QString &text);

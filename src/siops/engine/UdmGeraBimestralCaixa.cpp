@@ -3,6 +3,8 @@
 
 #include "siops/engine/UdmGeraBimestral.h"
 
+#include "platform/db/Triplo.h"
+
 #include "frame/base/BaseDados.Rotinas.h"
 #include "siops/engine/ArquivoIMPT.h"
 #include "siops/engine/UdmSIOPS.h"
@@ -102,14 +104,9 @@ void TdmGeraBimestral::CARREGA_DISPONIBILIDADE_CAIXA()
                     + QStringLiteral("  AND OD.DTLAN + 0 <= '") + DATA_FINAL + QStringLiteral("'  ");
         }
     }
-    sqlDispCaixa.Name = QStringLiteral("sqlDispCaixa");
-    sqlDispCaixa.setSQLConnection(&Conexao());
-    dspDispCaixa.Name = QStringLiteral("dspDispCaixa");
-    dspDispCaixa.DataSet = &sqlDispCaixa;
+    LigaTriplo(sqlDispCaixa, dspDispCaixa, cdsDispCaixa, &Conexao(), QStringLiteral("sqlDispCaixa"),
+               QStringLiteral("dspDispCaixa"), QStringLiteral("cdsDispCaixa"));
     dspDispCaixa.Options = poAllowCommandText;
-    cdsDispCaixa.Name = QStringLiteral("cdsDispCaixa");
-    cdsDispCaixa.ProviderName = dspDispCaixa.Name;
-    cdsDispCaixa.SetProvider(&dspDispCaixa);
     cdsDispCaixa.Close();
     cdsDispCaixa.setIndexFieldNames(QString());
     cdsDispCaixa.CommandText = ramos.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1");

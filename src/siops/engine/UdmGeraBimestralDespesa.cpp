@@ -4,6 +4,9 @@
 // commitments and the next exercise's appropriation.
 
 #include "siops/engine/UdmGeraBimestral.h"
+#include "siops/engine/ListaCodigosSIOPS.h"
+
+#include "platform/db/Triplo.h"
 
 #include "frame/base/BaseDados.Rotinas.h"
 #include "frame/base/funcoes.h"
@@ -20,31 +23,13 @@ const QString kListaDespesa = QStringLiteral("SIOPS_DESPESA_2018.XML");
 void LigaConsulta(TSQLDataSet &sql, TDataSetProvider &dsp, TClientDataSet &cds, const QString &nome,
                   TSQLConnection &conexao)
 {
-    sql.Name = QStringLiteral("sql") + nome;
-    sql.setSQLConnection(&conexao);
-    dsp.Name = QStringLiteral("dsp") + nome;
-    dsp.DataSet = &sql;
+    LigaTriplo(sql, dsp, cds, &conexao, QStringLiteral("sql") + nome, QStringLiteral("dsp") + nome,
+               QStringLiteral("cds") + nome);
     dsp.Options = poAllowCommandText;
-    cds.Name = QStringLiteral("cds") + nome;
-    cds.ProviderName = dsp.Name;
-    cds.SetProvider(&dsp);
     cds.Close();
     cds.setFiltered(false);
     cds.setFilter(QString());
     cds.setIndexFieldNames(QString());
-}
-
-void CarregaListaDespesa(TClientDataSet &lista)
-{
-    const QString nome = RETORNA_CAMINHO(QStringLiteral("TD")) + kListaDespesa;
-    if (!QFileInfo(nome).isFile())
-        throw Exception(QStringLiteral("Arquivo ") + kListaDespesa + QStringLiteral(" não encontrado na pasta ")
-                        + RETORNA_CAMINHO(QStringLiteral("TD")) + QStringLiteral("."));
-    lista.Close();
-    lista.LoadFromFile(nome);
-    lista.setIndexFieldNames(QStringLiteral("CODIGO"));
-    lista.Open();
-    lista.First();
 }
 
 double Valor(const TClientDataSet &cds, const char *campo)
@@ -152,7 +137,7 @@ void Filtra(TClientDataSet &cds, const QString &filtro)
 
 void TdmGeraBimestral::CARREGA_DESPESA()
 {
-    CarregaListaDespesa(cdsXMLDespesa);
+    CarregaListaCodigosSIOPS(cdsXMLDespesa, kListaDespesa);
 
     LigaConsulta(sqlDespesa, dspDespesa, cdsDespesa, QStringLiteral("Despesa"), Conexao());
     cdsDespesa.CommandText =
