@@ -1,0 +1,32 @@
+// A server that takes the connection and never answers: the connect gives
+// up after its bounded wait with the engine's error, instead of holding the
+// program for minutes.
+
+#include "db_firebird_support.h"
+
+#include "fixtures/SilentServer.h"
+#include "platform/db/FirebirdClient.h"
+
+#include <QElapsedTimer>
+
+TEST_F(FirebirdDatabaseTest, ConnectToASilentServerGivesUpAfterTheTimeout)
+{
+    fixtures::SilentServer servidor;
+    ASSERT_TRUE(servidor.listening());
+
+    auto c = Connect(servidor.host() + QStringLiteral(":/dados/RERI2024.FDB"), false);
+    c->Params.setValue(QStringLiteral("ConnectTimeout"), QStringLiteral("2"));
+    QElapsedTimer relogio;
+    relogio.start();
+    try {
+        c->Open();
+        FAIL() << "connected to a server that never answers";
+    } catch (const EFirebirdError &e) {
+        const qint64 ms = relogio.elapsed();
+        EXPECT_GE(ms, 1500);
+        EXPECT_LT(ms, 10000);
+        std::printf("%s\n", qPrintable(e.Message()));
+        for (int code : e.ErrorCodes()) std::printf("code %d\n", code);
+    }
+    EXPECT_FALSE(c->Connected());
+}
