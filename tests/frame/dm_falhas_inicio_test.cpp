@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTcpServer>
 #include <functional>
@@ -153,3 +154,69 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   true}),
     [](const auto &info) { return std::string(info.param.nome); });
+
+// A damaged exercise database (a file cut short, as a full disk or an
+// interrupted copy leaves it): one box with the engine's reason, then the
+// program ends; nothing is built on a client row that could not be read.
+TEST(FalhaInicioBase, TruncatedDatabaseGivesOneBoxWithTheEnginesReason)
+{
+    fixtures::Installation inst;
+    inst.releaseDatabases();
+    QFile arquivo(inst.databasePath());
+    ASSERT_TRUE(arquivo.resize(arquivo.size() / 2));
+    const QString anterior = CAMINHO_MODULO;
+    setModulePath(inst.programDir() + QStringLiteral("gerador-siops"));
+    TApplication app;
+    QStringList erros;
+    app.OnException = [&](QObject *, const Exception &e) { erros << e.Message(); };
+    TDialogRecorder dialogs;
+    {
+        TdmPCASP modPCASP;
+        Tdm modulo(nullptr, app);
+        ASSERT_EQ(dialogs.Shown.size(), 1) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+        const QString esperado =
+            QStringLiteral("Base de Dados do sistema não pôde ser aberta !!! O Sistema será finalizado.\r\rArquivo: ")
+            + inst.databasePath() + QStringLiteral("\rMotivo: I/O error during \"read\" operation for file \"")
+            + inst.databasePath() + QStringLiteral("\"");
+        EXPECT_TRUE(dialogs.Shown[0].Text.startsWith(esperado)) << dialogs.Shown[0].Text.toStdString();
+        EXPECT_EQ(dialogs.Shown[0].Caption, QStringLiteral("Erro na Base de Dados"));
+        EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(app.Terminated());
+        EXPECT_NE(app.ExitCode(), 0);
+        EXPECT_EQ(modulo.Cadcli, nullptr);
+        EXPECT_FALSE(modulo.PCASP_OBJ);
+    }
+    setModulePath(anterior);
+}
+
+// A database file that exists but cannot be written: the engine opens its
+// databases for reading and writing, also to read, so the box says that
+// instead of "not found". An immutable file refuses writing even to root.
+TEST(FalhaInicioBase, DatabaseThatCannotBeWrittenSaysSo)
+{
+    fixtures::Installation inst;
+    inst.releaseDatabases();
+    const QString base = inst.databasePath();
+    if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), base}) != 0)
+        GTEST_SKIP() << "chattr +i is not available here";
+    const QString anterior = CAMINHO_MODULO;
+    setModulePath(inst.programDir() + QStringLiteral("gerador-siops"));
+    TApplication app;
+    TDialogRecorder dialogs;
+    {
+        TdmPCASP modPCASP;
+        Tdm modulo(nullptr, app);
+    }
+    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), base});
+    setModulePath(anterior);
+
+    ASSERT_EQ(dialogs.Shown.size(), 1) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    const QString esperado =
+        QStringLiteral("Base de Dados do sistema não pode ser gravada !!! O Sistema será finalizado.\r\rO arquivo ")
+        + base
+        + QStringLiteral(" existe, mas não pode ser gravado por este usuário (o Firebird abre a base para leitura e "
+                         "gravação, também para ler).\rMotivo: ");
+    EXPECT_TRUE(dialogs.Shown[0].Text.startsWith(esperado)) << dialogs.Shown[0].Text.toStdString();
+    EXPECT_TRUE(app.Terminated());
+    EXPECT_NE(app.ExitCode(), 0);
+}
