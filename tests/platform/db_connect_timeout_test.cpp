@@ -5,11 +5,15 @@
 #include "db_firebird_support.h"
 
 #include "fixtures/SilentServer.h"
-#include "platform/db/FirebirdClient.h"
 
 #include <QElapsedTimer>
+#include <gtest/gtest.h>
 
-TEST_F(FirebirdDatabaseTest, ConnectToASilentServerGivesUpAfterTheTimeout)
+class ConnectTimeout : public FirebirdDatabaseTest
+{
+};
+
+TEST_F(ConnectTimeout, ConnectToASilentServerGivesUpAfterTheTimeout)
 {
     fixtures::SilentServer servidor;
     ASSERT_TRUE(servidor.listening());
@@ -25,8 +29,8 @@ TEST_F(FirebirdDatabaseTest, ConnectToASilentServerGivesUpAfterTheTimeout)
         const qint64 ms = relogio.elapsed();
         EXPECT_GE(ms, 1500);
         EXPECT_LT(ms, 10000);
-        std::printf("%s\n", qPrintable(e.Message()));
-        for (int code : e.ErrorCodes()) std::printf("code %d\n", code);
+        // The client says so with its refused-connection error.
+        EXPECT_TRUE(e.ErrorCodes().contains(335544421)) << e.Message().toStdString();
     }
     EXPECT_FALSE(c->Connected());
 }
