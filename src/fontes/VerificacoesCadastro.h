@@ -4,9 +4,15 @@
 // triples and the text of the most recent update failure. The validators
 // and update operations of the registry are its operations.
 
+#include "fontes/CatalogoFontes.h"
+
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class TSQLConnection;
 class TSQLQuery;
@@ -40,6 +46,61 @@ public:
     // SQL IN clause.
     QString RETORNA_LISTA_FONTE_STN();
 
+    // ---- Rules, listings and probes kept in their own units
+    // (VerificacoesCadastro.<topic>.cpp).
+
+    // Extra-budget funding source (SP from 2021).
+    bool Obriga_fonte_extra_tce();
+    bool Existe_Fonte_Extra();
+    bool Fonte_Extra_Valida(const QString &AtpFonte, const QString &AFonte);
+    QString Retorna_Fonte_Extra(const QString &AtpFonte);
+    bool Valida_Fonte_Extra(const QString &Foninduso, const QString &FONGRUPO, const QString &Foncodigo,
+                            const QString &FONRO, const QString &VINGRUPO, const QString &VINCODIGO,
+                            const QString &TipoValidacao, QString &MsgErro);
+    bool Valida_Fonte_Orcam(const QString &Foninduso, const QString &FONGRUPO, const QString &Foncodigo,
+                            const QString &FONRO, const QString &VINGRUPO, const QString &VINCODIGO,
+                            const QString &TipoValidacao, QString &MsgErro);
+
+    // Funding-source compositions accepted by the MA audit court; the SICOM
+    // (MG) application-group map.
+    QStringList Composicoes(const QString &UF);
+    QString Composicao_valida_string(const QString &Desdobro);
+    bool Composicao_valida(QString &Foniduso, QString &FONGRUPO, QString &Foncodigo, QString &FONRO);
+    QString RetornaFoniduso_SICOMMG(const QString &VINGRUPO);
+    QString RetornaFongrupo_SICOMMG(const QString &VINGRUPO);
+
+    // OCA areas of a function and sub-function, and sub-areas of an area.
+    QStringList CarregaComboarea_OCA(const QString &Funcao, const QString &SubFuncao, const QString &Tp,
+                                     bool LimpaCampos);
+    QStringList CarregaComboSubArea_OCA(const QString &Area, const QString &Tp, bool LimpaCampos);
+
+    // Latitude and longitude limits of a municipality (TABMUNICIPIO).
+    QString GetIntervaloLatitude(const QString &CodCidade_IBGE);
+    QString GetIntervaloLongitude(const QString &CodCidade_IBGE);
+    bool LatitudePermitida(const QString &CodCidade_IBGE, const QString &Latitude);
+    bool LongitudePermitida(const QString &CodCidade_IBGE, const QString &Longitude);
+
+    // SAGRES (PI) source combinations.
+    bool VALIDA_VINGRUPO_SAGRES_PI(const QString &FONGRUPO, const QString &VINGRUPO, QString &MSG);
+    bool VALIDA_COMPL_FONTE_SAGRES_PI(const QString &FONGRUPO, const QString &FONRO, QString &MSG);
+
+    // Diagnostic listings of the accounting database and the state chart probe.
+    QStringList VERIFICACOES_COM_ERRO();
+    QStringList VERIFICACOES_DESCON_DETALHE();
+    bool VERIFICA_SE_ATUALIZA_PLANO();
+
+private:
+    QString RetornaParametroExtra(const QString &Modulo, const QString &Parametro);
+    static QString CompletaZeros(QString &Valor, int Tamanho);
+    bool CoordenadaPermitida(const QString &CodCidade_IBGE, const QString &Coordenada, bool latitude);
+    QString IntervaloCoordenada(const QString &CodCidade_IBGE, bool latitude);
+    bool ConectaBancoAnterior(const QString &Caminho);
+    void CorrigeFichasExtrasAnteriores(QStringList &lista);
+    QString DescreveDivergenciasFicha(const QString &Ficha, const QString &FichaExtra);
+    // ---- end of the rules, listings and probes
+
+public:
+
     // Text of the most recent failure recorded by an update operation.
     QString Erros() const { return VErros; }
 
@@ -72,6 +133,100 @@ public:
     std::unique_ptr<TSQLDataSet> QANT;
     std::unique_ptr<TDataSetProvider> DSPANT;
     std::unique_ptr<Intercept::TClientDataSet> CDSANT;
+
+    // ---- Registry update --------------------------------------------------
+public:
+    // Brings the federal codes and then the registry tables of the entity's
+    // state up to the official lists of its exercise year. Never raises;
+    // failures are left in Erros() and shown as error dialogs. A list that
+    // is not complete is not written, and one dialog at the end of the run
+    // names every such list and where to install it.
+    void ATUALIZA_FONTES();
+    // The federal (STN) step of ATUALIZA_FONTES on its own; its failures
+    // outside a row reach the caller.
+    void ATUALIZA_FONTE_STN();
+    // Folder of the official lists an installation supplies; by default the
+    // subfolder FONTES_OFICIAIS of the table-definition folder.
+    QString PastaListasOficiais() const;
+    void setPastaListasOficiais(const QString &pasta) { FPastaListas = pasta; }
+
+private:
+    friend struct AtualizacaoFontesPeer;   // tests reach the writers and probes
+
+    enum class TFormaErroBloco { Nenhuma, A, B };
+
+    void IniciaAtualizacao();
+    void TerminaAtualizacao();
+    void AtualizaFonteSTN();
+    // One state block under its own handler, when it has one.
+    void ExecutaBloco(TFormaErroBloco forma, const QString &mensagem, const std::function<void()> &bloco);
+    void AtualizaCE();
+    void AtualizaRN();
+    void AtualizaRR();
+    void AtualizaPB();
+    void AtualizaPI();
+    void AtualizaTO();
+    void AtualizaSE();
+    void AtualizaBA();
+    void AtualizaAL();
+    void AtualizaSP();
+    void AtualizaPA();
+    void AtualizaPE();
+    void AtualizaMG();
+    void AtualizaRO();
+    void AtualizaRS();
+    void AtualizaGO();
+    void AtualizaMA();
+    void AtualizaMT();
+    void AtualizaMS();
+
+    // Steps and probes on CDSAUX and Qrx.
+    // A step with its closing action: CDSAUX closed and without index field
+    // names however the step ends.
+    void Etapa(const std::function<void()> &passos);
+    void AbreAux(const QString &comando, const QString &indice = QString());
+    void FechaAux();
+    bool SondaLinha(const QString &comando);
+    int SondaContagem(const QString &comando);
+    // The list when it is complete; otherwise records it for the end-of-run
+    // dialog and returns nothing.
+    std::optional<CatalogoFontes::Lista> ListaCompleta(const QString &nome);
+    // Writes every row of the list in order, the rows of `marca` last and
+    // only when every other row was written. True when every row was.
+    bool GravaLista(const CatalogoFontes::Lista &lista, const QString &marca = QString());
+    bool GravaLinha(const CatalogoFontes::Lista &lista, const CatalogoFontes::Linha &linha);
+    // One table of a step: the list, the statement that opens the whole
+    // table on CDSAUX and its index field names.
+    struct TUnidadeCarga
+    {
+        QString lista;
+        QString comando;
+        QString indice;
+    };
+    // The units of one step in order; an incomplete unit writes nothing. The
+    // rows of `marca` go last, only when every unit was complete and written.
+    bool GravaEtapa(const QList<TUnidadeCarga> &unidades, const QString &marca = QString());
+
+    // Row writers: each looks its key up in CDSAUX, edits or appends, posts
+    // and applies at once. True when the row reached the database; a
+    // failure leaves "Erro :" and the message in VErros.
+    bool GravaFonIduso(const QString &FONINDUSO, const QString &DESCRICAO);
+    bool GravaFonGrupo(const QString &FONGRUPO, const QString &FONTIPO, const QString &FONGRUPODESC);
+    bool GravaFonCodigo(const QString &FONCODIGO, const QString &TIPO, const QString &FONCODIGODESC,
+                        const QString &VINCULADO);
+    bool GravaFonRo(const QString &FONRO, const QString &DESCRICAO);
+    bool GravaVinCodigo(const QString &VINGRUPO, const QString &VINCODIGO, const QString &VINCODIGONOME);
+    bool GravaVinGrupo(const QString &VINGRUPO, const QString &VINGRUPONOME, const QString &VINCODIGONOME,
+                       const QString &VINCODIGO, const QString &DETALHAMENTO);
+    bool GravaFonteSTN(const QString &codigo, const QString &nome, const QString &funcao);
+    bool GravaRegistro(const QString &campos, const QVariant &chave, const QString &campoPk,
+                       const std::function<void()> &preenche);
+    bool AplicaRegistro();
+
+    QString FPastaListas;
+    bool FAtualizando = false;
+    QStringList FListasIncompletas;
+    QStringList FListasRecusadas;
 
 private:
     friend struct VerificacoesCadastroPeer;   // tests reach the entity filter

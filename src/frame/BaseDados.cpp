@@ -149,9 +149,34 @@ bool anoValido(const QString &ano)
 
 }  // namespace
 
+namespace {
+
+// What the chart-of-accounts data module, a lower layer, reads of this one.
+class TPrincipalParaPCASP : public IdmPrincipal
+{
+public:
+    explicit TPrincipalParaPCASP(Tdm &dm) : d(dm) {}
+    TSQLConnection &Conexao() override { return d.Conexao; }
+    TSQLConnection &ConexaoPCASP() override { return d.ConexaoPCASP; }
+    TClientDataSet &cdsCliente() override { return d.cdsCliente; }
+    TDataSet &qrCliente() override { return d.qrCliente; }
+    TClientDataSet &cdsAux() override { return d.cdsAux; }
+    TClientDataSet &CdsPCasp() override { return d.CdsPCasp; }
+    QString RETORNA_PARAMETRO(const QString &modulo, const QString &parametro) override
+    {
+        return d.RETORNA_PARAMETRO(modulo, parametro);
+    }
+
+private:
+    Tdm &d;
+};
+
+}  // namespace
+
 Tdm::Tdm(QObject *AOwner, TApplication &application)
     : QObject(AOwner)
     , FApplication(application)
+    , FPrincipal(std::make_unique<TPrincipalParaPCASP>(*this))
 {
     setObjectName(QStringLiteral("dm"));
     dm = this;
@@ -222,9 +247,12 @@ Tdm::~Tdm()
         setCurrentCadCli(nullptr);
     FDonoCadcli.reset();
     Cadcli = nullptr;
+    if (dmPCASP && dmPCASP->Principal() == FPrincipal.get())
+        dmPCASP->DefinePrincipal(nullptr);
     if (dm == this) {
         setDefaultClientQuery(nullptr);
         TPCASPDataRERI::DefineConexoesPadrao(nullptr, nullptr);
+        g_NovaEstruturaReceitaHook = nullptr;
         dm = nullptr;
     }
 }
@@ -248,11 +276,14 @@ void Tdm::DataModuleCreate()
     QString est = qrCliente.FieldByName(QStringLiteral("est"))->AsString();
     ValidaExercicio(mexer);
     PCASP_OBJ = std::make_shared<TPCASP>(est, mexer, std::make_shared<TPCASPDataRERI>(), -1);
+    g_NovaEstruturaReceitaHook = [] { return dm && dm->PCASP_OBJ && dm->PCASP_OBJ->NovaEstruturaReceita(); };
 
     mexer = qrCliente.FieldByName(QStringLiteral("mexer"))->AsString();
     est = qrCliente.FieldByName(QStringLiteral("est"))->AsString();
-    if (dmPCASP)
+    if (dmPCASP) {
         dmPCASP->PCASP_OBJ = std::make_shared<TPCASP>(est, mexer, std::make_shared<TPCASPDataRERI>(), -1);
+        dmPCASP->DefinePrincipal(FPrincipal.get());
+    }
 
     FDonoCadcli = std::make_unique<TCadCli>(&Conexao, -1);
     Cadcli = FDonoCadcli.get();

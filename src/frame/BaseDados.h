@@ -4,6 +4,7 @@
 // CONFIG_RERI settings, the chart-of-accounts rules object, the current
 // entity and the funding-source registry object.
 
+#include "frame/BaseDados.ImprimeRelatorio.h"
 #include "frame/base/BaseDados.Rotinas.h"
 #include "pcasp/PCASP.h"
 #include "platform/db/ClientDataSet.h"
@@ -16,6 +17,7 @@
 #include <memory>
 
 class QWidget;
+class IdmPrincipal;
 class TCadCli;
 class TVerificacoesCadastro;
 
@@ -39,10 +41,12 @@ public:
     TSQLDataSet sqlCliente;
     TDataSetProvider dspCliente;
     TClientDataSet cdsCliente;
+    TDBPipeline ppCliente{QStringLiteral("Cliente"), &cdsCliente};   // entity name, address, CNPJ of report headers
 
     TSQLDataSet sqlLogo;
     TDataSetProvider dspLogo;
     TClientDataSet cdsLogo;
+    TDBPipeline ppLogo{QStringLiteral("Logotipo"), &cdsLogo};        // the header logo
 
     TSQLDataSet SQLConfig_RERI;
     TDataSetProvider DspConfig_RERI;
@@ -105,6 +109,7 @@ private:
     std::unique_ptr<TVerificacoesCadastro> cVCad;
     std::unique_ptr<TCadCli> FDonoCadcli;  // owns what Cadcli points to
     TApplication &FApplication;
+    std::unique_ptr<IdmPrincipal> FPrincipal;  // this module as the rules' data module sees it
     TComponentRegistration FRegConexao{QStringLiteral("dm"), QStringLiteral("Conexao"), &Conexao, FApplication};
     TComponentRegistration FRegConexaoSeg{QStringLiteral("dm"), QStringLiteral("ConexaoSeg"), &ConexaoSeg,
                                           FApplication};

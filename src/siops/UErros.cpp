@@ -6,12 +6,8 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPlainTextEdit>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 TFrmErros::TFrmErros(QWidget *parent)
@@ -45,8 +41,48 @@ TFrmErros::TFrmErros(QWidget *parent)
     botoes->addWidget(BitBtn2);
     layout->addLayout(botoes);
 
+    MontaRelatorio();
+
     OnEvent(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     OnEvent(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+}
+
+void TFrmErros::MontaRelatorio()
+{
+    Relatorio.Name = QStringLiteral("Relatorio");
+    Relatorio.Orientation = QPageLayout::Portrait;
+    Relatorio.Margins = QMarginsF(6.35, 6.35, 6.35, 6.35);
+    Relatorio.DeviceType = TReportDevice::Screen;
+    const double largura = 210 - 2 * 6.35;
+
+    TReportBand &cabecalho = Relatorio.PageHeader;
+    cabecalho.Height = 30;
+    TReportElement &cliente = cabecalho.AddLabel(QString(), QRectF(0, 0, largura - 40, 6));
+    cliente.Name = QStringLiteral("lblCliente");
+    cliente.Font.Size = 11;
+    cliente.Font.Bold = true;
+    TReportElement &pagina = cabecalho.AddSystemVariable(TSystemVariable::PageNofM, QRectF(largura - 40, 0, 40, 6));
+    pagina.Name = QStringLiteral("ppSystemVariable1");
+    cabecalho.AddLabel(QString(), QRectF(0, 6, largura, 5)).Name = QStringLiteral("lblEndereco");
+    cabecalho.AddLabel(QString(), QRectF(0, 11, largura / 2, 5)).Name = QStringLiteral("lblCNPJ");
+    cabecalho.AddLabel(QString(), QRectF(largura / 2, 11, largura / 2, 5), Qt::AlignRight | Qt::AlignVCenter).Name =
+        QStringLiteral("lblExercicio");
+    TReportElement &titulo = cabecalho.AddLabel(QStringLiteral("RELATORIO DE ERROS EXPORTAÇÃO SAGRES"),
+                                                QRectF(0, 18, largura, 7), Qt::AlignHCenter | Qt::AlignVCenter);
+    titulo.Name = QStringLiteral("ppLabelTitulo");
+    titulo.Font.Size = 12;
+    titulo.Font.Bold = true;
+    cabecalho.AddLine(QRectF(0, 27, largura, 0));
+
+    // One stretching memo: the list flows over as many pages as it needs.
+    Relatorio.Detail.Height = 5;
+    TReportElement &memo = Relatorio.Detail.AddMemo(QString(), QRectF(0, 0, largura, 5));
+    memo.Name = QStringLiteral("ppMemo1");
+    memo.Font.Family = QStringLiteral("Courier New");
+    memo.Font.Size = 9;
+    memo.Stretch = true;
+
+    Relatorio.BeforePrint = [this](TReport &) { RelatorioBeforePrint(); };
 }
 
 void TFrmErros::PreparaRelatorio()
@@ -63,47 +99,16 @@ void TFrmErros::PreparaRelatorio()
 void TFrmErros::BitBtn1Click()
 {
     PreparaRelatorio();
+    Relatorio.Print(this);
+}
 
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageMargins(QMarginsF(6.35, 6.35, 6.35, 6.35), QPageLayout::Millimeter);
-    QPrintPreviewDialog preview(&printer, this);
-    const QString texto = Memo1->toPlainText();
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this, texto](QPrinter *p) {
-        // Header on every page, the memo flowing below it.
-        QTextDocument documento;
-        documento.setDefaultFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-        documento.setPlainText(texto);
-        QPainter painter(p);
-        const QRect pagina = painter.viewport();
-        const int cabecalho = pagina.height() / 8;
-        documento.setPageSize(QSizeF(pagina.width(), pagina.height() - cabecalho));
-        const int paginas = qMax(1, documento.pageCount());
-        for (int i = 0; i < paginas; ++i) {
-            if (i > 0)
-                p->newPage();
-            painter.save();
-            QFont negrito = painter.font();
-            negrito.setBold(true);
-            painter.setFont(negrito);
-            painter.drawText(QRect(0, 0, pagina.width(), cabecalho / 4), Qt::AlignLeft | Qt::AlignVCenter, lblCliente);
-            painter.drawText(QRect(0, 0, pagina.width(), cabecalho / 4), Qt::AlignRight | Qt::AlignVCenter,
-                             QString::number(i + 1));
-            painter.setFont(painter.font());
-            painter.drawText(QRect(0, cabecalho / 4, pagina.width(), cabecalho / 4), Qt::AlignLeft, lblEndereco);
-            painter.drawText(QRect(0, cabecalho / 2, pagina.width(), cabecalho / 4), Qt::AlignLeft,
-                             lblCNPJ + QStringLiteral("   ") + lblExercicio);
-            painter.drawText(QRect(0, 3 * cabecalho / 4, pagina.width(), cabecalho / 4), Qt::AlignHCenter,
-                             QStringLiteral("RELATORIO DE ERROS EXPORTAÇÃO SAGRES"));
-            painter.restore();
-            painter.save();
-            painter.translate(0, cabecalho - i * (pagina.height() - cabecalho));
-            documento.drawContents(&painter, QRectF(0, i * (pagina.height() - cabecalho), pagina.width(),
-                                                    pagina.height() - cabecalho));
-            painter.restore();
-        }
-    });
-    preview.exec();
+void TFrmErros::RelatorioBeforePrint()
+{
+    Relatorio.PageHeader.FindElement(QStringLiteral("lblCliente"))->Text = lblCliente;
+    Relatorio.PageHeader.FindElement(QStringLiteral("lblEndereco"))->Text = lblEndereco;
+    Relatorio.PageHeader.FindElement(QStringLiteral("lblCNPJ"))->Text = lblCNPJ;
+    Relatorio.PageHeader.FindElement(QStringLiteral("lblExercicio"))->Text = lblExercicio;
+    Relatorio.Detail.FindElement(QStringLiteral("ppMemo1"))->Text = Memo1->toPlainText();
 }
 
 void TFrmErros::BitBtn2Click()

@@ -268,6 +268,16 @@ bool TfrmGerarBimestral::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmGerarBimestral::closeEvent(QCloseEvent *event)
 {
+    // The run works inside this screen: closing or replacing it mid-run
+    // first asks to cancel; the screen closes once the run has stopped.
+    if (FGerando) {
+        event->ignore();
+        if (!FCancelar
+            && MessageDlg(QStringLiteral("Há uma geração de arquivos em andamento. Deseja cancelá-la?"),
+                          mtConfirmation, {mbYes, mbNo}) == mrYes)
+            FCancelar = true;
+        return;
+    }
     setAttribute(Qt::WA_DeleteOnClose);
     event->accept();
 }
@@ -322,9 +332,11 @@ void TfrmGerarBimestral::btnGeraArqClick()
         ini.WriteString(kSecao, QStringLiteral("CAMINHO"), edCaminho->text());
     }
 
-    const QString texto = edCaminho->text();
-    const QString pasta = texto.left(texto.lastIndexOf(os::pathSeparator()) + 1);
-    if (pasta.isEmpty() || !QDir(pasta).exists()) {
+    // The folder is the text itself, blanks around it aside: a name that
+    // is not an existing folder (a missing one, a file) is refused, never
+    // taken as a prefix of the file names in its parent.
+    const QString pasta = edCaminho->text().trimmed();
+    if (pasta.isEmpty() || !QFileInfo(pasta).isDir()) {
         MENSAGEM(QStringLiteral("Escolha um Diretório Válido para Salvar o Arquivo !"), mtInformation, {mbOK});
         edCaminho->setFocus();
         return;
@@ -333,6 +345,13 @@ void TfrmGerarBimestral::btnGeraArqClick()
     const int ano = ANO_EXERCICIO;
     if (cboReferencia->currentIndex() == 5) {
         const QString seguinte = QString::number(ano + 1);
+        // A next exercise's database that exists but does not open is not
+        // a missing one: files without the forecast would be wrong.
+        const QString falha = TdmGeraBimestral::FalhaBaseSeguinte(ano + 1);
+        if (!falha.isEmpty()) {
+            MENSAGEM(falha, mtError, {mbOK});
+            return;
+        }
         if (!TESTA_CONEXAO(QStringLiteral("RERI") + seguinte + QStringLiteral(".FDB"), QStringLiteral("DS")))
             MENSAGEM(QStringLiteral("Base de ") + seguinte
                          + QStringLiteral(" não encontrada. Arquivo será gerado sem a parte de previsão."),
@@ -349,7 +368,7 @@ void TfrmGerarBimestral::btnGeraArqClick()
     const QString anoTexto = QString::number(ano);
 
     _dmGera->BIMESTRE_REF = referencia.left(2) + QStringLiteral("_") + QStringLiteral("Bimestre_");
-    _dmGera->CAMINHO_ARQUIVO = edCaminho->text();
+    _dmGera->CAMINHO_ARQUIVO = pasta;
     _dmGera->DATA_INICIAL = QStringLiteral("01.01.") + anoTexto;
     _dmGera->DATA_FINAL = DoisDigitos(ULTIMO_DIA_MES(quint16(2 * n), quint16(ano))) + QLatin1Char('.')
         + DoisDigitos(2 * n) + QLatin1Char('.') + anoTexto;
@@ -361,24 +380,51 @@ void TfrmGerarBimestral::btnGeraArqClick()
         ~Reabilita() { b->setEnabled(true); }
     } reabilita{btnGeraArq};
 
+    // From here on the screen is busy: showing the wait window already lets
+    // events through.
+    FGerando = true;
+    FCancelar = false;
     FAguarde = std::make_unique<TfrmAguardeVista>();
     frmAguardeVista = FAguarde.get();
     FAguarde->show();
     FAguarde->repaint();
+    QString falha;
+    bool cancelada = false;
     try {
         _dmGera->CALCULA_ARQUIVO(this);
+    } catch (const EGeracaoCancelada &) {
+        cancelada = true;
     } catch (const Exception &e) {
-        // The wait window goes on failure too, so the message is not hidden behind it.
-        FAguarde.reset();
-        TRATA_ERRO_BANCO(e.Message());
-        return;
+        falha = e.Message();
     } catch (const std::exception &e) {
-        FAguarde.reset();
-        TRATA_ERRO_BANCO(QString::fromUtf8(e.what()));
+        falha = QString::fromUtf8(e.what());
+    }
+    FGerando = false;
+    // The wait window goes on failure too, so the message is not hidden behind it.
+    FAguarde.reset();
+    if (cancelada || !falha.isEmpty()) {
+        // Nothing of this run reached the folder: no item stands as written.
+        for (int i = 0; i < lstStatus->topLevelItemCount(); ++i)
+            IndiceEstado(lstStatus->topLevelItem(i), TEstadoStatus::DadosIncorretos);
+    }
+    if (cancelada) {
+        MENSAGEM(QStringLiteral("Geração cancelada. Nenhum arquivo foi gravado."), mtInformation, {mbOK});
+        // The close that asked for the cancel goes on now.
+        QWidget *janela = parentWidget() ? parentWidget() : this;
+        QMetaObject::invokeMethod(janela, "close", Qt::QueuedConnection);
         return;
     }
-    FAguarde.reset();
+    if (!falha.isEmpty()) {
+        TRATA_ERRO_BANCO(falha);
+        return;
+    }
     MENSAGEM(QStringLiteral("Arquivos Gerados Com Sucesso!"), mtInformation, {mbOK});
+}
+
+void TfrmGerarBimestral::VerificaCancelamento()
+{
+    if (FCancelar)
+        throw EGeracaoCancelada(QStringLiteral("Geração cancelada."));
 }
 
 // ---------------------------------------------------------------------------
@@ -441,14 +487,18 @@ void TfrmGerarBimestral::IndiceEstado(QTreeWidgetItem *item, TEstadoStatus estad
         item->setIcon(0, imgStatus[indice]);
 }
 
+// Each event lets the screen's events run (ATUALIZA_ESTATUS keeps the loop
+// alive), so a cancel asked meanwhile stops the run at the next one.
 void TfrmGerarBimestral::ArquivoIniciado(const QString &titulo)
 {
     ATUALIZA_ESTATUS(titulo, TEstadoStatus::Gerando);
+    VerificaCancelamento();
 }
 
 void TfrmGerarBimestral::ArquivoGravado(const QString &titulo)
 {
     ATUALIZA_ESTATUS(titulo, TEstadoStatus::Gravado);
+    VerificaCancelamento();
 }
 
 void TfrmGerarBimestral::DadosIncorretos(const QString &)
@@ -464,6 +514,8 @@ void TfrmGerarBimestral::DadosCarregados()
 void TfrmGerarBimestral::Progresso(TBarraProgresso barra, int valor, bool passo, int maximo)
 {
     AVANCA_GAUGE(barra == TBarraProgresso::Todos ? GTodos : GParte, valor, passo, maximo);
+    Application.ProcessMessages();
+    VerificaCancelamento();
 }
 
 void TfrmGerarBimestral::btnVisualizarClick()

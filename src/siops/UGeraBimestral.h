@@ -3,6 +3,7 @@
 // presses "Gerar Arquivos" and follows the run in the status list, the
 // label of the file being filled and the two gauges.
 
+#include "platform/os/Exceptions.h"
 #include "siops/engine/ObservadorGeracao.h"
 
 #include <QIcon>
@@ -29,6 +30,13 @@ class TEvGradient;
 class TdmGeraBimestral;
 class TdmSIOPS;
 class TfrmAguardeVista;
+
+// Raised inside a run when the user cancels it.
+class EGeracaoCancelada : public EAbort
+{
+public:
+    using EAbort::EAbort;
+};
 
 // A status item's state; its number is the index of the item's picture.
 enum class TEstadoStatus { Gravado = 1, Gerando = 2, DadosIncorretos = 3 };
@@ -131,6 +139,9 @@ private:
     bool FErro = false;
     // The wait window of the run's data phase.
     std::unique_ptr<TfrmAguardeVista> FAguarde;
+    bool FGerando = false;   // a run is under way
+    bool FCancelar = false;  // the user asked to cancel it
+    void VerificaCancelamento();
 };
 
 // The open generation screen, when there is one.

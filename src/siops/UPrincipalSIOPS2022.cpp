@@ -10,6 +10,8 @@
 #include "platform/db/SQLDataSet.h"
 #include "platform/os/Application.h"
 #include "siops/UGeraBimestral.h"
+#include "siops/UParamSIOPS.h"
+#include "siops/UParamSIOPSArquivos.h"
 #include "siops/engine/UdmSIOPS.h"
 
 #include <QApplication>
@@ -217,8 +219,17 @@ void TfrmPrincipalSIOPS2022::MontaMenu()
 
     // Their screens are not part of the program yet.
     for (QAction *a : {Relacionamentoda1, RelacionamentodaReceitadeDeduoAdmDireta1, RelacionamentodaDespesaAdmDireta1,
-                       RelacionamentodaFONTSTN1, Relatrios1, ConfiguraesdosArquivos1, ParmetroFONTESTN1})
+                       RelacionamentodaFONTSTN1, Relatrios1})
         a->setEnabled(false);
+
+    OnEvent(ConfiguraesdosArquivos1, &QAction::triggered, this, [this] {
+        TFrmParamSIOPSArquivos tela(this);
+        tela.ShowModal();
+    });
+    OnEvent(ParmetroFONTESTN1, &QAction::triggered, this, [this] {
+        TFrmParamSIOPS tela(this);
+        tela.ShowModal();
+    });
 }
 
 void TfrmPrincipalSIOPS2022::FormCreate()

@@ -124,8 +124,9 @@ TEST_F(ProgramaTest, StartsUpToTheMainWindowWithItsCaptionsAndStatusBar)
     EXPECT_FALSE(w->RelacionamentodaReceitadeDeduoAdmDireta1->isVisible());
     // Screens still to come: present, not offered.
     for (QAction *a : {w->Relacionamentoda1, w->RelacionamentodaDespesaAdmDireta1, w->RelacionamentodaFONTSTN1,
-                       w->Relatrios1, w->ConfiguraesdosArquivos1, w->ParmetroFONTESTN1})
+                       w->Relatrios1})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_TRUE(w->ConfiguraesdosArquivos1->isEnabled());
 
     fotografa(w, QStringLiteral("principal"));
 }

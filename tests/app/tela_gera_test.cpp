@@ -308,6 +308,72 @@ TEST_F(TelaGeraTest, AFailedRunIsReportedAndLeavesNoFileAndTheButtonEnabled)
     EXPECT_EQ(frmAguardeVista, nullptr);
 }
 
+TEST_F(TelaGeraTest, AFolderNameThatIsNotAFolderIsRefusedAndBlanksAroundOneAreDropped)
+{
+    abre();
+    QFile umArquivo(saida + QStringLiteral("umarquivo"));
+    ASSERT_TRUE(umArquivo.open(QIODevice::WriteOnly));
+    umArquivo.close();
+    // Typed without the final separator: a missing folder and a file are no
+    // folder, whatever their parent is.
+    for (const QString &caminho : {saida + QStringLiteral("naoexiste"), saida + QStringLiteral("umarquivo")}) {
+        dialogs.clear();
+        tela->cboReferencia->setCurrentIndex(0);
+        tela->edCaminho->setText(caminho);
+        tela->btnGeraArq->click();
+        EXPECT_EQ(dialogos(), QStringList{kPastaInvalida}) << caminho.toStdString();
+        EXPECT_EQ(arquivos(saida), QStringList{QStringLiteral("umarquivo")}) << caminho.toStdString();
+    }
+
+    dialogs.clear();
+    QString semSeparador = saida;
+    semSeparador.chop(1);
+    tela->edCaminho->setText(QStringLiteral("  ") + semSeparador + QStringLiteral("  "));
+    tela->btnGeraArq->click();
+    EXPECT_EQ(dialogos(), QStringList{kSucesso});
+    EXPECT_TRUE(arquivos(saida).contains(QStringLiteral("1º_Bimestre_") + kReceita));
+}
+
+TEST_F(TelaGeraTest, ClosingTheScreenDuringARunAsksAndACancelLeavesNoFile)
+{
+    abre();
+    QPointer<TfrmGerarBimestral> aberta = tela;
+    tela->cboReferencia->setCurrentIndex(0);
+    tela->edCaminho->setText(saida);
+    // "Sair" pressed while the run is under way (the run lets events through).
+    QTimer::singleShot(0, programa->frmPrincipalSIOPS2022.get(), [this] { programa->frmPrincipalSIOPS2022->btnFechar->click(); });
+    dialogs.Answers = {mrYes};
+    tela->btnGeraArq->click();
+
+    EXPECT_EQ(dialogos(), (QStringList{QStringLiteral("Há uma geração de arquivos em andamento. Deseja cancelá-la?"),
+                                       QStringLiteral("Geração cancelada. Nenhum arquivo foi gravado.")}));
+    EXPECT_TRUE(QDir(saida).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    // The screen closes once the run has stopped; the program goes on.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(aberta.isNull());
+    EXPECT_EQ(frmGerarBimestral, nullptr);
+    EXPECT_FALSE(Application.Terminated());
+    EXPECT_TRUE(programa->frmPrincipalSIOPS2022->isVisible());
+}
+
+TEST_F(TelaGeraTest, DecliningTheCancelLetsTheRunFinishAndKeepsTheScreen)
+{
+    abre();
+    tela->cboReferencia->setCurrentIndex(0);
+    tela->edCaminho->setText(saida);
+    // The main button pressed during the run would replace the screen.
+    QTimer::singleShot(0, programa->frmPrincipalSIOPS2022.get(), [this] { programa->frmPrincipalSIOPS2022->spGeraBim->click(); });
+    dialogs.Answers = {mrNo};
+    tela->btnGeraArq->click();
+
+    EXPECT_EQ(dialogos(), (QStringList{QStringLiteral("Há uma geração de arquivos em andamento. Deseja cancelá-la?"),
+                                       kSucesso}));
+    EXPECT_TRUE(arquivos(saida).contains(QStringLiteral("1º_Bimestre_") + kReceita));
+    EXPECT_EQ(frmGerarBimestral, tela);
+    EXPECT_TRUE(tela->btnGeraArq->isEnabled());
+}
+
 TEST_F(TelaGeraTest, HiddenEntityControlsKeepTheirRules)
 {
     abre();

@@ -406,10 +406,12 @@ TEST_F(ArquivoIMPTTest, FailureInTheMiddleLeavesNoFile)
     };
     EXPECT_THROW(gravaEFalha(), Exception);
 
-    // Neither the partial file nor the earlier one; the file completed
-    // before the failure stays; no temporary file is left behind.
+    // No partial file: the earlier file of that name stays as it was, the
+    // file completed before the failure stays, no temporary file is left.
     EXPECT_EQ(ConteudoPasta(pasta.path()),
-              QStringList({QStringLiteral("1º_Bimestre_Disponibilidade de Caixa.IMPT")}));
+              QStringList({QStringLiteral("1º_Bimestre_Despesa por fonte.IMPT"),
+                           QStringLiteral("1º_Bimestre_Disponibilidade de Caixa.IMPT")}));
+    EXPECT_EQ(LeArquivo(nome), QByteArray("1;antigo;\r\n"));
 }
 
 TEST_F(ArquivoIMPTTest, MissingFolderRaisesPortugueseError)

@@ -424,11 +424,10 @@ public:
 
 } // namespace
 
-TEST_F(GeraTest, FailureWhileWritingLeavesNoTruncatedFile)
+TEST_F(GeraTest, FailureWhileWritingLeavesThePreviousRunsFilesAsTheyWere)
 {
     exercicio();
-    // A file of an earlier run under the name that fails goes too: it is
-    // not this run's data.
+    // A file of an earlier run of the same bimester.
     QFile antigo(saida + QStringLiteral("1º_Bimestre_Disponibilidade de Caixa.IMPT"));
     ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
     antigo.write("antigo");
@@ -439,9 +438,12 @@ TEST_F(GeraTest, FailureWhileWritingLeavesNoTruncatedFile)
     prepara(g, 1);
     GeraComoTela(g, &observador);
 
-    // The revenue file completed before the failure stays, whole.
-    EXPECT_EQ(Arquivos(saida), QStringList{QStringLiteral("1º_Bimestre_") + kReceita});
-    EXPECT_EQ(LeArquivo(saida + QStringLiteral("1º_Bimestre_") + kReceita).count("\r\n"), 2);
+    // The files of a run appear together or not at all: the revenue file
+    // completed before the failure never reaches the folder, the earlier
+    // run's file is untouched, and no temporary file is left.
+    EXPECT_EQ(QDir(saida).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("1º_Bimestre_Disponibilidade de Caixa.IMPT")});
+    EXPECT_EQ(LeArquivo(saida + QStringLiteral("1º_Bimestre_Disponibilidade de Caixa.IMPT")), QByteArray("antigo"));
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Ocorreram Problemas...\rFalha simulada na gravação")});
     // The failing file was announced and never reported as written.
     EXPECT_EQ(observador.arquivos.mid(3), QStringList{QStringLiteral("iniciado:Disponibilidade de Caixa ")});

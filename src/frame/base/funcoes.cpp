@@ -307,6 +307,14 @@ bool TESTA_CONEXAO(const QString &arquivo, const QString &codigo)
     return TESTA_CONEXAO(arquivo, codigo, nullptr);
 }
 
+QString MOTIVO_FALHA_CONEXAO(const QString &arquivo, const QString &codigo)
+{
+    TFalhaConexao falha;
+    if (TESTA_CONEXAO(arquivo, codigo, &falha))
+        return QString();
+    return falha.Motivo.isEmpty() ? QStringLiteral("falha sem descrição") : falha.Motivo;
+}
+
 bool TESTA_CONEXAO(const QString &arquivo, const QString &codigo, TFalhaConexao *falha)
 {
     const TIniFile ini(CAMINHO_INI(QStringLiteral("RERI.INI"), false) + QStringLiteral("RERI.INI"));
@@ -372,4 +380,13 @@ QString FILTRO_DB(const QString &alias, const QString &palavra)
 {
     TCadCli *cadcli = currentCadCli();
     return cadcli ? cadcli->FiltraDB(alias, palavra) : QString();
+}
+
+bool (*g_NovaEstruturaReceitaHook)() = nullptr;
+
+bool NOVA_ESTRUTURA_RECEITA()
+{
+    if (!g_NovaEstruturaReceitaHook)
+        throw Exception(QStringLiteral("Regras do plano de contas (PCASP) não disponíveis."));
+    return g_NovaEstruturaReceitaHook();
 }

@@ -24,6 +24,9 @@ QString RETORNA_CAMINHO(const QString &codigo);
 
 // True when the database file `arquivo` in the location of `codigo` opens.
 bool TESTA_CONEXAO(const QString &arquivo, const QString &codigo);
+// The same test, answering why the database did not open (the engine's
+// or the client library's words); empty when it opens.
+QString MOTIVO_FALHA_CONEXAO(const QString &arquivo, const QString &codigo);
 
 // Why a database test failed, for messages that must say more than "not found".
 struct TFalhaConexao
@@ -48,3 +51,10 @@ QString FILTRO_DB(const QString &alias, const QString &palavra);
 QString WithTrailingBackslash(const QString &texto);
 
 bool FolderExists(const QString &caminho);
+
+// Whether the revenue codes follow the structure in force from 2018: the
+// answer of the main data module's rules object. That object lives above
+// this layer, so the main data module installs the question when it
+// creates it (and removes it when it goes); without it this raises.
+bool NOVA_ESTRUTURA_RECEITA();
+extern bool (*g_NovaEstruturaReceitaHook)();

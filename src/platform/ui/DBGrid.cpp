@@ -4,8 +4,11 @@
 #include "platform/os/Application.h"
 
 #include <QAbstractTableModel>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -112,8 +115,13 @@ public:
         TGridCellStyle style;
         style.Background = selected ? option.palette.color(QPalette::Highlight) : option.palette.color(QPalette::Base);
         style.Foreground = selected ? option.palette.color(QPalette::HighlightedText) : option.palette.color(QPalette::Text);
-        if (m_grid->OnDrawColumnCell && index.row() < m_grid->RowCount())
-            m_grid->OnDrawColumnCell(m_grid->Row(index.row()), index.column(), selected, style);
+        if (index.row() < m_grid->RowCount()) {
+            if (m_grid->OnDrawCell)
+                m_grid->OnDrawCell(m_grid->Row(index.row()), index.column(),
+                                   m_grid->CellState(index.row(), index.column()), style);
+            else if (m_grid->OnDrawColumnCell)
+                m_grid->OnDrawColumnCell(m_grid->Row(index.row()), index.column(), selected, style);
+        }
 
         painter->save();
         painter->fillRect(option.rect, style.Background);
@@ -144,6 +152,7 @@ TDBGrid::TDBGrid(QWidget *parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     verticalHeader()->hide();
     horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(true);
 
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { RowActivated(current.row()); });
@@ -151,6 +160,10 @@ TDBGrid::TDBGrid(QWidget *parent)
         RowActivated(index.row());
         if (OnDblClick)
             OnDblClick();
+    });
+    OnEvent(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (OnTitleClick && section >= 0 && section < Columns().size())
+            OnTitleClick(Columns().at(section));
     });
 }
 
@@ -188,9 +201,22 @@ void TDBGrid::setTitleColors(const QColor &background, const QColor &text)
                                           .arg(background.name(), text.name(), background.darker(130).name()));
 }
 
+void TDBGrid::TakeDefaultColumns()
+{
+    m_defaultColumns.clear();
+    if (!m_columns.isEmpty() || !m_dataSet || !m_dataSet->Active())
+        return;
+    for (int i = 0; i < m_dataSet->FieldCount(); ++i) {
+        const TField *field = m_dataSet->Fields[i];
+        if (field->Visible)
+            m_defaultColumns.append({field->FieldName, field->DisplayLabel, 0});
+    }
+}
+
 void TDBGrid::Refresh()
 {
     m_syncing = true;
+    TakeDefaultColumns();
     m_model->Load(m_dataSet);
     m_syncing = false;
     SelectCurrentRecord();
@@ -211,10 +237,26 @@ const TGridRow &TDBGrid::Row(int row) const
     return m_model->Row(row);
 }
 
+TGridDrawState TDBGrid::CellState(int row, int column) const
+{
+    TGridDrawState state = 0;
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.row() == row) {
+        state |= gdSelected;
+        if (current.column() == column && hasFocus())
+            state |= gdFocused;
+    }
+    return state;
+}
+
 void TDBGrid::DataSetChanged()
 {
-    if (!m_syncing)
-        Refresh();
+    // Reading the records walks the data set, which would end an edit or
+    // insert under way: the grid catches up once the row is posted or
+    // cancelled.
+    if (m_syncing || !m_dataSet || m_dataSet->State() == dsEdit || m_dataSet->State() == dsInsert)
+        return;
+    Refresh();
 }
 
 void TDBGrid::SelectCurrentRecord()
@@ -248,4 +290,38 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
         event->accept();
     else
         QTableView::keyPressEvent(event);
+}
+
+void TDBGrid::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::RightButton) {
+        QTableView::mousePressEvent(event);
+        return;
+    }
+    // A right click makes the clicked record the current one before the
+    // popup menu acts on "the current record".
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid())
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    setFocus(Qt::MouseFocusReason);
+    event->accept();
+}
+
+void TDBGrid::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!PopupMenu) {
+        QTableView::contextMenuEvent(event);
+        return;
+    }
+    QPoint at = event->pos();
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        const QModelIndex index = indexAt(at);
+        if (index.isValid() && index != currentIndex())
+            selectionModel()->setCurrentIndex(index,
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    } else if (currentIndex().isValid()) {
+        at = visualRect(currentIndex()).center();
+    }
+    PopupMenu->popup(viewport()->mapToGlobal(at));
+    event->accept();
 }

@@ -6,7 +6,16 @@
 #include "frame/base/funcoes_texto.h"
 #include "platform/os/Exceptions.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <unistd.h>
 #include <algorithm>
 
 QString FormataValorIMPT(double valor)
@@ -255,35 +264,98 @@ QByteArray TextoWin1252(const QString &texto)
     return bytes;
 }
 
-TArquivoIMPT::TArquivoIMPT(const QString &nomeCompleto)
-    : m_nome(nomeCompleto), m_arquivo(std::make_unique<QSaveFile>(nomeCompleto))
+namespace {
+
+// The longest name of one folder entry and of a whole path, in bytes of the
+// file system's encoding (UTF-8 here).
+constexpr qsizetype kMaxNome = 255;
+constexpr qsizetype kMaxCaminho = 4095;
+
+QString PastaDe(const QString &nomeCompleto)
 {
-    // A file left from an earlier run goes first, so that a failure below
-    // leaves no file of this name at all rather than an outdated one.
-    if (QFile::exists(m_nome) && !QFile::remove(m_nome))
-        throw Exception(QStringLiteral("Não foi possível apagar o arquivo ") + m_nome);
-    if (!m_arquivo->open(QIODevice::WriteOnly))
-        Falha(QStringLiteral("criar"));
+    return QFileInfo(nomeCompleto).absolutePath();
 }
 
-TArquivoIMPT::~TArquivoIMPT()
+// What the system said of a failed write, naming a full disk as such.
+QString MotivoFalha(int erro, const QString &pasta)
 {
-    if (!m_concluido && m_arquivo)
-        m_arquivo->cancelWriting();
+    if (erro == ENOSPC || erro == EDQUOT)
+        return QStringLiteral("espaço em disco insuficiente na pasta ") + pasta;
+    return QString::fromLocal8Bit(std::strerror(erro));
 }
+
+// Writes all bytes, syncs and closes; answers 0 or the errno of the failure.
+int GravaTudo(const QString &caminho, const QByteArray &bytes)
+{
+    const QByteArray local = QFile::encodeName(caminho);
+    const int fd = ::open(local.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    qsizetype feito = 0;
+    while (feito < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + feito, size_t(bytes.size() - feito));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int erro = errno;
+            ::close(fd);
+            return erro;
+        }
+        feito += n;
+    }
+    if (::fsync(fd) != 0) {
+        const int erro = errno;
+        ::close(fd);
+        return erro;
+    }
+    if (::close(fd) != 0)
+        return errno;
+    return 0;
+}
+
+// Gives the temporary file its final name, replacing an earlier file of
+// that name in one step.
+void Renomeia(const QString &temporario, const QString &final)
+{
+    if (::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(final).constData()) != 0) {
+        const int erro = errno;
+        throw Exception(QStringLiteral("Não foi possível gravar o arquivo ") + final + QStringLiteral(": ")
+                        + MotivoFalha(erro, PastaDe(final)));
+    }
+}
+
+} // namespace
+
+void ConfereNomeArquivoIMPT(const QString &nomeCompleto)
+{
+    const QFileInfo info(nomeCompleto);
+    if (QFile::encodeName(info.fileName()).size() > kMaxNome
+        || QFile::encodeName(info.absoluteFilePath()).size() > kMaxCaminho)
+        throw Exception(QStringLiteral("O nome do arquivo ") + nomeCompleto
+                        + QStringLiteral(" é longo demais para o sistema (até 255 bytes por nome e 4095 por "
+                                         "caminho). Escolha uma pasta de caminho mais curto."));
+}
+
+TArquivoIMPT::TArquivoIMPT(const QString &nomeCompleto, TConjuntoArquivosIMPT *conjunto)
+    : m_nome(nomeCompleto), m_conjunto(conjunto)
+{
+    ConfereNomeArquivoIMPT(m_nome);
+    if (!QFileInfo(PastaDe(m_nome)).isDir())
+        throw Exception(QStringLiteral("Não foi possível criar o arquivo ") + m_nome
+                        + QStringLiteral(": a pasta não existe."));
+}
+
+TArquivoIMPT::~TArquivoIMPT() = default;
 
 void TArquivoIMPT::GravaCampos(const QStringList &campos)
 {
     if (m_concluido)
         throw Exception(QStringLiteral("O arquivo ") + m_nome + QStringLiteral(" já foi concluído."));
-    QByteArray linha;
     for (const QString &campo : campos) {
-        linha += TextoWin1252(campo);
-        linha += ';';
+        m_conteudo += TextoWin1252(campo);
+        m_conteudo += ';';
     }
-    linha += "\r\n";
-    if (m_arquivo->write(linha) != linha.size())
-        Falha(QStringLiteral("gravar"));
+    m_conteudo += "\r\n";
 }
 
 void TArquivoIMPT::GravaRegistro(const TLayoutIMPT &layout, const TRegistroIMPT &registro)
@@ -295,22 +367,83 @@ void TArquivoIMPT::Conclui()
 {
     if (m_concluido)
         return;
-    if (!m_arquivo->commit())
-        Falha(QStringLiteral("gravar"));
+    std::optional<TConjuntoArquivosIMPT> proprio;
+    TConjuntoArquivosIMPT *conjunto = m_conjunto;
+    if (!conjunto)
+        conjunto = &proprio.emplace(PastaDe(m_nome), QString());
+    const QString temporario = conjunto->NovoTemporario(m_nome);
+    if (const int erro = GravaTudo(temporario, m_conteudo))
+        throw Exception(QStringLiteral("Não foi possível gravar o arquivo ") + m_nome + QStringLiteral(": ")
+                        + MotivoFalha(erro, PastaDe(m_nome)));
+    conjunto->Registra(temporario, m_nome);
+    if (proprio)
+        proprio->Publica();
     m_concluido = true;
 }
 
-void TArquivoIMPT::Falha(const QString &acao) const
+TConjuntoArquivosIMPT::TConjuntoArquivosIMPT(const QString &pasta, const QString &prefixo)
+    : m_pasta(pasta), m_prefixo(prefixo)
 {
-    throw Exception(QStringLiteral("Não foi possível ") + acao + QStringLiteral(" o arquivo ") + m_nome
-                    + QStringLiteral(": ") + m_arquivo->errorString());
+    if (!QFileInfo(pasta).isDir())
+        throw Exception(QStringLiteral("A pasta ") + pasta + QStringLiteral(" não existe."));
+}
+
+TConjuntoArquivosIMPT::~TConjuntoArquivosIMPT()
+{
+    for (const QString &temporario : std::as_const(m_temporarios))
+        QFile::remove(temporario);
+}
+
+QString TConjuntoArquivosIMPT::NovoTemporario(const QString &nomeCompleto)
+{
+    // A short hidden name, so that a name near the limit still has room.
+    QTemporaryFile arquivo(PastaDe(nomeCompleto) + QStringLiteral("/.siops-XXXXXX.tmp"));
+    arquivo.setAutoRemove(false);
+    if (!arquivo.open())
+        throw Exception(QStringLiteral("Não foi possível criar o arquivo ") + nomeCompleto + QStringLiteral(": ")
+                        + arquivo.errorString());
+    // The final file is read by other users' tools, not only by its owner.
+    arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                           | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    m_temporarios << arquivo.fileName();
+    return arquivo.fileName();
+}
+
+void TConjuntoArquivosIMPT::Registra(const QString &temporario, const QString &nomeCompleto)
+{
+    m_concluidos.append({temporario, nomeCompleto});
+}
+
+void TConjuntoArquivosIMPT::Publica()
+{
+    QSet<QString> finais;
+    for (const auto &[temporario, final] : std::as_const(m_concluidos)) {
+        Renomeia(temporario, final);
+        m_temporarios.removeOne(temporario);
+        finais.insert(QFileInfo(final).fileName());
+    }
+    m_concluidos.clear();
+    if (m_prefixo.isEmpty())
+        return;
+    // Files of the same bimester that this run did not write belong to an
+    // earlier run: they go, so the folder holds one run's files only.
+    const QStringList antigos =
+        QDir(m_pasta).entryList({m_prefixo + QStringLiteral("*.IMPT")}, QDir::Files | QDir::Hidden);
+    for (const QString &antigo : antigos) {
+        if (finais.contains(antigo))
+            continue;
+        const QString caminho = QDir(m_pasta).filePath(antigo);
+        if (!QFile::remove(caminho))
+            throw Exception(QStringLiteral("Não foi possível apagar o arquivo ") + caminho
+                            + QStringLiteral(", de uma geração anterior deste bimestre."));
+    }
 }
 
 void GravaArquivoIMPT(const QString &nomeCompleto, const TLayoutIMPT &layout,
-                      QList<TRegistroIMPT> registros)
+                      QList<TRegistroIMPT> registros, TConjuntoArquivosIMPT *conjunto)
 {
     OrdenaRegistrosIMPT(layout, registros);
-    TArquivoIMPT arquivo(nomeCompleto);
+    TArquivoIMPT arquivo(nomeCompleto, conjunto);
     for (const TRegistroIMPT &registro : registros)
         arquivo.GravaRegistro(layout, registro);
     arquivo.Conclui();

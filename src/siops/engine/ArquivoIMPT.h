@@ -9,7 +9,7 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QSaveFile>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -97,15 +97,20 @@ QString Retorna_codigo_Linha(const QString &campo, int seq);
 // Windows-1252 bytes of a text; a character the code page lacks becomes "?".
 QByteArray TextoWin1252(const QString &texto);
 
-// Writer of one file. Creating it deletes a file of that name and starts a
-// temporary file beside it; Conclui renames the temporary file over the
-// name. A writer destroyed before Conclui (a failure anywhere in between)
-// removes its temporary file, so no partial file is ever left under the
-// final name. Every failure raises an Exception with a Portuguese message.
+class TConjuntoArquivosIMPT;
+
+// Writer of one file. The records are written, whole, under a temporary
+// name in the file's folder when Conclui is called: every write is checked,
+// flushed and synced, and a full disk is named as such. Without a set the
+// temporary file then takes the final name at once (replacing an earlier
+// file of that name); with a set it waits for the set's Publica. A writer
+// destroyed before Conclui (a failure anywhere in between) leaves nothing:
+// no partial file, and an earlier file of that name as it was. Every
+// failure raises an Exception with a Portuguese message.
 class TArquivoIMPT
 {
 public:
-    explicit TArquivoIMPT(const QString &nomeCompleto);
+    explicit TArquivoIMPT(const QString &nomeCompleto, TConjuntoArquivosIMPT *conjunto = nullptr);
     ~TArquivoIMPT();
     TArquivoIMPT(const TArquivoIMPT &) = delete;
     TArquivoIMPT &operator=(const TArquivoIMPT &) = delete;
@@ -117,14 +122,46 @@ public:
     const QString &NomeCompleto() const { return m_nome; }
 
 private:
-    [[noreturn]] void Falha(const QString &acao) const;
-
     QString m_nome;
-    std::unique_ptr<QSaveFile> m_arquivo;
+    TConjuntoArquivosIMPT *m_conjunto;
+    QByteArray m_conteudo;
     bool m_concluido = false;
 };
+
+// The files of one run in one folder, which appear together or not at all:
+// each file is completed under a temporary name; Publica gives every one its
+// final name and removes the ".IMPT" files of the same prefix (the same
+// bimester) that an earlier run wrote and this one did not, so that the
+// folder never mixes two runs. A set destroyed before Publica removes its
+// temporary files and leaves the folder as it was.
+class TConjuntoArquivosIMPT
+{
+public:
+    // Raises when `pasta` is not an existing folder. An empty prefix removes
+    // no earlier file.
+    TConjuntoArquivosIMPT(const QString &pasta, const QString &prefixo);
+    ~TConjuntoArquivosIMPT();
+    TConjuntoArquivosIMPT(const TConjuntoArquivosIMPT &) = delete;
+    TConjuntoArquivosIMPT &operator=(const TConjuntoArquivosIMPT &) = delete;
+
+    void Publica();
+
+    // Called by the writers.
+    QString NovoTemporario(const QString &nomeCompleto);
+    void Registra(const QString &temporario, const QString &nomeCompleto);
+
+private:
+    QString m_pasta;
+    QString m_prefixo;
+    QStringList m_temporarios;      // created, not yet published
+    QList<QPair<QString, QString>> m_concluidos;  // temporary, final name
+};
+
+// Checks that a file of that full name can be created here: its name and
+// path within the system's limits. Raises with a Portuguese message.
+void ConfereNomeArquivoIMPT(const QString &nomeCompleto);
 
 // A whole file: orders the records as the family requires and writes them;
 // no records give an empty file.
 void GravaArquivoIMPT(const QString &nomeCompleto, const TLayoutIMPT &layout,
-                      QList<TRegistroIMPT> registros);
+                      QList<TRegistroIMPT> registros, TConjuntoArquivosIMPT *conjunto = nullptr);

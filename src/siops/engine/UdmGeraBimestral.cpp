@@ -72,12 +72,27 @@ bool TdmGeraBimestral::SextoBimestre() const
 
 QString TdmGeraBimestral::PastaSaida() const
 {
-    // A folder typed without its final separator is still that folder; the
-    // names must not be glued to its last component.
-    if (!CAMINHO_ARQUIVO.isEmpty() && !CAMINHO_ARQUIVO.endsWith(QLatin1Char('/'))
-        && !CAMINHO_ARQUIVO.endsWith(QDir::separator()) && FolderExists(CAMINHO_ARQUIVO))
-        return CAMINHO_ARQUIVO + QDir::separator();
-    return CAMINHO_ARQUIVO;
+    // Blanks typed around the folder are not part of it, and a folder typed
+    // without its final separator is still that folder: the names are never
+    // glued to its last component.
+    const QString pasta = CAMINHO_ARQUIVO.trimmed();
+    if (!pasta.isEmpty() && !pasta.endsWith(QLatin1Char('/')) && !pasta.endsWith(QDir::separator()))
+        return pasta + QDir::separator();
+    return pasta;
+}
+
+QString TdmGeraBimestral::FalhaBaseSeguinte(int anoSeguinte)
+{
+    const QString arquivo = QStringLiteral("RERI") + QString::number(anoSeguinte) + QStringLiteral(".FDB");
+    const QString caminho = RETORNA_CAMINHO(QStringLiteral("DS")) + arquivo;
+    if (!QFileInfo(caminho).isFile())
+        return QString();
+    const QString motivo = MOTIVO_FALHA_CONEXAO(arquivo, QStringLiteral("DS"));
+    if (motivo.isEmpty())
+        return QString();
+    return QStringLiteral("A base de dados de ") + QString::number(anoSeguinte) + QStringLiteral(" (") + caminho
+        + QStringLiteral(") existe, mas não pôde ser aberta:\r") + motivo
+        + QStringLiteral("\rCorrija-a, ou remova-a para gerar os arquivos sem a parte de previsão.");
 }
 
 QString TdmGeraBimestral::NomeArquivo(const QString &nome) const
@@ -232,12 +247,28 @@ void TdmGeraBimestral::CALCULA_ARQUIVO(IObservadorGeracao *observador)
 {
     TObservadorGeracaoNulo nulo;
     FObservador = observador ? observador : &nulo;
-    // The observer lives only as long as this run.
+    // The observer and the run's files live only as long as this run; files
+    // not published by its end are removed.
     struct Limpa
     {
-        IObservadorGeracao *&o;
-        ~Limpa() { o = nullptr; }
-    } limpa{FObservador};
+        TdmGeraBimestral &g;
+        ~Limpa()
+        {
+            g.FObservador = nullptr;
+            g.FConjunto.reset();
+        }
+    } limpa{*this};
+
+    const QString pasta = PastaSaida();
+    if (pasta.isEmpty() || !QFileInfo(pasta).isDir())
+        throw Exception(QStringLiteral("A pasta de saída \"") + CAMINHO_ARQUIVO.trimmed()
+                        + QStringLiteral("\" não existe ou não é uma pasta."));
+    if (SextoBimestre() && !EXISTE_BASE_SEGUINTE) {
+        const QString falha = FalhaBaseSeguinte(ANO_EXERCICIO + 1);
+        if (!falha.isEmpty())
+            throw Exception(falha);
+    }
+    FConjunto = std::make_unique<TConjuntoArquivosIMPT>(pasta, BIMESTRE_REF);
 
     Progresso(TBarraProgresso::Todos, 0, false, -99);
     Progresso(TBarraProgresso::Parte, 0, false, -99);
@@ -249,6 +280,8 @@ void TdmGeraBimestral::CALCULA_ARQUIVO(IObservadorGeracao *observador)
 
     FObservador->DadosCarregados();
     GRAVA_ARQUIVOS();
+    // Every file is complete: they all take their final names together.
+    FConjunto->Publica();
 }
 
 // ---------------------------------------------------------------------------
@@ -431,5 +464,5 @@ void TdmGeraBimestral::GravaTabela(TClientDataSet &tabela, const TLayoutIMPT &la
         r.TAG = texto("TAG");
         registros << r;
     }
-    GravaArquivoIMPT(NomeArquivo(nome), layout, registros);
+    GravaArquivoIMPT(NomeArquivo(nome), layout, registros, FConjunto.get());
 }

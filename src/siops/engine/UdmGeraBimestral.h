@@ -15,7 +15,9 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <memory>
 
+class TConjuntoArquivosIMPT;
 class TdmSIOPS;
 struct TLayoutIMPT;
 
@@ -58,6 +60,11 @@ public:
     QString NomeArquivo(const QString &nome) const;
     // Sixth bimester: the files carry the next exercise's forecast.
     bool SextoBimestre() const;
+
+    // Why the next exercise's database, whose file exists, does not open
+    // (a message naming it and the engine's reason); empty when its file is
+    // absent (the files go without the forecast) or when it opens.
+    static QString FalhaBaseSeguinte(int anoSeguinte);
 
     // Revenue.
     TSQLDataSet sqlReceita;
@@ -193,6 +200,7 @@ protected:
 
     // State of a run.
     IObservadorGeracao *FObservador = nullptr;
+    std::unique_ptr<TConjuntoArquivosIMPT> FConjunto;  // the run's files
     int TIPO = 0;               // funding-source group of the expense file
     int TIPO_COMPLEMENTO = 0;   // sub-function of the expense file
 

@@ -4,6 +4,7 @@
 // commitments and the next exercise's appropriation.
 
 #include "siops/engine/UdmGeraBimestral.h"
+#include "siops/engine/ListaCodigosSIOPS.h"
 
 #include "platform/db/Triplo.h"
 
@@ -29,19 +30,6 @@ void LigaConsulta(TSQLDataSet &sql, TDataSetProvider &dsp, TClientDataSet &cds, 
     cds.setFiltered(false);
     cds.setFilter(QString());
     cds.setIndexFieldNames(QString());
-}
-
-void CarregaListaDespesa(TClientDataSet &lista)
-{
-    const QString nome = RETORNA_CAMINHO(QStringLiteral("TD")) + kListaDespesa;
-    if (!QFileInfo(nome).isFile())
-        throw Exception(QStringLiteral("Arquivo ") + kListaDespesa + QStringLiteral(" não encontrado na pasta ")
-                        + RETORNA_CAMINHO(QStringLiteral("TD")) + QStringLiteral("."));
-    lista.Close();
-    lista.LoadFromFile(nome);
-    lista.setIndexFieldNames(QStringLiteral("CODIGO"));
-    lista.Open();
-    lista.First();
 }
 
 double Valor(const TClientDataSet &cds, const char *campo)
@@ -149,7 +137,7 @@ void Filtra(TClientDataSet &cds, const QString &filtro)
 
 void TdmGeraBimestral::CARREGA_DESPESA()
 {
-    CarregaListaDespesa(cdsXMLDespesa);
+    CarregaListaCodigosSIOPS(cdsXMLDespesa, kListaDespesa);
 
     LigaConsulta(sqlDespesa, dspDespesa, cdsDespesa, QStringLiteral("Despesa"), Conexao());
     cdsDespesa.CommandText =

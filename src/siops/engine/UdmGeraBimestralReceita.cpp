@@ -3,6 +3,7 @@
 // sixth bimester the next exercise's forecast.
 
 #include "siops/engine/UdmGeraBimestral.h"
+#include "siops/engine/ListaCodigosSIOPS.h"
 
 #include "frame/base/BaseDados.Rotinas.h"
 #include "frame/base/funcoes.h"
@@ -15,19 +16,6 @@
 namespace {
 
 const QString kListaReceita = QStringLiteral("SIOPS_RECEITA_2021.XML");
-
-// Loads a SIOPS code list of the table-definition folder, indexed on CODIGO.
-void CarregaListaCodigos(TClientDataSet &lista, const QString &arquivo)
-{
-    const QString nome = RETORNA_CAMINHO(QStringLiteral("TD")) + arquivo;
-    if (!QFileInfo(nome).isFile())
-        throw Exception(QStringLiteral("Arquivo ") + arquivo + QStringLiteral(" não encontrado na pasta ")
-                        + RETORNA_CAMINHO(QStringLiteral("TD")) + QStringLiteral("."));
-    lista.Close();
-    lista.LoadFromFile(nome);
-    lista.setIndexFieldNames(QStringLiteral("CODIGO"));
-    lista.Open();
-}
 
 double Valor(const TClientDataSet &cds, const char *campo)
 {
@@ -47,7 +35,7 @@ void TdmGeraBimestral::CARREGA_RECEITA()
 {
     Progresso(TBarraProgresso::Parte, 0, false, 2);
 
-    CarregaListaCodigos(cdsXMLReceita, kListaReceita);
+    CarregaListaCodigosSIOPS(cdsXMLReceita, kListaReceita);
 
     const QString Y = QString::number(ANO_EXERCICIO);
     sqlReceita.setSQLConnection(&Conexao());

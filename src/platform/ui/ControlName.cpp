@@ -1,0 +1,9 @@
+#include "platform/ui/ControlName.h"
+
+#include <QWidget>
+
+void SetControlName(QWidget *control, const QString &name)
+{
+    control->setObjectName(name);
+    control->setAccessibleName(name);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The file dialogs of the program: Qt's own dialog (never the desktop's
+// native one, so it looks and behaves alike everywhere and tests can reach
+// it), modal, with a title and a filter in the platform's form
+// "Description|*.ext|Other|*.a;*.b". Tests install an answer instead.
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+enum class TFileDialogKind { Open, Save };
+
+struct TFileDialogRequest
+{
+    TFileDialogKind Kind = TFileDialogKind::Open;
+    QString Title;
+    QString Filter;      // "Arquivos de Exportação|*.xml"
+    QString InitialDir;  // "" for the dialog's own choice
+    QString FileName;    // proposed name
+};
+
+// The filter as Qt writes it: "Arquivos de Exportação (*.xml)", entries
+// joined with ";;".
+QString QtFileFilter(const QString &filter);
+
+// The chosen file, or "" when the user cancelled. Open asks for an
+// existing file; Save for any name (the caller decides about overwriting).
+QString ExecuteFileDialog(QWidget *parent, const TFileDialogRequest &request);
+
+// Test support: while an answer is set, no dialog is shown; the answer
+// receives each request and returns the file ("" for a cancel).
+using TFileDialogAnswer = std::function<QString(const TFileDialogRequest &)>;
+TFileDialogAnswer SetFileDialogAnswer(TFileDialogAnswer answer);  // returns the previous one

@@ -1,0 +1,233 @@
+#include "siops/UParamSIOPSArquivos.h"
+
+#include "frame/BaseDados.h"
+#include "frame/GravaAlteracoes.h"
+#include "frame/LocalizaEmpresa.h"
+#include "frame/base/Mensagens.h"
+#include "platform/db/Field.h"
+#include "platform/db/Triplo.h"
+#include "platform/os/Application.h"
+#include "platform/os/Dialogs.h"
+#include "platform/ui/ControlName.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBRadioGroup.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TFrmParamSIOPSArquivos::TFrmParamSIOPSArquivos(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
+{
+    SetControlName(this, QStringLiteral("FrmParamSIOPSArquivos"));
+    setWindowTitle(QStringLiteral("Na Geração.."));
+    setModal(true);
+
+    LigaTriplo(sqlParamSIOPS, dspParamSIOPS, cdsParamSIOPS, &dm->Conexao, QStringLiteral("sqlParamSIOPS"),
+               QStringLiteral("dspParamSIOPS"), QStringLiteral("cdsParamSIOPS"));
+    dspParamSIOPS.Options = poAllowCommandText;
+    dspParamSIOPS.UpdateMode = upWhereKeyOnly;
+
+    lblCabecalho = new QLabel(QStringLiteral("Para os Arquivos ..."), this);
+    SetControlName(lblCabecalho, QStringLiteral("lblCabecalho"));
+    lblCabecalho->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14px;"));
+
+    DBRadioGroup2 = new TDBRadioGroup(this);
+    SetControlName(DBRadioGroup2, QStringLiteral("DBRadioGroup2"));
+    DBRadioGroup2->setTitle(QStringLiteral("Possui entidade de Saúde separada ?"));
+    DBRadioGroup2->setItems({QStringLiteral("Sim"), QStringLiteral("Não")});
+    DBRadioGroup2->setValues({QStringLiteral("S"), QStringLiteral("N")});
+
+    PAINELEMPRESA = new QFrame(this);
+    SetControlName(PAINELEMPRESA, QStringLiteral("PAINELEMPRESA"));
+    Label1 = new QLabel(QStringLiteral("Entidade"), PAINELEMPRESA);
+    SetControlName(Label1, QStringLiteral("Label1"));
+    editempresa = new TDBEdit(PAINELEMPRESA);
+    SetControlName(editempresa, QStringLiteral("editempresa"));
+    editempresa->setFixedWidth(70);
+    SpeedButton4 = new QToolButton(PAINELEMPRESA);
+    SetControlName(SpeedButton4, QStringLiteral("SpeedButton4"));
+    SpeedButton4->setText(QStringLiteral("..."));
+    SpeedButton4->setToolTip(QStringLiteral("Consulta tabela de Entidades"));
+    LABELEMPRESA = new QLabel(PAINELEMPRESA);
+    SetControlName(LABELEMPRESA, QStringLiteral("LABELEMPRESA"));
+    LABELEMPRESA->setMinimumWidth(260);
+    auto *empresa = new QHBoxLayout(PAINELEMPRESA);
+    empresa->setContentsMargins(0, 0, 0, 0);
+    empresa->addWidget(Label1);
+    empresa->addWidget(editempresa);
+    empresa->addWidget(SpeedButton4);
+    empresa->addWidget(LABELEMPRESA, 1);
+    PAINELEMPRESA->hide();
+
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    SetControlName(BitBtn1, QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(QStringLiteral("Cancela"), this);
+    SetControlName(BitBtn2, QStringLiteral("BitBtn2"));
+    BitBtn2->setAutoDefault(false);
+
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(BitBtn1);
+    botoes->addWidget(BitBtn2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lblCabecalho);
+    layout->addWidget(DBRadioGroup2);
+    layout->addWidget(PAINELEMPRESA);
+    layout->addStretch();
+    layout->addLayout(botoes);
+    resize(460, 230);
+
+    // The controls follow the data set from here on.
+    DBRadioGroup2->setDataSet(&cdsParamSIOPS);
+    DBRadioGroup2->setDataField(QStringLiteral("USA_FUNDO"));
+    editempresa->setDataSet(&cdsParamSIOPS);
+    editempresa->setDataField(QStringLiteral("CODIGO_EMPRESA"));
+
+    DBRadioGroup2->OnChange = [this] { DBRadioGroup2Change(); };
+    editempresa->OnExit = [this] { editempresaExit(); };
+    OnEvent(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
+    OnEvent(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    OnEvent(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+}
+
+TFrmParamSIOPSArquivos::~TFrmParamSIOPSArquivos()
+{
+    // The controls let go of the data set before it goes.
+    DBRadioGroup2->setDataSet(nullptr);
+    editempresa->setDataSet(nullptr);
+    cdsParamSIOPS.Close();
+}
+
+int TFrmParamSIOPSArquivos::ShowModal()
+{
+    Application.HandleEvent(this, [this] { FormShow(); });
+    return exec();
+}
+
+bool TFrmParamSIOPSArquivos::EscolheuSim() const
+{
+    return DBRadioGroup2->ItemIndex() == 0;
+}
+
+QString TFrmParamSIOPSArquivos::NomeEmpresa(const QString &texto, bool *encontrada)
+{
+    if (encontrada)
+        *encontrada = false;
+    // The number goes in as a parameter: an empty or non-numeric text is no
+    // entity at all, never a statement of its own.
+    bool numero = false;
+    const int empresa = texto.trimmed().toInt(&numero);
+    if (!numero)
+        return QString();
+    TSQLQuery consulta;
+    consulta.setSQLConnection(&dm->Conexao);
+    consulta.SQL.setText(QStringLiteral("select nome from TABEMPRESA where empresa = :EMPRESA"));
+    consulta.ParamByName(QStringLiteral("EMPRESA"))->setAsInteger(empresa);
+    consulta.Open();
+    const bool achou = !consulta.IsEmpty();
+    const QString nome = achou ? consulta.FieldByName(QStringLiteral("nome"))->AsString() : QString();
+    consulta.Close();
+    if (encontrada)
+        *encontrada = achou;
+    return nome;
+}
+
+void TFrmParamSIOPSArquivos::FormShow()
+{
+    cdsParamSIOPS.Close();
+    cdsParamSIOPS.CommandText = QStringLiteral("select * from PARAMSIOPS");
+    cdsParamSIOPS.Open();
+    // The database gives a new row its key; the window never fills CODIGO.
+    if (TField *codigo = cdsParamSIOPS.FindField(QStringLiteral("CODIGO")))
+        codigo->Required = false;
+
+    if (!EscolheuSim()) {
+        PAINELEMPRESA->hide();
+    } else {
+        LABELEMPRESA->setText(NomeEmpresa(cdsParamSIOPS.FieldByName(QStringLiteral("CODIGO_EMPRESA"))->AsString()));
+        PAINELEMPRESA->show();
+    }
+}
+
+void TFrmParamSIOPSArquivos::DBRadioGroup2Change()
+{
+    if (EscolheuSim()) {
+        PAINELEMPRESA->show();
+    } else {
+        PAINELEMPRESA->hide();
+        editempresa->Clear();
+        LABELEMPRESA->clear();
+    }
+}
+
+void TFrmParamSIOPSArquivos::editempresaExit()
+{
+    if (editempresa->text().isEmpty()) {
+        LABELEMPRESA->clear();
+        return;
+    }
+    bool encontrada = false;
+    const QString nome = NomeEmpresa(editempresa->text(), &encontrada);
+    if (encontrada) {
+        LABELEMPRESA->setText(nome);
+    } else {
+        LABELEMPRESA->clear();
+        SpeedButton4Click();
+    }
+}
+
+void TFrmParamSIOPSArquivos::MostraEmpresa(const QString &empresa)
+{
+    // What the search gives is the user's input as much as what is typed:
+    // it goes into the row, which is put into edit state for it.
+    if (cdsParamSIOPS.Active() && cdsParamSIOPS.State() != dsEdit && cdsParamSIOPS.State() != dsInsert)
+        cdsParamSIOPS.Edit();
+    editempresa->setText(empresa);
+}
+
+void TFrmParamSIOPSArquivos::SpeedButton4Click()
+{
+    TFrmPesquisaEmpresa pesquisa(this);
+    if (pesquisa.ShowModal() == mrOk && !pesquisa.cdsLocEmpresa.IsEmpty()) {
+        MostraEmpresa(pesquisa.cdsLocEmpresa.FieldByName(QStringLiteral("empresa"))->AsString());
+        LABELEMPRESA->setText(pesquisa.cdsLocEmpresa.FieldByName(QStringLiteral("nome"))->AsString());
+    } else {
+        MostraEmpresa(QString());
+        LABELEMPRESA->clear();
+        editempresa->setFocus();
+    }
+}
+
+void TFrmParamSIOPSArquivos::BitBtn1Click()
+{
+    if (EscolheuSim() && editempresa->text().isEmpty()) {
+        MENSAGEM(QStringLiteral("Por favor, escolha uma entidade da saúde."), mtInformation, {mbOK});
+        editempresa->setFocus();
+        return;
+    }
+    TOpcoesGravacao opcoes;
+    opcoes.MensagemSucesso = QStringLiteral("Salvo com sucesso!");
+    // A failed save keeps the window and the input: the user reads why and
+    // may correct it or cancel.
+    const TResultadoGravacao resultado = GravaAlteracoes(cdsParamSIOPS, dm->Conexao, FErros, opcoes);
+    if (resultado.Gravou)
+        done(mrOk);
+}
+
+void TFrmParamSIOPSArquivos::BitBtn2Click()
+{
+    if (cdsParamSIOPS.State() == dsEdit || cdsParamSIOPS.State() == dsInsert)
+        cdsParamSIOPS.Cancel();
+    done(mrCancel);
+}
+
+void TFrmParamSIOPSArquivos::reject()
+{
+    Application.HandleEvent(this, [this] { BitBtn2Click(); });
+}

@@ -1,0 +1,396 @@
+// Data-aware controls over a client data set held in memory: the edit and
+// the radio group following the current row and writing it, and the grid's
+// popup menu, title clicks, default columns and cell states.
+
+#include "platform/db/ClientDataSet.h"
+#include "platform/os/Application.h"
+#include "platform/os/Exceptions.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBRadioGroup.h"
+#include "platform/ui/EditMask.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// PARAMSIOPS-like rows: CODIGO, CODIGO_EMPRESA, USA_FUNDO.
+class DataControlsTest : public ::testing::Test
+{
+protected:
+    DataControlsTest()
+    {
+        cds.AddField(QStringLiteral("CODIGO"), ftInteger);
+        cds.AddField(QStringLiteral("CODIGO_EMPRESA"), ftInteger);
+        cds.AddField(QStringLiteral("USA_FUNDO"), ftString, 1);
+        cds.CreateDataSet();
+        previous = Application.OnException;
+        Application.OnException = [this](QObject *, const Exception &e) { errors << e.Message(); };
+    }
+    ~DataControlsTest() override { Application.OnException = previous; }
+
+    void add(int codigo, const QVariant &empresa, const QVariant &usaFundo)
+    {
+        cds.Append();
+        cds.FieldByName(QStringLiteral("CODIGO"))->setAsInteger(codigo);
+        cds.FieldByName(QStringLiteral("CODIGO_EMPRESA"))->setValue(empresa);
+        cds.FieldByName(QStringLiteral("USA_FUNDO"))->setValue(usaFundo);
+        cds.Post();
+    }
+    QVariant value(const char *field) const { return cds.FieldByName(QLatin1String(field))->Value(); }
+
+    TClientDataSet cds;
+    QStringList errors;
+    TApplication::TExceptionEvent previous;
+};
+
+void Type(QWidget *target, const QString &text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(target, &press);
+    }
+}
+
+} // namespace
+
+// ---- data-aware edit -----------------------------------------------------------
+
+TEST_F(DataControlsTest, EditFollowsTheCurrentRow)
+{
+    add(1, 2, "S");
+    add(2, QVariant(), "N");
+    TDBEdit edit;
+    edit.setDataSet(&cds);
+    edit.setDataField(QStringLiteral("CODIGO_EMPRESA"));
+    cds.First();
+    EXPECT_EQ(edit.text(), QStringLiteral("2"));
+    cds.Next();
+    EXPECT_EQ(edit.text(), QString());
+    cds.Close();
+    EXPECT_EQ(edit.text(), QString());
+    EXPECT_EQ(edit.Field(), nullptr);
+}
+
+TEST_F(DataControlsTest, TypingEditsTheRowAndWritesTheField)
+{
+    add(1, 2, "S");
+    TDBEdit edit;
+    edit.setDataSet(&cds);
+    edit.setDataField(QStringLiteral("CODIGO_EMPRESA"));
+    edit.setCursorPosition(1);
+    Type(&edit, QStringLiteral("5"));
+    EXPECT_EQ(cds.State(), dsEdit);
+    EXPECT_EQ(edit.text(), QStringLiteral("25"));
+    EXPECT_EQ(value("CODIGO_EMPRESA"), QVariant(25));
+
+    Type(&edit, QStringLiteral("x-"));  // an integer field takes digits only
+    EXPECT_EQ(edit.text(), QStringLiteral("25"));
+
+    cds.Cancel();
+    EXPECT_EQ(edit.text(), QStringLiteral("2"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(DataControlsTest, TypingIntoAnEmptyDataSetStartsANewRow)
+{
+    TDBEdit edit;
+    edit.setDataSet(&cds);
+    edit.setDataField(QStringLiteral("CODIGO_EMPRESA"));
+    Type(&edit, QStringLiteral("7"));
+    EXPECT_EQ(cds.State(), dsInsert);
+    EXPECT_EQ(value("CODIGO_EMPRESA"), QVariant(7));
+}
+
+TEST_F(DataControlsTest, TheProgramsTextIsWrittenOnlyWhileTheRowIsBeingEdited)
+{
+    add(1, 2, "S");
+    TDBEdit edit;
+    edit.setDataSet(&cds);
+    edit.setDataField(QStringLiteral("CODIGO_EMPRESA"));
+
+    edit.Clear();  // browsing: the field keeps its value
+    EXPECT_EQ(cds.State(), dsBrowse);
+    EXPECT_EQ(value("CODIGO_EMPRESA"), QVariant(2));
+
+    cds.Edit();
+    EXPECT_EQ(edit.text(), QStringLiteral("2")) << "the field's value comes back with the next change";
+    edit.Clear();
+    EXPECT_TRUE(cds.FieldByName(QStringLiteral("CODIGO_EMPRESA"))->IsNull());
+    edit.setText(QStringLiteral("3"));
+    EXPECT_EQ(value("CODIGO_EMPRESA"), QVariant(3));
+    cds.Post();
+    EXPECT_EQ(value("CODIGO_EMPRESA"), QVariant(3));
+}
+
+TEST_F(DataControlsTest, AMaskedEditWritesTheMasksTextWithItsBlanks)
+{
+    TClientDataSet fontes;
+    fontes.AddField(QStringLiteral("FONTE_STN"), ftString, 10);
+    fontes.CreateDataSet();
+    TDBEdit edit;
+    SetEditMask(&edit, QStringLiteral("9.999;1;"));
+    edit.setDataSet(&fontes);
+    edit.setDataField(QStringLiteral("FONTE_STN"));
+    edit.setCursorPosition(0);
+    Type(&edit, QStringLiteral("15"));
+    EXPECT_EQ(fontes.FieldByName(QStringLiteral("FONTE_STN"))->AsString(), QStringLiteral("1.5  "));
+    edit.setDataSet(nullptr);
+}
+
+// ---- data-aware radio group ------------------------------------------------------
+
+namespace {
+
+QStringList Checks(const TDBRadioGroup &group)
+{
+    QStringList marks;
+    for (int i = 0; i < group.Items().size(); ++i)
+        marks << (group.Button(i)->isChecked() ? QStringLiteral("x") : QStringLiteral("-"));
+    return marks;
+}
+
+} // namespace
+
+TEST_F(DataControlsTest, RadioGroupShowsTheItemWhoseValueTheRowHolds)
+{
+    add(1, 2, "S");
+    add(2, QVariant(), "N");
+    add(3, QVariant(), QVariant());
+    add(4, QVariant(), "X");
+    cds.First();
+    TDBRadioGroup group;
+    group.setObjectName(QStringLiteral("DBRadioGroup2"));
+    group.setItems({QStringLiteral("Sim"), QStringLiteral("Não")});
+    group.setValues({QStringLiteral("S"), QStringLiteral("N")});
+    group.setDataSet(&cds);
+    group.setDataField(QStringLiteral("USA_FUNDO"));
+    int changes = 0;
+    group.OnChange = [&] { ++changes; };
+
+    struct Case
+    {
+        int recNo;
+        QStringList checks;
+        int itemIndex;
+        int changes;
+    };
+    const QList<Case> cases{
+        {1, {"x", "-"}, 0, 0},
+        {2, {"-", "x"}, 1, 1},
+        {3, {"-", "-"}, -1, 2},
+        {4, {"-", "-"}, -1, 3},  // a value no item has
+        {1, {"x", "-"}, 0, 4},
+    };
+    for (const Case &k : cases) {
+        cds.setRecNo(k.recNo);
+        EXPECT_EQ(Checks(group), k.checks) << k.recNo;
+        EXPECT_EQ(group.ItemIndex(), k.itemIndex) << k.recNo;
+        EXPECT_EQ(changes, k.changes) << k.recNo;
+    }
+    EXPECT_EQ(group.Button(1)->objectName(), QStringLiteral("DBRadioGroup2Item1"));
+    EXPECT_EQ(group.Button(1)->accessibleName(), QStringLiteral("Não"));
+}
+
+TEST_F(DataControlsTest, TheUsersChoiceWritesTheItemsValue)
+{
+    add(1, 2, "S");
+    TDBRadioGroup group;
+    group.setItems({QStringLiteral("Sim"), QStringLiteral("Não")});
+    group.setValues({QStringLiteral("S"), QStringLiteral("N")});
+    group.setDataSet(&cds);
+    group.setDataField(QStringLiteral("USA_FUNDO"));
+    QStringList seen;
+    group.OnChange = [&] { seen << group.Value() + QLatin1Char('/') + value("USA_FUNDO").toString(); };
+
+    group.Button(1)->click();
+    EXPECT_EQ(cds.State(), dsEdit);
+    EXPECT_EQ(value("USA_FUNDO"), QVariant("N"));
+    EXPECT_EQ(seen, QStringList{"N/N"}) << "the handler sees the field already written";
+    group.Button(1)->click();
+    EXPECT_EQ(seen.size(), 1) << "the same choice again is no change";
+    EXPECT_EQ(Checks(group), (QStringList{"-", "x"}));
+}
+
+TEST_F(DataControlsTest, TheFirstChoiceOnAnEmptyDataSetStartsANewRow)
+{
+    TDBRadioGroup group;
+    // Without values the captions are the values.
+    group.setItems({QStringLiteral("S"), QStringLiteral("N")});
+    group.setDataSet(&cds);
+    group.setDataField(QStringLiteral("USA_FUNDO"));
+    EXPECT_EQ(group.ItemIndex(), -1);
+    group.Button(0)->click();
+    EXPECT_EQ(cds.State(), dsInsert);
+    cds.Post();
+    EXPECT_EQ(cds.RecordCount(), 1);
+    EXPECT_EQ(value("USA_FUNDO"), QVariant("S"));
+}
+
+TEST_F(DataControlsTest, AChoiceWithNothingToWriteIntoDoesNotStay)
+{
+    TDBRadioGroup group;
+    group.setItems({QStringLiteral("Sim"), QStringLiteral("Não")});
+    group.setValues({QStringLiteral("S"), QStringLiteral("N")});
+    group.setDataSet(&cds);  // no field named
+    group.Button(0)->click();
+    EXPECT_EQ(group.ItemIndex(), -1);
+    EXPECT_EQ(cds.State(), dsBrowse);
+}
+
+TEST_F(DataControlsTest, AControlThatGoesLeavesItsDataSetAndHandlersAlone)
+{
+    add(1, 2, "S");
+    int changes = 0;
+    auto *group = new TDBRadioGroup;
+    group->setItems({QStringLiteral("Sim"), QStringLiteral("Não")});
+    group->setValues({QStringLiteral("S"), QStringLiteral("N")});
+    group->setDataSet(&cds);
+    group->setDataField(QStringLiteral("USA_FUNDO"));
+    group->OnChange = [&] { ++changes; };
+    auto *edit = new TDBEdit;
+    edit->setDataSet(&cds);
+    edit->setDataField(QStringLiteral("CODIGO_EMPRESA"));
+    delete group;
+    delete edit;
+    EXPECT_EQ(changes, 0);
+    cds.Edit();
+    cds.FieldByName(QStringLiteral("USA_FUNDO"))->setAsString(QStringLiteral("N"));
+    cds.Post();
+    EXPECT_EQ(changes, 0);
+}
+
+// ---- grid ----------------------------------------------------------------------------
+
+namespace {
+
+class GridTest : public DataControlsTest
+{
+protected:
+    GridTest()
+    {
+        add(1, 10, "S");
+        add(2, 20, "N");
+        add(3, 30, "S");
+        cds.First();
+        grid.resize(400, 200);
+        grid.setDataSet(&cds);
+    }
+    ~GridTest() override { grid.setDataSet(nullptr); }
+
+    QPoint cellCentre(int row, int column) const
+    {
+        return grid.visualRect(grid.model()->index(row, column)).center();
+    }
+
+    TDBGrid grid;
+};
+
+} // namespace
+
+TEST_F(GridTest, WithoutColumnsOfItsOwnItShowsEveryVisibleField)
+{
+    QStringList titles;
+    for (int i = 0; i < grid.model()->columnCount(); ++i)
+        titles << grid.model()->headerData(i, Qt::Horizontal).toString();
+    EXPECT_EQ(titles, (QStringList{"CODIGO", "CODIGO_EMPRESA", "USA_FUNDO"}));
+    EXPECT_EQ(grid.CellText(1, 1), QStringLiteral("20"));
+
+    cds.FieldByName(QStringLiteral("CODIGO_EMPRESA"))->Visible = false;
+    cds.FieldByName(QStringLiteral("USA_FUNDO"))->DisplayLabel = QStringLiteral("Usa Fundo");
+    grid.Refresh();
+    titles.clear();
+    for (int i = 0; i < grid.model()->columnCount(); ++i)
+        titles << grid.model()->headerData(i, Qt::Horizontal).toString();
+    EXPECT_EQ(titles, (QStringList{"CODIGO", "Usa Fundo"}));
+    EXPECT_EQ(grid.CellText(2, 1), QStringLiteral("S"));
+
+    grid.setColumns({{QStringLiteral("USA_FUNDO"), QStringLiteral("Fundo"), 60}});
+    EXPECT_EQ(grid.model()->columnCount(), 1);
+}
+
+TEST_F(GridTest, ARightClickMakesTheRowCurrentAndPopsTheMenuUp)
+{
+    QMenu menu;
+    QAction *limpar = menu.addAction(QStringLiteral("Limpar Campo [SIOPS]"));
+    grid.PopupMenu = &menu;
+    grid.show();
+    int cleared = 0;
+    QObject::connect(limpar, &QAction::triggered, [&] {
+        cds.Edit();
+        cds.FieldByName(QStringLiteral("USA_FUNDO"))->Clear();
+        cds.Post();
+        ++cleared;
+    });
+
+    const QPoint at = cellCentre(2, 1);
+    QWidget *viewport = grid.viewport();
+    QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    QContextMenuEvent context(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &context);
+
+    EXPECT_EQ(cds.RecNo(), 3);
+    EXPECT_TRUE(menu.isVisible());
+    limpar->trigger();
+    menu.close();
+    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(grid.CellText(2, 2), QString()) << "the grid shows the posted row";
+    cds.setRecNo(3);
+    EXPECT_TRUE(cds.FieldByName(QStringLiteral("USA_FUNDO"))->IsNull());
+    EXPECT_EQ(cds.RecNo(), 3);
+    cds.setRecNo(1);
+    EXPECT_EQ(cds.FieldByName(QStringLiteral("USA_FUNDO"))->AsString(), QStringLiteral("S"));
+}
+
+TEST_F(GridTest, ATitleClickNamesTheColumn)
+{
+    QStringList clicked;
+    grid.OnTitleClick = [&](const TDBGridColumn &column) { clicked << column.FieldName; };
+    grid.show();
+    emit grid.horizontalHeader()->sectionClicked(1);
+    emit grid.horizontalHeader()->sectionClicked(2);
+    EXPECT_EQ(clicked, (QStringList{"CODIGO_EMPRESA", "USA_FUNDO"}));
+}
+
+TEST_F(GridTest, CellsAreDrawnWithTheirState)
+{
+    const QColor selected(0x64, 0xB1, 0xFF), focused(0xFF, 0x80, 0x80), plain(0xF7, 0xF9, 0xF9);
+    grid.OnDrawCell = [&](const TGridRow &, int, TGridDrawState state, TGridCellStyle &style) {
+        style.Background = state & gdFocused ? focused : state & gdSelected ? selected : plain;
+        style.Bold = state != 0;
+    };
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    grid.setFocus();
+    QApplication::processEvents();
+    cds.setRecNo(2);
+    grid.setCurrentIndex(grid.model()->index(1, 1));
+
+    EXPECT_EQ(grid.CellState(0, 0), 0);
+    EXPECT_EQ(grid.CellState(1, 0), gdSelected);
+    ASSERT_TRUE(grid.hasFocus());
+    EXPECT_EQ(grid.CellState(1, 1), gdSelected | gdFocused);
+
+    const QImage image = grid.viewport()->grab().toImage();
+    auto colourAt = [&](int row, int column) {
+        const QRect r = grid.visualRect(grid.model()->index(row, column));
+        return image.pixelColor(r.left() + 1, r.top() + 1);
+    };
+    EXPECT_EQ(colourAt(0, 1), plain);
+    EXPECT_EQ(colourAt(1, 0), selected);
+    EXPECT_EQ(colourAt(1, 1), focused);
+    EXPECT_EQ(colourAt(1, 2), selected);
+
+    grid.clearFocus();
+    EXPECT_EQ(grid.CellState(1, 1), gdSelected);
+}

@@ -1,0 +1,283 @@
+// The outputs of one page model: the PDF read back with poppler's tools, the
+// printer path, the xlsx workbook's cells, the blank report and the preview.
+
+#include "RelatorioTeste.h"
+#include "ReportFiles.h"
+
+#include "platform/os/Exceptions.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/report/ReportPreview.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace reportfiles;
+
+namespace {
+
+QString semEspacos(const QString &text)
+{
+    return text.simplified();
+}
+
+}  // namespace
+
+TEST_F(RelatorioTeste, PdfCarriesGroupsTotalsPagesAndAccents)
+{
+    abre();
+    const QString pdf = saida(QStringLiteral("despesa.pdf"));
+    ExportReportPdf(*rel.Prepare(), pdf, TPDFSettings());
+
+    const QMap<QString, QString> info = pdfInfo(pdf);
+    EXPECT_EQ(info.value(QStringLiteral("Pages")), QStringLiteral("3"));
+    EXPECT_EQ(info.value(QStringLiteral("Page size")), QStringLiteral("595 x 842 pts (A4)"));
+
+    const QString tudo = pdfText(pdf);
+    // Group sums in the header and in the footer of each group.
+    EXPECT_EQ(linesWith(tudo, {QStringLiteral("1.500.1002"), QStringLiteral("Receitas de Impostos - Saúde"),
+                               QStringLiteral("4.000,00")}).size(), 1);
+    EXPECT_EQ(linesWith(tudo, {QStringLiteral("1.600.0000"), QStringLiteral("Transferências do SUS"),
+                               QStringLiteral("1.665,44")}).size(), 1);
+    // A footer shows the fields of its group's last line, not of the next group's first.
+    EXPECT_EQ(linesWith(tudo, {QStringLiteral("Total da Fonte"), QStringLiteral("Receitas de Impostos - Saúde"),
+                               QStringLiteral("4.000,00")}).size(), 1);
+    EXPECT_EQ(linesWith(tudo, {QStringLiteral("Total da Fonte"), QStringLiteral("Transferências do SUS"),
+                               QStringLiteral("1.665,44")}).size(), 1);
+    EXPECT_EQ(linesWith(tudo, {QStringLiteral("Total da Fonte"), QStringLiteral("Outros Recursos Vinculados à Saúde"),
+                               QStringLiteral("3.000,00")}).size(), 1);
+    EXPECT_EQ(linesWith(tudo, {QStringLiteral("Total da Subfunção"), QStringLiteral("2.000,00")}).size(), 2);
+    EXPECT_EQ(linesWith(tudo, {QStringLiteral("Total da Subfunção"), QStringLiteral("165,44")}).size(), 1);
+    EXPECT_EQ(linesWith(tudo, {QStringLiteral("Total da Subfunção"), QStringLiteral("1.500,00")}).size(), 3);
+    // The sub-function header of source 1.600.0000, 301 shows its sum before its lines.
+    EXPECT_EQ(linesWith(tudo, {QStringLiteral("301"), QStringLiteral("165,44")}).size(), 1);
+    // Detail lines: the masked code, the accented text, the negative amount.
+    EXPECT_EQ(linesWith(tudo, {QStringLiteral("3.1.90.11.00.50"), QStringLiteral("Item 050 - Assistência Hospitalar"),
+                               QStringLiteral("-1.234,56")}).size(), 1);
+    EXPECT_EQ(linesWith(tudo, {QStringLiteral("3.1.90.11.00.07"), QStringLiteral("Item 007 - Atenção Básica"),
+                               QStringLiteral("100,00")}).size(), 1);
+    EXPECT_EQ(linesWith(tudo, {QStringLiteral("Vigilância Sanitária")}).size(), 30);
+    EXPECT_EQ(linesWith(tudo, {QStringLiteral("Outros Recursos Vinculados à Saúde")}).size(), 2);
+
+    const QString ultima = pdfText(pdf, 3, 3);
+    EXPECT_EQ(linesWith(ultima, {QStringLiteral("TOTAL GERAL"), QStringLiteral("8.665,44")}).size(), 1);
+    EXPECT_EQ(linesWith(ultima, {QStringLiteral("Página 3 de 3")}).size(), 1);
+    EXPECT_EQ(linesWith(ultima, {QStringLiteral("Item 100 - Vigilância Sanitária")}).size(), 1);
+    const QString primeira = pdfText(pdf, 1, 1);
+    EXPECT_EQ(linesWith(primeira, {QStringLiteral("PREFEITURA MUNICIPAL DE TESTE"), QStringLiteral("Página 1 de 3")})
+                  .size(), 1);
+    EXPECT_EQ(linesWith(primeira, {QStringLiteral("Despesas por Fonte e Subfunção")}).size(), 1);
+    EXPECT_EQ(linesWith(primeira, {QStringLiteral("Gerador de Arquivos - SIOPS")}).size(), 1);
+    EXPECT_TRUE(linesWith(primeira, {QStringLiteral("TOTAL GERAL")}).isEmpty());
+
+    // The data set is where it was before the print.
+    EXPECT_EQ(cdsDespesa.RecNo(), 1);
+
+    // One page as a picture, kept for a person to look at.
+    QDir().mkpath(QStringLiteral(SIOPS_BINARY_DIR "/screenshots"));
+    const QString png = pdfPageToPng(pdf, 1, 60, dir.filePath(QStringLiteral("pagina")));
+    QImage imagem(png);
+    ASSERT_FALSE(imagem.isNull()) << png.toStdString();
+    imagem.save(QStringLiteral(SIOPS_BINARY_DIR "/screenshots/relatorio_despesa_pagina1.png"));
+    int escuros = 0;
+    for (int y = 0; y < imagem.height(); ++y) {
+        for (int x = 0; x < imagem.width(); ++x)
+            escuros += qGray(imagem.pixel(x, y)) < 128 ? 1 : 0;
+    }
+    EXPECT_GT(escuros, 2000);
+    EXPECT_LT(escuros, imagem.width() * imagem.height() / 4);
+}
+
+TEST_F(RelatorioTeste, LandscapePagesAndThePrinterPath)
+{
+    abre();
+    rel.Orientation = QPageLayout::Landscape;
+    const QString pdf = saida(QStringLiteral("paisagem.pdf"));
+    ExportReportPdf(*rel.Prepare(), pdf, TPDFSettings());
+    const QMap<QString, QString> info = pdfInfo(pdf);
+    EXPECT_EQ(info.value(QStringLiteral("Page size")), QStringLiteral("842 x 595 pts (A4)"));
+    // 616 mm of bands over 149 mm of body per page.
+    EXPECT_EQ(info.value(QStringLiteral("Pages")), QStringLiteral("5"));
+    EXPECT_EQ(linesWith(pdfText(pdf, 5, 5), {QStringLiteral("Página 5 de 5")}).size(), 1);
+
+    // The printer gets the same pages (a printer that writes PDF).
+    rel.Orientation = QPageLayout::Portrait;
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    const QString impresso = saida(QStringLiteral("impresso.pdf"));
+    impressora.setOutputFileName(impresso);
+    PrintReportDocument(*rel.Prepare(), impressora);
+    EXPECT_EQ(pdfInfo(impresso).value(QStringLiteral("Pages")), QStringLiteral("3"));
+    EXPECT_EQ(pdfInfo(impresso).value(QStringLiteral("Page size")), QStringLiteral("595 x 842 pts (A4)"));
+    EXPECT_EQ(linesWith(pdfText(impresso, 3, 3), {QStringLiteral("TOTAL GERAL"), QStringLiteral("8.665,44")}).size(), 1);
+}
+
+TEST_F(RelatorioTeste, WorkbookHasOneRowPerPrintedLineWithNumbersAsNumbers)
+{
+    abre();
+    const QString xlsx = saida(QStringLiteral("despesa.xlsx"));
+    TXLSSettings planilha;
+    planilha.Author = QStringLiteral("Autor do Teste");
+    ExportReportXlsx(*rel.Prepare(), xlsx, planilha);
+
+    const QList<SheetRow> linhas = xlsxRows(xlsx);
+    // Column headings once, 9 group headers, 100 lines, 9 group footers, the grand total.
+    ASSERT_EQ(linhas.size(), 120);
+    EXPECT_EQ(rowTexts(linhas.at(0)), QStringLiteral("Código|Descrição|Despesas Empenhadas"));
+    EXPECT_EQ(rowTexts(linhas.at(1)), QStringLiteral("1.500.1002|Receitas de Impostos - Saúde"));
+    ASSERT_EQ(linhas.at(1).size(), 3);
+    EXPECT_TRUE(linhas.at(1).at(2).number);
+    EXPECT_DOUBLE_EQ(linhas.at(1).at(2).value, 4000.0);
+    EXPECT_EQ(linhas.at(1).at(2).ref, QStringLiteral("C2"));
+
+    // Line 50: text code, text description, number amount.
+    const SheetRow *linha50 = nullptr;
+    for (const SheetRow &row : linhas) {
+        if (rowTexts(row).contains(QStringLiteral("Item 050")))
+            linha50 = &row;
+    }
+    ASSERT_NE(linha50, nullptr);
+    ASSERT_EQ(linha50->size(), 3);
+    EXPECT_FALSE(linha50->at(0).number);
+    EXPECT_EQ(linha50->at(0).text, QStringLiteral("3.1.90.11.00.50"));
+    EXPECT_EQ(linha50->at(1).text, QStringLiteral("Item 050 - Assistência Hospitalar"));
+    EXPECT_TRUE(linha50->at(2).number);
+    EXPECT_DOUBLE_EQ(linha50->at(2).value, -1234.56);
+
+    const SheetRow &total = linhas.last();
+    EXPECT_EQ(rowTexts(total), QStringLiteral("TOTAL GERAL"));
+    ASSERT_EQ(total.size(), 2);
+    EXPECT_TRUE(total.at(1).number);
+    EXPECT_NEAR(total.at(1).value, 8665.44, 1e-9);
+
+    // The amounts carry the report's number format in the workbook's spelling.
+    EXPECT_TRUE(xlsxMember(xlsx, QStringLiteral("xl/styles.xml")).contains(QStringLiteral("#,##0.00;-#,##0.00")));
+    EXPECT_TRUE(xlsxMember(xlsx, QStringLiteral("docProps/core.xml")).contains(QStringLiteral("Autor do Teste")));
+}
+
+TEST_F(RelatorioTeste, NoRecordsGiveOneBlankPage)
+{
+    abre(QStringLiteral("WHERE ID < 0"));
+    ASSERT_TRUE(cdsDespesa.IsEmpty());
+    const QString pdf = saida(QStringLiteral("vazio.pdf"));
+    ExportReportPdf(*rel.Prepare(), pdf, TPDFSettings());
+    EXPECT_EQ(pdfInfo(pdf).value(QStringLiteral("Pages")), QStringLiteral("1"));
+    EXPECT_EQ(semEspacos(pdfText(pdf)), QString());
+
+    rel.NoDataBehavior = TNoDataBehavior::Nothing;
+    EXPECT_TRUE(rel.Prepare()->pages.isEmpty());
+}
+
+TEST_F(RelatorioTeste, PreviewSearchesAndNavigatesThePages)
+{
+    abre();
+    TReportPreview preview(rel, rel.Prepare());
+    preview.show();
+    QApplication::processEvents();
+    ASSERT_EQ(preview.Document().pages.size(), 3);
+    EXPECT_TRUE(preview.edLocalizar->isVisible());
+    EXPECT_EQ(preview.CurrentPage(), 0);
+
+    EXPECT_EQ(preview.Localizar(QStringLiteral("item 100")), 2);
+    EXPECT_EQ(preview.CurrentPage(), 2);
+    EXPECT_EQ(preview.Localizar(QStringLiteral("Texto que não existe")), -1);
+    // Repeating a search goes on from the page after the last hit, round to the start.
+    EXPECT_EQ(preview.Localizar(QStringLiteral("Página")), 2);
+    EXPECT_EQ(preview.Localizar(QStringLiteral("Página")), 0);
+    EXPECT_EQ(preview.Localizar(QStringLiteral("Página")), 1);
+
+    preview.btnUltima->click();
+    EXPECT_EQ(preview.CurrentPage(), 2);
+    preview.btnAnterior->click();
+    EXPECT_EQ(preview.CurrentPage(), 1);
+    preview.btnPrimeira->click();
+    EXPECT_EQ(preview.CurrentPage(), 0);
+
+    // Printing asks for the printer first; cancelling prints nothing.
+    QString dialogo;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            dialogo = w->objectName();
+            if (auto *d = qobject_cast<QDialog *>(w))
+                d->reject();
+        }
+    });
+    preview.btnImprimir->click();
+    EXPECT_EQ(dialogo, QStringLiteral("PrintDialog"));
+
+    // Saving from the preview writes what the buttons offer.
+    preview.SalvarPDF(saida(QStringLiteral("da_visualizacao.pdf")));
+    EXPECT_EQ(pdfInfo(saida(QStringLiteral("da_visualizacao.pdf"))).value(QStringLiteral("Pages")), QStringLiteral("3"));
+    preview.SalvarPlanilha(saida(QStringLiteral("da_visualizacao.xlsx")));
+    EXPECT_EQ(xlsxRows(saida(QStringLiteral("da_visualizacao.xlsx"))).size(), 120);
+}
+
+TEST_F(RelatorioTeste, UnwritableFilesRaiseAndLeaveNothingBehind)
+{
+    abre();
+    const auto doc = rel.Prepare();
+    const QString semPasta = saida(QStringLiteral("nao_existe/relatorio.pdf"));
+    try {
+        ExportReportPdf(*doc, semPasta, TPDFSettings());
+        ADD_FAILURE() << "no exception";
+    } catch (const EFCreateError &e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Não foi possível gravar o arquivo \"") + semPasta))
+            << e.Message().toStdString();
+    }
+    EXPECT_THROW(ExportReportXlsx(*doc, saida(QStringLiteral("nao_existe/relatorio.xlsx")), TXLSSettings()),
+                 EFCreateError);
+
+    // A folder where the workbook should go: the rename fails, no temporary file stays.
+    QDir(dir.path()).mkdir(QStringLiteral("ocupado.xlsx"));
+    QDir(saida(QStringLiteral("ocupado.xlsx"))).mkdir(QStringLiteral("dentro"));
+    EXPECT_THROW(ExportReportXlsx(*doc, saida(QStringLiteral("ocupado.xlsx")), TXLSSettings()), EFCreateError);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    // A file written before is replaced whole.
+    const QString pdf = saida(QStringLiteral("existente.pdf"));
+    QFile antigo(pdf);
+    ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+    antigo.write("conteudo antigo");
+    antigo.close();
+    ExportReportPdf(*doc, pdf, TPDFSettings());
+    EXPECT_EQ(pdfInfo(pdf).value(QStringLiteral("Pages")), QStringLiteral("3"));
+}
+
+TEST_F(RelatorioTeste, RebindingThePipelineAndHidingElements)
+{
+    abre();
+    ASSERT_EQ(rel.Prepare()->pages.size(), 3);
+
+    // The same layout over another data set: only the last source.
+    TSQLDataSet sqlOutra;
+    TDataSetProvider dspOutra;
+    TClientDataSet cdsOutra;
+    sqlOutra.setSQLConnection(conexao.get());
+    sqlOutra.setCommandText(QStringLiteral("SELECT * FROM REL_DESPESA WHERE FONTE = '2.659.0000' ORDER BY SUBFUNCAO, ID"));
+    dspOutra.DataSet = &sqlOutra;
+    cdsOutra.SetProvider(&dspOutra);
+    cdsOutra.Open();
+    ppDespesa.setDataSet(&cdsOutra);
+    // The description column hidden, as a layout hides what one of its uses does not show.
+    rel.Detail.Elements[1].Visible = false;
+
+    const auto doc = rel.Prepare();
+    ASSERT_EQ(doc->pages.size(), 1);
+    const QString texto = doc->pages.first().text();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Outros Recursos Vinculados à Saúde")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("Transferências do SUS")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("Vigilância Sanitária")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("3.1.90.11.01.00")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Página 1 de 1")));
+    const QStringList linhas = texto.split(QLatin1Char('\n'));
+    const int total = linhas.indexOf(QStringLiteral("TOTAL GERAL"));
+    ASSERT_GE(total, 0);
+    EXPECT_EQ(linhas.value(total + 1), QStringLiteral("3.000,00"));
+    cdsOutra.Close();
+}

@@ -1,0 +1,184 @@
+// A generation run under faults and bad input: the folder it is given, a
+// full disk, names too long, a code list of another shape, a damaged next
+// exercise's database, and the files of an earlier run of the bimester.
+// Whatever happens, the folder holds one run's files: this run's, whole,
+// or the earlier run's, as they were.
+#include "secoes_comum.h"
+
+#include <QFileInfo>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+
+using namespace secoes;
+
+namespace {
+
+const QString kProblemas = QStringLiteral("Ocorreram Problemas...\r");
+
+// Every entry of a folder, hidden ones (temporary files) included.
+QStringList Conteudo(const QString &pasta)
+{
+    return QDir(pasta).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+void Escreve(const QString &nome, const QByteArray &conteudo)
+{
+    QFile f(nome);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << nome.toStdString();
+    ASSERT_EQ(f.write(conteudo), conteudo.size());
+}
+
+class FalhasTest : public SecoesTest
+{
+protected:
+    // A run into `pasta` as typed on the screen.
+    void geraEm(const QString &pasta, int bimestre = 1)
+    {
+        TdmGeraBimestral g;
+        g.BIMESTRE_REF = prefixo(bimestre);
+        g.CAMINHO_ARQUIVO = pasta;
+        g.DATA_INICIAL = QStringLiteral("01.01.2024");
+        g.DATA_FINAL = DataFinal(2024, bimestre);
+        GeraComoTela(g);
+    }
+};
+
+} // namespace
+
+TEST_F(FalhasTest, AFolderThatIsNotAnExistingFolderIsRefusedAndNothingIsWrittenBesideIt)
+{
+    Escreve(saida + QStringLiteral("umarquivo"), "x");
+    const struct { const char *pasta; } casos[] = {{"naoexiste"}, {"naoexiste/"}, {"umarquivo"}, {""}};
+    for (const auto &c : casos) {
+        dialogs.clear();
+        const QString pasta = c.pasta[0] ? saida + QLatin1String(c.pasta) : QString();
+        geraEm(pasta);
+        ASSERT_EQ(dialogs.texts().size(), 1) << c.pasta;
+        EXPECT_EQ(dialogs.texts()[0], kProblemas + QStringLiteral("A pasta de saída \"") + pasta
+                                          + QStringLiteral("\" não existe ou não é uma pasta."))
+            << c.pasta;
+        EXPECT_EQ(Conteudo(saida), QStringList{QStringLiteral("umarquivo")}) << c.pasta;
+    }
+}
+
+TEST_F(FalhasTest, BlanksAroundTheFolderAreNotPartOfIt)
+{
+    QString semSeparador = saida;
+    semSeparador.chop(1);
+    geraEm(QStringLiteral("  ") + semSeparador + QStringLiteral(" \t"));
+    EXPECT_EQ(dialogs.texts(), QStringList{kSucesso});
+    EXPECT_TRUE(QFile::exists(saida + QStringLiteral("1º_Bimestre_Disponibilidade de Caixa.IMPT")));
+}
+
+TEST_F(FalhasTest, ARunReplacesTheEarlierRunOfItsBimesterOnly)
+{
+    // Files an earlier run of the first bimester wrote that this run does
+    // not write, another bimester's file and a file of the user's.
+    Escreve(saida + QStringLiteral("1º_Bimestre_Despesa Sem Linhas Agora.IMPT"), "antigo");
+    Escreve(saida + QStringLiteral("1º_Bimestre_Disponibilidade de Caixa.IMPT"), "antigo");
+    Escreve(saida + QStringLiteral("2º_Bimestre_Disponibilidade de Caixa.IMPT"), "outro bimestre");
+    Escreve(saida + QStringLiteral("notas.txt"), "do usuario");
+    gera(1);
+    ASSERT_EQ(dialogs.texts(), QStringList{kSucesso});
+
+    const QStringList conteudo = Conteudo(saida);
+    EXPECT_FALSE(conteudo.contains(QStringLiteral("1º_Bimestre_Despesa Sem Linhas Agora.IMPT")));
+    EXPECT_NE(arquivo(1, QStringLiteral("Disponibilidade de Caixa.IMPT")), QByteArray("antigo"));
+    EXPECT_EQ(LeArquivo(saida + QStringLiteral("2º_Bimestre_Disponibilidade de Caixa.IMPT")), QByteArray("outro bimestre"));
+    EXPECT_EQ(LeArquivo(saida + QStringLiteral("notas.txt")), QByteArray("do usuario"));
+    for (const QString &nome : conteudo)
+        EXPECT_FALSE(nome.startsWith(QLatin1Char('.'))) << nome.toStdString();
+}
+
+TEST_F(FalhasTest, AFullDiskIsNamedAndLeavesTheEarlierRunAsItWas)
+{
+    // A small file system of its own for the output folder (root only).
+    const QString pasta = saida + QStringLiteral("pequeno/");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    if (::mount("tmpfs", QFile::encodeName(pasta).constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "a tmpfs cannot be mounted here (not root)";
+    struct Desmonta
+    {
+        QString p;
+        ~Desmonta() { ::umount(QFile::encodeName(p).constData()); }
+    } desmonta{pasta};
+
+    Escreve(pasta + QStringLiteral("1º_Bimestre_Disponibilidade de Caixa.IMPT"), "antigo");
+    // Fill it up to its last page: the first file of the run fits, the
+    // second does not.
+    struct statvfs livre {};
+    ASSERT_EQ(::statvfs(QFile::encodeName(pasta).constData(), &livre), 0);
+    const qint64 sobra = qint64(livre.f_bavail) * qint64(livre.f_frsize);
+    Escreve(pasta + QStringLiteral("enchimento"), QByteArray(sobra - 4096, 'x'));
+
+    geraEm(pasta);
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].startsWith(kProblemas + QStringLiteral("Não foi possível gravar o arquivo ")))
+        << dialogs.texts()[0].toStdString();
+    EXPECT_TRUE(dialogs.texts()[0].endsWith(QStringLiteral(": espaço em disco insuficiente na pasta ")
+                                            + QFileInfo(pasta).absolutePath()))
+        << dialogs.texts()[0].toStdString();
+    EXPECT_EQ(Conteudo(pasta), (QStringList{QStringLiteral("1º_Bimestre_Disponibilidade de Caixa.IMPT"),
+                                            QStringLiteral("enchimento")}));
+    EXPECT_EQ(LeArquivo(pasta + QStringLiteral("1º_Bimestre_Disponibilidade de Caixa.IMPT")), QByteArray("antigo"));
+}
+
+TEST_F(FalhasTest, ANameTooLongForTheSystemIsRefusedBeforeAnyFileAppears)
+{
+    // Folders of 200 bytes each, deep enough that the longest file name
+    // passes the 4095 bytes of a path.
+    QString pasta = saida;
+    const QString componente(200, QLatin1Char('p'));
+    while (QFile::encodeName(pasta).size() < 4095 - 140) {
+        pasta += componente + QLatin1Char('/');
+        ASSERT_TRUE(QDir().mkpath(pasta));
+    }
+    geraEm(pasta);
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].contains(QStringLiteral(" é longo demais para o sistema (até 255 bytes por nome "
+                                                            "e 4095 por caminho). Escolha uma pasta de caminho mais curto.")))
+        << dialogs.texts()[0].toStdString();
+    EXPECT_TRUE(Conteudo(pasta).isEmpty());
+}
+
+TEST_F(FalhasTest, ACodeListOfAnotherShapeIsNamed)
+{
+    inst.writeTabdefFile(QStringLiteral("SIOPS_DESPESA_2018.XML"),
+                         "<?xml version=\"1.0\" standalone=\"yes\"?>\n"
+                         "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                         "<FIELD attrname=\"COD\" fieldtype=\"string\" WIDTH=\"30\"/>"
+                         "<FIELD attrname=\"LINHA\" fieldtype=\"string\" WIDTH=\"5\"/>"
+                         "</FIELDS><PARAMS/></METADATA><ROWDATA>"
+                         "<ROW COD=\"3390300000\" LINHA=\"#10\"/></ROWDATA></DATAPACKET>\n");
+    gera(1);
+    EXPECT_EQ(dialogs.texts(), QStringList{kProblemas + QStringLiteral(
+                                               "O arquivo SIOPS_DESPESA_2018.XML não tem o campo CODIGO (lista de "
+                                               "códigos SIOPS em formato diferente)")});
+    EXPECT_TRUE(Conteudo(saida).isEmpty());
+}
+
+TEST_F(FalhasTest, ANextExerciseDatabaseThatExistsButDoesNotOpenStopsTheSixthBimester)
+{
+    const QString caminho = RETORNA_CAMINHO(QStringLiteral("DS")) + QStringLiteral("RERI2025.FDB");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(caminho).absolutePath()));
+    Escreve(caminho, QByteArray(8192, '\x5a'));  // not a database
+
+    TdmGeraBimestral g;
+    EXPECT_FALSE(EXISTE_BASE_SEGUINTE);
+    const QString falha = TdmGeraBimestral::FalhaBaseSeguinte(2025);
+    EXPECT_TRUE(falha.startsWith(QStringLiteral("A base de dados de 2025 (") + caminho
+                                 + QStringLiteral(") existe, mas não pôde ser aberta:\r")))
+        << falha.toStdString();
+    EXPECT_TRUE(falha.endsWith(QStringLiteral("\rCorrija-a, ou remova-a para gerar os arquivos sem a parte de previsão.")));
+
+    gera(6);
+    EXPECT_EQ(dialogs.texts(), QStringList{kProblemas + falha});
+    EXPECT_TRUE(Conteudo(saida).isEmpty());
+
+    // Without the file the sixth bimester goes without the forecast.
+    QFile::remove(caminho);
+    EXPECT_TRUE(TdmGeraBimestral::FalhaBaseSeguinte(2025).isEmpty());
+    dialogs.clear();
+    gera(6);
+    EXPECT_EQ(dialogs.texts(), QStringList{kSucesso});
+}
