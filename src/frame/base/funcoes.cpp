@@ -12,8 +12,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <ibase.h>
 #include <QFileInfo>
+#include <ibase.h>
 
 void (*g_InstalaTratadorExcecaoHook)() = nullptr;
 QString VAR_FUNCOES_FD;
