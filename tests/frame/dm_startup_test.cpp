@@ -98,6 +98,11 @@ TEST_F(DmTest, StartsOnACompleteInstallation)
     EXPECT_EQ(currentCadCli(), dm->Cadcli);
     EXPECT_EQ(dm->Cadcli->Exercicio(), QStringLiteral("2024"));
     EXPECT_EQ(dmPCASP->_CadCli(), dm->Cadcli);
+    // The chart-of-accounts data module reads through this one.
+    ASSERT_NE(dmPCASP->Principal(), nullptr);
+    EXPECT_EQ(&dmPCASP->Principal()->Conexao(), &dm->Conexao);
+    EXPECT_EQ(&dmPCASP->Principal()->ConexaoPCASP(), &dm->ConexaoPCASP);
+    EXPECT_EQ(&dmPCASP->Principal()->qrCliente(), &dm->qrCliente);
     EXPECT_EQ(dm->FILTRO_TELA_STN, QString());
 
     // The module's connections are known by name to the exception handler's reconnect.
