@@ -323,6 +323,11 @@ CREATE TABLE TABCATEC_SUB (
     NOME       VARCHAR(100),
     VALIDO     DM_FLAG DEFAULT 'S',
     IMPORTADO  DM_FLAG DEFAULT 'N',
+    /* The accounts of the commitment events of an entity's own sub-detail. */
+    EMPENHO_DEBITO   VARCHAR(500),
+    EMPENHO_CREDITO  VARCHAR(500),
+    CONTA_VARIACAO   DM_BALCO,
+    CONTA_COMPETEN   DM_BALCO,
     DB         DM_DB,
     CONSTRAINT PK_TABCATEC_SUB PRIMARY KEY (CATECSUB)
 );
@@ -332,6 +337,15 @@ CREATE TABLE TABSUBFUNCAO (
     NOME       VARCHAR(100) NOT NULL,
     DB         DM_DB,
     CONSTRAINT PK_TABSUBFUNCAO PRIMARY KEY (SUBFUNCAO)
+);
+
+/* Budget function and sub-function pairs with their balance-matrix code. */
+CREATE TABLE TABFUNCAOSUBFUNCAO (
+    FUNCAO        VARCHAR(2) NOT NULL,
+    SUBFUNCAO     VARCHAR(3) NOT NULL,
+    CONTA_MATRIZ  DM_BALCO,
+    DB            DM_DB,
+    CONSTRAINT PK_TABFUNCAOSUBFUNCAO PRIMARY KEY (FUNCAO, SUBFUNCAO)
 );
 
 /* Budget units. */

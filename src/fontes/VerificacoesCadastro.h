@@ -4,10 +4,15 @@
 // triples and the text of the most recent update failure. The validators
 // and update operations of the registry are its operations.
 
+#include "fontes/CatalogoFontes.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class TSQLConnection;
 class TSQLQuery;
@@ -128,6 +133,100 @@ public:
     std::unique_ptr<TSQLDataSet> QANT;
     std::unique_ptr<TDataSetProvider> DSPANT;
     std::unique_ptr<Intercept::TClientDataSet> CDSANT;
+
+    // ---- Registry update --------------------------------------------------
+public:
+    // Brings the federal codes and then the registry tables of the entity's
+    // state up to the official lists of its exercise year. Never raises;
+    // failures are left in Erros() and shown as error dialogs. A list that
+    // is not complete is not written, and one dialog at the end of the run
+    // names every such list and where to install it.
+    void ATUALIZA_FONTES();
+    // The federal (STN) step of ATUALIZA_FONTES on its own; its failures
+    // outside a row reach the caller.
+    void ATUALIZA_FONTE_STN();
+    // Folder of the official lists an installation supplies; by default the
+    // subfolder FONTES_OFICIAIS of the table-definition folder.
+    QString PastaListasOficiais() const;
+    void setPastaListasOficiais(const QString &pasta) { FPastaListas = pasta; }
+
+private:
+    friend struct AtualizacaoFontesPeer;   // tests reach the writers and probes
+
+    enum class TFormaErroBloco { Nenhuma, A, B };
+
+    void IniciaAtualizacao();
+    void TerminaAtualizacao();
+    void AtualizaFonteSTN();
+    // One state block under its own handler, when it has one.
+    void ExecutaBloco(TFormaErroBloco forma, const QString &mensagem, const std::function<void()> &bloco);
+    void AtualizaCE();
+    void AtualizaRN();
+    void AtualizaRR();
+    void AtualizaPB();
+    void AtualizaPI();
+    void AtualizaTO();
+    void AtualizaSE();
+    void AtualizaBA();
+    void AtualizaAL();
+    void AtualizaSP();
+    void AtualizaPA();
+    void AtualizaPE();
+    void AtualizaMG();
+    void AtualizaRO();
+    void AtualizaRS();
+    void AtualizaGO();
+    void AtualizaMA();
+    void AtualizaMT();
+    void AtualizaMS();
+
+    // Steps and probes on CDSAUX and Qrx.
+    // A step with its closing action: CDSAUX closed and without index field
+    // names however the step ends.
+    void Etapa(const std::function<void()> &passos);
+    void AbreAux(const QString &comando, const QString &indice = QString());
+    void FechaAux();
+    bool SondaLinha(const QString &comando);
+    int SondaContagem(const QString &comando);
+    // The list when it is complete; otherwise records it for the end-of-run
+    // dialog and returns nothing.
+    std::optional<CatalogoFontes::Lista> ListaCompleta(const QString &nome);
+    // Writes every row of the list in order, the rows of `marca` last and
+    // only when every other row was written. True when every row was.
+    bool GravaLista(const CatalogoFontes::Lista &lista, const QString &marca = QString());
+    bool GravaLinha(const CatalogoFontes::Lista &lista, const CatalogoFontes::Linha &linha);
+    // One table of a step: the list, the statement that opens the whole
+    // table on CDSAUX and its index field names.
+    struct TUnidadeCarga
+    {
+        QString lista;
+        QString comando;
+        QString indice;
+    };
+    // The units of one step in order; an incomplete unit writes nothing. The
+    // rows of `marca` go last, only when every unit was complete and written.
+    bool GravaEtapa(const QList<TUnidadeCarga> &unidades, const QString &marca = QString());
+
+    // Row writers: each looks its key up in CDSAUX, edits or appends, posts
+    // and applies at once. True when the row reached the database; a
+    // failure leaves "Erro :" and the message in VErros.
+    bool GravaFonIduso(const QString &FONINDUSO, const QString &DESCRICAO);
+    bool GravaFonGrupo(const QString &FONGRUPO, const QString &FONTIPO, const QString &FONGRUPODESC);
+    bool GravaFonCodigo(const QString &FONCODIGO, const QString &TIPO, const QString &FONCODIGODESC,
+                        const QString &VINCULADO);
+    bool GravaFonRo(const QString &FONRO, const QString &DESCRICAO);
+    bool GravaVinCodigo(const QString &VINGRUPO, const QString &VINCODIGO, const QString &VINCODIGONOME);
+    bool GravaVinGrupo(const QString &VINGRUPO, const QString &VINGRUPONOME, const QString &VINCODIGONOME,
+                       const QString &VINCODIGO, const QString &DETALHAMENTO);
+    bool GravaFonteSTN(const QString &codigo, const QString &nome, const QString &funcao);
+    bool GravaRegistro(const QString &campos, const QVariant &chave, const QString &campoPk,
+                       const std::function<void()> &preenche);
+    bool AplicaRegistro();
+
+    QString FPastaListas;
+    bool FAtualizando = false;
+    QStringList FListasIncompletas;
+    QStringList FListasRecusadas;
 
 private:
     friend struct VerificacoesCadastroPeer;   // tests reach the entity filter

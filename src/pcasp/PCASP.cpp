@@ -215,6 +215,11 @@ QString TPCASP::UFPlano()
 
 int TPCASP::DigitosSubdesdobro(const QString &UF)
 {
+    return DigitosSubdesdobroUF(UF);
+}
+
+int TPCASP::DigitosSubdesdobroUF(const QString &UF)
+{
     // Outside the 27 codes the common two-digit fill applies.
     const int indice = IndiceUF(UF);
     return int(qstrlen(zerosSubdesdobro(indice < 0 ? UfSP : TPCASPUF(indice))));

@@ -2,6 +2,7 @@
 // Configuration file locator, path resolver, database test and the other
 // shared path and environment routines.
 
+#include <QList>
 #include <QString>
 
 // Installs the global exception handler; CAMINHO_INI calls it on every
@@ -27,6 +28,19 @@ bool TESTA_CONEXAO(const QString &arquivo, const QString &codigo);
 // or the client library's words); empty when it opens.
 QString MOTIVO_FALHA_CONEXAO(const QString &arquivo, const QString &codigo);
 
+// Why a database test failed, for messages that must say more than "not found".
+struct TFalhaConexao
+{
+    QString Local;            // the location tried ("host:path" or a file)
+    QString BibliotecaCliente; // the client library named by the configuration
+    bool BibliotecaFalhou = false;  // that library could not be loaded
+    QString Motivo;           // the engine's (or the loader's) own text
+    QList<int> Codigos;       // the engine's error codes, the main one first
+    bool SemResposta = false; // a server took the connection and never answered in time
+};
+// Same test; on failure fills `falha` (when given).
+bool TESTA_CONEXAO(const QString &arquivo, const QString &codigo, TFalhaConexao *falha);
+
 // Value of an environment variable; empty when unset.
 QString LE_VARIAVEL_AMBIENTE(const QString &nome);
 
@@ -37,3 +51,10 @@ QString FILTRO_DB(const QString &alias, const QString &palavra);
 QString WithTrailingBackslash(const QString &texto);
 
 bool FolderExists(const QString &caminho);
+
+// Whether the revenue codes follow the structure in force from 2018: the
+// answer of the main data module's rules object. That object lives above
+// this layer, so the main data module installs the question when it
+// creates it (and removes it when it goes); without it this raises.
+bool NOVA_ESTRUTURA_RECEITA();
+extern bool (*g_NovaEstruturaReceitaHook)();

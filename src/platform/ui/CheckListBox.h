@@ -1,5 +1,9 @@
 #pragma once
 // A check-list box: a list of items, each with its own tick.
+//
+// Count, AddItem, Clear and Checked are also invokable through Qt's object
+// model, so that a library without widgets (the chart-of-accounts rules)
+// can fill and read the box it is handed, recognising it by class name.
 
 #include <QListWidget>
 #include <QString>
@@ -13,14 +17,14 @@ class TCheckListBox : public QListWidget
 public:
     explicit TCheckListBox(QWidget *parent = nullptr);
 
-    int Count() const { return count(); }
+    Q_INVOKABLE int Count() const { return count(); }
     // Appends an unticked item; returns its index.
-    int AddItem(const QString &caption);
-    void Clear();
+    Q_INVOKABLE int AddItem(const QString &caption);
+    Q_INVOKABLE void Clear();
     QStringList Items() const;
 
     // An index out of range reads as unticked and is ignored when set.
-    bool Checked(int index) const;
+    Q_INVOKABLE bool Checked(int index) const;
     void setChecked(int index, bool checked);
 
     // After the user ticked or unticked an item (not after setChecked).
