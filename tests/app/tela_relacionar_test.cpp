@@ -633,6 +633,44 @@ TEST_F(RelacionarArquivoTest, ImportRowsThatFindNoAccountChangeNothing)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
 }
 
+TEST_F(RelacionarArquivoTest, ImportOnTheExpensePageFillsOnlyCategoriesWithoutACode)
+{
+    inst.exec(QStringLiteral(
+        "INSERT INTO TABCATEC (CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO) "
+        "VALUES ('3390140000', 'DIARIAS', '3', '3', '90', '14', '0000');"
+        "INSERT INTO TABCATEC (CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, CONTA_SIOPS_2016) "
+        "VALUES ('3390300000', 'MATERIAL', '3', '3', '90', '30', '0000', '3390300000');"
+        "INSERT INTO TABCATEC (CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO) "
+        "VALUES ('3390309900', 'MATERIAL DIVERSO', '3', '3', '90', '30', '9900');"
+        "INSERT INTO DESDIS (FICHA, EXTRA, FUNCAO, CATEC) VALUES (101, 'N', '10', '3390140000');"
+        "INSERT INTO DESDIS (FICHA, EXTRA, FUNCAO, CATEC) VALUES (102, 'N', '10', '3390300000');"
+        "INSERT INTO DESDIS (FICHA, EXTRA, FUNCAO, CATEC) VALUES (103, 'N', '10', '3390309900');"));
+    resposta = pasta.filePath(QStringLiteral("despesa.xml"));
+    QFile f(resposta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+            "<FIELD attrname=\"CONTA_SIOPS_2016\" fieldtype=\"string\" WIDTH=\"30\"/>"
+            "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"30\"/></FIELDS><PARAMS/></METADATA><ROWDATA>"
+            // A prefix fills every category below it that has no code.
+            "<ROW CONTA_SIOPS_2016=\"3390140000\" CODIGO=\"339014\"/>"
+            "<ROW CONTA_SIOPS_2016=\"3390300000\" CODIGO=\"33903\"/>"
+            // A pattern character of the file is a character like any other.
+            "<ROW CONTA_SIOPS_2016=\"4490520000\" CODIGO=\"%\"/>"
+            // An earlier row wins: only empty codes are filled.
+            "<ROW CONTA_SIOPS_2016=\"4490520000\" CODIGO=\"3390140000\"/>"
+            "</ROWDATA></DATAPACKET>");
+    f.close();
+    auto tela = abre(&TFRelacionar::TabSheetDespesa);
+    tela->BntImportar->click();
+    EXPECT_EQ(dialogos(), QStringList{QStringLiteral("Arquivo Importado Com Sucesso!")});
+    const QMap<QString, QString> esperado{{QStringLiteral("3390140000"), QStringLiteral("3390140000")},
+                                          {QStringLiteral("3390300000"), QStringLiteral("3390300000")},
+                                          {QStringLiteral("3390309900"), QStringLiteral("3390300000")}};
+    EXPECT_EQ(naTela(tela->cdsDESPESA, QStringLiteral("CATEC")), esperado);
+    tela->btnOK->click();
+    EXPECT_EQ(codigos(2024, QStringLiteral("SELECT CATEC, CONTA_SIOPS_2016 FROM TABCATEC")), esperado);
+}
+
 TEST_F(RelacionarArquivoTest, ACancelledDialogWritesAndReadsNothing)
 {
     auto tela = abre(&TFRelacionar::TabSheetReceita);
