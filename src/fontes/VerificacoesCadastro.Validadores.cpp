@@ -14,6 +14,7 @@
 
 #include <initializer_list>
 #include <set>
+#include <unordered_map>
 
 namespace {
 
@@ -65,6 +66,17 @@ private:
         }
     }
 };
+
+// A set written in the code, parsed once per thread: the validators run on
+// the caller's thread and keep no lock.
+const Valores &conjunto(const char *texto)
+{
+    thread_local std::unordered_map<const char *, Valores> conjuntos;
+    auto it = conjuntos.find(texto);
+    if (it == conjuntos.end())
+        it = conjuntos.emplace(texto, Valores(texto)).first;
+    return it->second;
+}
 
 // Blank: nothing but blanks and control characters.
 bool branco(const QString &x)
@@ -383,11 +395,11 @@ bool TVerificacoesCadastro::VALIDA_FONRO_FR(const QString &X)
             return true;
         const qint64 v = valor(X);
         if (ano == 2018)
-            return Valores("0, 7-16, 21-28, 49-57").tem(v);
+            return conjunto("0, 7-16, 21-28, 49-57").tem(v);
         if (ano == 2019)
-            return Valores("0-2, 15-16, 21-28, 49-57, 99").tem(v);
+            return conjunto("0-2, 15-16, 21-28, 49-57, 99").tem(v);
         if (ano == 2020)
-            return Valores("114000003, 114000004, 129000001, 132000001, 136000001, 136000002, 137000000").tem(v)
+            return conjunto("114000003, 114000004, 129000001, 132000001, 136000001, 136000002, 137000000").tem(v)
                 || NaLista(lista("MA", 2020, "FONRO"), v, 100000000, 999999999);
         if (ano == 2021)
             return NaLista(lista("MA", 2021, "FONRO"), v);
@@ -399,13 +411,13 @@ bool TVerificacoesCadastro::VALIDA_FONRO_FR(const QString &X)
             return false;
         const qint64 v = valor(X);
         if (ano == 2016)
-            return Valores("0-85, 99").tem(v);
+            return conjunto("0-85, 99").tem(v);
         if (ano <= 2018)
-            return Valores("0-97, 99").tem(v);
+            return conjunto("0-97, 99").tem(v);
         if (ano == 2019)
-            return Valores("0-98, 9999").tem(v);
+            return conjunto("0-98, 9999").tem(v);
         if (ano <= 2021)
-            return Valores("0-104, 9999").tem(v);
+            return conjunto("0-104, 9999").tem(v);
         if (ano == 2022)
             return complementos2022().tem(v);
         return complementos2023().tem(v);
@@ -441,16 +453,16 @@ bool TVerificacoesCadastro::VALIDA_FONRO_FR(const QString &X)
         if (ano <= 2016) {
             if (v == 999999)
                 return false;
-            return Valores("3000, 5000, 9000, 15000, 60000").tem(v) || NaLista(lista("MT", 2015, "FONRO"), v);
+            return conjunto("3000, 5000, 9000, 15000, 60000").tem(v) || NaLista(lista("MT", 2015, "FONRO"), v);
         }
         if (ano <= 2018)
-            return !Valores("21000, 22000, 23000").tem(v) && NaLista(lista("MT", 2019, "FONRO"), v);
+            return !conjunto("21000, 22000, 23000").tem(v) && NaLista(lista("MT", 2019, "FONRO"), v);
         if (ano == 2019)
             return NaLista(lista("MT", 2019, "FONRO"), v);
         if (ano == 2020)
-            return Valores("75000, 76000, 77000, 78000, 80000, 82000").tem(v) || NaLista(lista("MT", 2020, "FONRO"), v);
+            return conjunto("75000, 76000, 77000, 78000, 80000, 82000").tem(v) || NaLista(lista("MT", 2020, "FONRO"), v);
         if (ano == 2021)
-            return Valores("24000, 25000, 27000, 28000, 75000, 76000, 77000, 78000, 80000, 81000, 82000").tem(v)
+            return conjunto("24000, 25000, 27000, 28000, 75000, 76000, 77000, 78000, 80000, 81000, 82000").tem(v)
                 || NaLista(lista("MT", 2020, "FONRO"), v);
         static const Valores mt2023("0, 600-605, 609, 700-701, 750, 800-804, 901, 1001000, 1002000, 1070000, "
                                     "1111000, 1121000, 2111000, 2121000, 3110000, 3110800, 3120000, 3120800, "
@@ -488,7 +500,7 @@ bool TVerificacoesCadastro::VALIDA_FONRO_FR(const QString &X)
             return false;
         const qint64 corrente = v % 10000000 + 10000000;
         if (ano >= 2023
-            && Valores("15993210, 15993220, 16040000, 16593210, 16593220, 16620000, 16693210, 16693220, 17120000, "
+            && conjunto("15993210, 15993220, 16040000, 16593210, 16593220, 16620000, 16693210, 16693220, 17120000, "
                        "17130000, 17140000, 18981401")
                    .tem(corrente))
             return true;
@@ -523,14 +535,14 @@ bool TVerificacoesCadastro::VALIDA_FONRO_FR(const QString &X)
             return true;
         if (branco(X))
             return false;
-        return Valores("0, 1001-1002, 1070, 1111, 1121, 2111, 2121, 3110, 3120, 3210, 3220, 7000-7001").tem(valor(X));
+        return conjunto("0, 1001-1002, 1070, 1111, 1121, 2111, 2121, 3110, 3120, 3210, 3220, 7000-7001").tem(valor(X));
     }
     if (UF == QLatin1String("PI")) {
         if (Ano() <= 2022)
             return true;
         if (branco(X))
             return false;
-        return Valores("1111, 1121, 2111, 2121, 3120, 3220, 7000-7004, 9120, 9999").tem(valor(X));
+        return conjunto("1111, 1121, 2111, 2121, 3120, 3220, 7000-7004, 9120, 9999").tem(valor(X));
     }
     if (UF == QLatin1String("BA")) {
         if (Ano() <= 2022)
@@ -587,7 +599,7 @@ bool TVerificacoesCadastro::VALIDA_GRUPO_FR(const QString &X)
             return false;
         const qint64 v = valor(X);
         if (ano <= 2017)
-            return Valores("1-11, 901-911").tem(v);
+            return conjunto("1-11, 901-911").tem(v);
         if (ano <= 2021)
             return NaLista(lista("PI", ano, "FONGRUPO"), v);
         if (ano == 2022)
@@ -614,15 +626,15 @@ bool TVerificacoesCadastro::VALIDA_GRUPO_FR(const QString &X)
             return true;
         const qint64 v = valor(X);
         if (ano <= 2016)
-            return Valores("1-11, 901-911").tem(v);
+            return conjunto("1-11, 901-911").tem(v);
         if (ano == 2017)
-            return Valores("1-17, 901-915, 917").tem(v);
+            return conjunto("1-17, 901-915, 917").tem(v);
         if (ano == 2018)
             return NaLista(lista("RR", 2018, "FONGRUPO"), v);
         if (ano <= 2020)
-            return Valores("118, 119, 550").tem(v) || NaLista(lista("RR", 2019, "FONGRUPO"), v);
+            return conjunto("118, 119, 550").tem(v) || NaLista(lista("RR", 2019, "FONGRUPO"), v);
         if (ano == 2021)
-            return Valores("116, 117, 129, 550, 961, 962").tem(v) || NaLista(lista("RR", 2021, "FONGRUPO"), v);
+            return conjunto("116, 117, 129, 550, 961, 962").tem(v) || NaLista(lista("RR", 2021, "FONGRUPO"), v);
         if (ano == 2022)
             return NaLista(lista("RR", 2022, "FONGRUPO"), v, 500, 899);
         return v != 502 && v != 605 && NaLista(lista("RR", 2023, "FONGRUPO"), v, 500, 899);
@@ -634,7 +646,7 @@ bool TVerificacoesCadastro::VALIDA_GRUPO_FR(const QString &X)
         if (branco(X))
             return false;
         const qint64 v = valor(X);
-        return ano >= 2022 ? Valores("1, 2, 9").tem(v) : Valores("1-3, 6, 9").tem(v);
+        return ano >= 2022 ? conjunto("1, 2, 9").tem(v) : conjunto("1-3, 6, 9").tem(v);
     }
     if (UF == QLatin1String("RN")) {
         const int ano = Ano();
@@ -663,17 +675,17 @@ bool TVerificacoesCadastro::VALIDA_GRUPO_FR(const QString &X)
         return NaLista(lista("MA", ano >= 2024 ? 2024 : ano, "FONGRUPO"), v);
     }
     if (UF == QLatin1String("PA"))
-        return !branco(X) && Valores("1-3, 6, 9").tem(valor(X));
+        return !branco(X) && conjunto("1-3, 6, 9").tem(valor(X));
     if (UF == QLatin1String("SP")) {
         const int ano = Ano();
         if (branco(X))
             return false;
         const qint64 v = valor(X);
         if (ano < 2018)
-            return Valores("1-7, 91-97").tem(v);
+            return conjunto("1-7, 91-97").tem(v);
         if (ano <= 2020)
-            return Valores("1-8, 91-98").tem(v);
-        return Valores("1-8, 19, 91-98").tem(v);
+            return conjunto("1-8, 91-98").tem(v);
+        return conjunto("1-8, 19, 91-98").tem(v);
     }
     if (UF == QLatin1String("MS")) {
         const int ano = valorTipado(apara(Mexer));
@@ -681,7 +693,7 @@ bool TVerificacoesCadastro::VALIDA_GRUPO_FR(const QString &X)
             return false;
         const qint64 v = valorTipado(apara(X));
         if (ano <= 2013)
-            return Valores("0-5, 10, 12-31, 50-51, 70-71, 80-82, 88-94").tem(v);
+            return conjunto("0-5, 10, 12-31, 50-51, 70-71, 80-82, 88-94").tem(v);
         if (ano <= 2022)
             return entre(v, 1, 2);
         static const Valores de2023("500-502, 540-544, 550-553, 569-576, 599-605, 621-622, 631-636, 659-662, 665, "
@@ -696,7 +708,7 @@ bool TVerificacoesCadastro::VALIDA_GRUPO_FR(const QString &X)
             return NaLista(lista("MG", 2023, "FONGRUPO"), valor(X));
         if (Verifica_CamaraLumarMG())
             return true;
-        return Valores("0, 10-14, 20-25, 30-32, 40").tem(valor(X));
+        return conjunto("0, 10-14, 20-25, 30-32, 40").tem(valor(X));
     }
     if (UF == QLatin1String("GO"))
         return !branco(X) && entre(valor(X), 1, 2);
@@ -706,10 +718,10 @@ bool TVerificacoesCadastro::VALIDA_GRUPO_FR(const QString &X)
             return false;
         const qint64 v = valor(X);
         if (ano < 2018)
-            return Valores("1, 3, 9").tem(v);
+            return conjunto("1, 3, 9").tem(v);
         if (ano <= 2021)
             return v == 1 || v == 3;
-        return Valores("1, 2, 9").tem(v);
+        return conjunto("1, 2, 9").tem(v);
     }
     if (UF == QLatin1String("RS")) {
         if (branco(X))
@@ -734,7 +746,7 @@ bool TVerificacoesCadastro::VALIDA_CODIGO_FR(const QString &X)
             return true;   // no rule before the first PB list
         const qint64 v = valor(X);
         if (ano <= 2019)
-            return Valores("1, 90, 111-115, 120-125, 130, 140, 190, 211-213, 220, 230, 240, 290, 311-312, 390, "
+            return conjunto("1, 90, 111-115, 120-125, 130, 140, 190, 211-213, 220, 230, 240, 290, 311-312, 390, "
                            "410, 420, 450, 910, 920, 930, 940, 950, 970, 980, 990")
                 .tem(v);
         if (ano == 2020)
@@ -751,15 +763,15 @@ bool TVerificacoesCadastro::VALIDA_CODIGO_FR(const QString &X)
             return false;
         const qint64 v = valor(X);
         if (ano == 2016)
-            return Valores("0-17, 19-22, 90-94").tem(v);
+            return conjunto("0-17, 19-22, 90-94").tem(v);
         if (ano == 2017)
-            return Valores("0-26, 46, 81, 90-94").tem(v);
+            return conjunto("0-26, 46, 81, 90-94").tem(v);
         if (ano == 2018)
-            return Valores("0-26, 90-94").tem(v);
+            return conjunto("0-26, 90-94").tem(v);
         if (ano == 2019)
-            return Valores("0-6, 8-17, 19-28, 90-94").tem(v);
+            return conjunto("0-6, 8-17, 19-28, 90-94").tem(v);
         if (ano <= 2021)
-            return Valores("0-6, 8-33, 90-94").tem(v);
+            return conjunto("0-6, 8-33, 90-94").tem(v);
         return NaLista(lista("RO", ano == 2022 ? 2022 : 2023, "FONCODIGO"), v, 500, 899);
     }
     if (UF == QLatin1String("RN")) {
@@ -775,7 +787,7 @@ bool TVerificacoesCadastro::VALIDA_CODIGO_FR(const QString &X)
         }
         const qint64 v = valor(X);
         if (ano == 2022)
-            return Valores("0, 1001-1002, 1070, 1111, 1121-1122, 1124, 1131, 1141, 1151, 2111, 2121-2122, 2124, "
+            return conjunto("0, 1001-1002, 1070, 1111, 1121-1122, 1124, 1131, 1141, 1151, 2111, 2121-2122, 2124, "
                            "2131, 2141, 2151, 3110, 3120")
                 .tem(v);
         return complementos2023().tem(v);
@@ -783,7 +795,7 @@ bool TVerificacoesCadastro::VALIDA_CODIGO_FR(const QString &X)
     if (UF == QLatin1String("ES")) {
         if (branco(X))
             return false;
-        return Valores("0, 1111, 1121-1122, 1124, 1131, 1141, 1151, 2111, 2121-2122, 2124, 2131, 2141, 2151, 3110, "
+        return conjunto("0, 1111, 1121-1122, 1124, 1131, 1141, 1151, 2111, 2121-2122, 2124, 2131, 2141, 2151, 3110, "
                        "3120")
             .tem(valorTipado(apara(X)));
     }
@@ -795,16 +807,16 @@ bool TVerificacoesCadastro::VALIDA_CODIGO_FR(const QString &X)
             return false;
         const qint64 v = valor(X);
         if (ano == 2018)
-            return Valores("0-3, 5, 12-19, 22-25, 29-31, 40, 90-93").tem(v);
+            return conjunto("0-3, 5, 12-19, 22-25, 29-31, 40, 90-93").tem(v);
         if (ano == 2019)
-            return Valores("0-5, 12-19, 22-25, 29-33, 35, 40, 90-93").tem(v);
+            return conjunto("0-5, 12-19, 22-25, 29-33, 35, 40, 90-93").tem(v);
         if (ano <= 2021)
-            return Valores("0-5, 12-19, 22-25, 29-37, 40, 90-93").tem(v);
+            return conjunto("0-5, 12-19, 22-25, 29-37, 40, 90-93").tem(v);
         return v == 0;
     }
     if (UF == QLatin1String("PA"))
         return !X.isEmpty()
-            && Valores("0-2, 4-6, 8-9, 11, 13, 15-17, 19, 21-22, 24, 29-33, 36-43, 45-48, 50-68, 70-81").tem(valor(X));
+            && conjunto("0-2, 4-6, 8-9, 11, 13, 15-17, 19, 21-22, 24, 29-33, 36-43, 45-48, 50-68, 70-81").tem(valor(X));
     if (UF == QLatin1String("MS")) {
         const int ano = valorTipado(apara(Mexer));
         if (X.isEmpty())
@@ -813,22 +825,22 @@ bool TVerificacoesCadastro::VALIDA_CODIGO_FR(const QString &X)
         if (ano >= 2023) {
             if (t.size() < 4)
                 return false;
-            return Valores("0, 1001-1002, 1070, 1111, 1121, 2111, 2121, 3110, 3120, 3210, 3220, 7336, 7339, 7350, "
+            return conjunto("0, 1001-1002, 1070, 1111, 1121, 2111, 2121, 3110, 3120, 3210, 3220, 7336, 7339, 7350, "
                            "7400, 7407")
                 .tem(valorTipado(t));
         }
         const qint64 v = valorTipado(t);
         if (ano <= 2013)
-            return Valores("0, 2-17, 19-21, 23-25, 27-29, 31-32, 36-37, 49-53, 56-59, 61, 71-74, 501-505").tem(v);
+            return conjunto("0, 2-17, 19-21, 23-25, 27-29, 31-32, 36-37, 49-53, 56-59, 61, 71-74, 501-505").tem(v);
         if (ano <= 2018)
-            return Valores("0-5, 10, 12-31, 41-44, 47-48, 50-51, 70-71, 80-82, 86, 88-94").tem(v);
+            return conjunto("0-5, 10, 12-31, 41-44, 47-48, 50-51, 70-71, 80-82, 86, 88-94").tem(v);
         if (ano == 2019)
-            return Valores("0-5, 10, 12-34, 41-44, 47-48, 50-51, 54, 60-61, 70-71, 80-82, 84-86, 88-94").tem(v);
+            return conjunto("0-5, 10, 12-34, 41-44, 47-48, 50-51, 54, 60-61, 70-71, 80-82, 84-86, 88-94").tem(v);
         if (ano == 2020)
-            return Valores("0-5, 7, 10, 12-34, 41-44, 47-48, 50-51, 54-55, 60-61, 65, 68, 70-71, 75-76, 80-82, "
+            return conjunto("0-5, 7, 10, 12-34, 41-44, 47-48, 50-51, 54-55, 60-61, 65, 68, 70-71, 75-76, 80-82, "
                            "84-86, 88-94")
                 .tem(v);
-        return Valores("0-5, 7, 10, 12-34, 41-44, 47-48, 50-55, 59-66, 68, 70-71, 75-76, 80-82, 84-86, 88-94").tem(v);
+        return conjunto("0-5, 7, 10, 12-34, 41-44, 47-48, 50-55, 59-66, 68, 70-71, 75-76, 80-82, 84-86, 88-94").tem(v);
     }
     if (UF == QLatin1String("GO")) {
         const int ano = Ano();
@@ -836,19 +848,19 @@ bool TVerificacoesCadastro::VALIDA_CODIGO_FR(const QString &X)
             return false;
         const qint64 v = valor(X);
         if (ano < 2020)
-            return Valores("0-6, 8, 10, 12-32, 50-51, 58, 70-78, 89-94").tem(v);
+            return conjunto("0-6, 8, 10, 12-32, 50-51, 58, 70-78, 89-94").tem(v);
         if (ano == 2020)
-            return Valores("0-6, 8, 10, 12-32, 50-51, 58, 70-78, 80-82, 89-94").tem(v);
+            return conjunto("0-6, 8, 10, 12-32, 50-51, 58, 70-78, 80-82, 89-94").tem(v);
         if (ano == 2021)
-            return Valores("0-6, 8, 10, 12-32, 50-51, 58, 70-86, 89-94").tem(v);
-        return Valores("0-33, 35-44, 50-51, 58, 70-86, 90-93, 95, 869").tem(v);
+            return conjunto("0-6, 8, 10, 12-32, 50-51, 58, 70-86, 89-94").tem(v);
+        return conjunto("0-33, 35-44, 50-51, 58, 70-86, 90-93, 95, 869").tem(v);
     }
     if (UF == QLatin1String("MG")) {
         const int ano = valorTipado(Mexer);
         if (X.isEmpty())
             return false;
         if (ano >= 2023)
-            return X.size() == 3 && Valores("0-7, 10, 12, 14-30").tem(valor(X));
+            return X.size() == 3 && conjunto("0-7, 10, 12, 14-30").tem(valor(X));
         if (Verifica_CamaraLumarMG())
             return true;
         const qint64 v = valor(X);
@@ -875,18 +887,18 @@ bool TVerificacoesCadastro::VALIDA_CODIGO_FR(const QString &X)
         if (ano == 2022)
             return v != 605 && NaLista(lista("MT", 2023, "FONCODIGO"), v, 500, 899);
         if (ano >= 2020)
-            return Valores("0-2, 12, 14-19, 21-27, 29-37, 41-47, 50-54, 70-72, 81-84, 90-94").tem(v);
+            return conjunto("0-2, 12, 14-19, 21-27, 29-37, 41-47, 50-54, 70-72, 81-84, 90-94").tem(v);
         if (ano == 2019)
-            return Valores("0-2, 12, 14-19, 21-27, 29-32, 37, 41-47, 50-54, 81-84, 90-94").tem(v);
+            return conjunto("0-2, 12, 14-19, 21-27, 29-32, 37, 41-47, 50-54, 81-84, 90-94").tem(v);
         if (ano == 2018)
-            return Valores("0-2, 12, 14-19, 21-27, 29-32, 41-44, 46-47, 50-54, 81-82, 90-93").tem(v);
+            return conjunto("0-2, 12, 14-19, 21-27, 29-32, 41-44, 46-47, 50-54, 81-82, 90-93").tem(v);
         if (Mexer == QLatin1String("2017"))
-            return Valores("0-2, 12-19, 21-27, 29-32, 41-44, 50-54, 81-82, 90-93").tem(v);
+            return conjunto("0-2, 12-19, 21-27, 29-32, 41-44, 50-54, 81-82, 90-93").tem(v);
         if (Mexer == QLatin1String("2015"))
-            return Valores("0-4, 12-19, 21-24, 29-30, 41-43, 80-81, 90-94").tem(v);
+            return conjunto("0-4, 12-19, 21-24, 29-30, 41-43, 80-81, 90-94").tem(v);
         if (Mexer == QLatin1String("2016"))
-            return Valores("0-2, 12, 14-19, 21-27, 29-30, 41-43, 50-54, 81, 90-94").tem(v);
-        return Valores("0-2, 12-19, 21-27, 29-30, 41-43, 50-54, 81, 90-94").tem(v);
+            return conjunto("0-2, 12, 14-19, 21-27, 29-30, 41-43, 50-54, 81, 90-94").tem(v);
+        return conjunto("0-2, 12-19, 21-27, 29-30, 41-43, 50-54, 81, 90-94").tem(v);
     }
     if (UF == QLatin1String("BA")) {
         const int ano = Ano();
@@ -894,13 +906,14 @@ bool TVerificacoesCadastro::VALIDA_CODIGO_FR(const QString &X)
             return false;
         const qint64 v = valor(X);
         if (ano < 2020)
-            return Valores("0-4, 10, 14-16, 18-24, 28-30, 42, 44, 50, 80-86, 90-96").tem(v);
-        return Valores("0-4, 9-10, 14-16, 18-24, 28-30, 42, 44, 50, 55, 80-86, 90-97").tem(v);
+            return conjunto("0-4, 10, 14-16, 18-24, 28-30, 42, 44, 50, 80-86, 90-96").tem(v);
+        return conjunto("0-4, 9-10, 14-16, 18-24, 28-30, 42, 44, 50, 55, 80-86, 90-97").tem(v);
     }
     if (UF == QLatin1String("TO")) {
         if (Ano() <= 2021)
             return true;
-        return !X.isEmpty() && complementos2022().mais("9010-9020").tem(valor(X));
+        static const Valores to2022 = complementos2022().mais("9010-9020");
+        return !X.isEmpty() && to2022.tem(valor(X));
     }
     if (UF == QLatin1String("RS")) {
         const int ano = Ano();
@@ -1077,14 +1090,14 @@ bool TVerificacoesCadastro::VERIFICA_GRUPO_VINCULO(const QString &X)
         if (ano == 2016)
             return v != 250 && pi2014().tem(v);
         if (ano == 2018)
-            return Valores("0, 100, 110, 115, 120, 130, 135, 140, 150, 160, 170, 200, 210, 215, 220, 230, 240, 270, "
+            return conjunto("0, 100, 110, 115, 120, 130, 135, 140, 150, 160, 170, 200, 210, 215, 220, 230, 240, 270, "
                            "280, 300, 310, 315, 340, 345, 400, 410, 540, 550, 560")
                 .tem(v);
         if (ano <= 2021)
-            return Valores("0, 100, 110, 115-116, 118-120, 129-130, 135, 140, 150, 160, 170, 200, 210, 215, 220, 230, "
+            return conjunto("0, 100, 110, 115-116, 118-120, 129-130, 135, 140, 150, 160, 170, 200, 210, 215, 220, 230, "
                            "240, 270, 280, 300, 310, 315, 340, 345, 400, 540, 550, 560")
                 .tem(v);
-        return Valores("0, 120, 150, 200, 215, 220, 230, 300, 315, 999").tem(v);
+        return conjunto("0, 120, 150, 200, 215, 220, 230, 300, 315, 999").tem(v);
     }
     if (UF == QLatin1String("RR")) {
         const int ano = Ano();
@@ -1109,7 +1122,7 @@ bool TVerificacoesCadastro::VERIFICA_GRUPO_VINCULO(const QString &X)
     if (UF == QLatin1String("ES")) {
         if (branco(X))
             return false;
-        return Valores("1, 90, 111-125, 130, 140, 150-152, 190, 211-215, 220, 230, 240, 250, 290, 311-312, 390, "
+        return conjunto("1, 90, 111-125, 130, 140, 150-152, 190, 211-215, 220, 230, 240, 250, 290, 311-312, 390, "
                        "410, 420, 430, 460, 510, 520, 530, 540, 550, 560, 610, 620, 630, 708-709, 711, 761, 910, "
                        "920, 930, 940, 950, 961-962, 971-972, 979, 990")
             .tem(valorTipado(X));
@@ -1122,15 +1135,15 @@ bool TVerificacoesCadastro::VERIFICA_GRUPO_VINCULO(const QString &X)
             return false;
         const qint64 v = valorTipado(apara(X));
         if (ano <= 2018)
-            return Valores("0, 2-17, 19-21, 23-25, 27-29, 31-32, 36-37, 49-53, 56-57, 61, 71-74, 501-505, 515").tem(v);
+            return conjunto("0, 2-17, 19-21, 23-25, 27-29, 31-32, 36-37, 49-53, 56-57, 61, 71-74, 501-505, 515").tem(v);
         if (ano == 2019)
-            return Valores("0, 2-17, 19-21, 23-25, 27-29, 31-32, 36-38, 49-53, 56-57, 71-72, 74-76, 501-505, 515")
+            return conjunto("0, 2-17, 19-21, 23-25, 27-29, 31-32, 36-38, 49-53, 56-57, 71-72, 74-76, 501-505, 515")
                 .tem(v);
         if (ano == 2020)
-            return Valores("0, 2-17, 19-21, 23-25, 27-29, 31-32, 36-38, 49-53, 56-57, 71-72, 74-76, 83-87, 111, 121, "
+            return conjunto("0, 2-17, 19-21, 23-25, 27-29, 31-32, 36-38, 49-53, 56-57, 71-72, 74-76, 83-87, 111, 121, "
                            "211-212, 310-312, 331-339, 501-502, 515")
                 .tem(v);
-        return Valores("0, 2-7, 18-19, 21, 23-25, 27-29, 31-32, 36-53, 56, 71-72, 74-76, 83-87, 111, 121, 211-212, "
+        return conjunto("0, 2-7, 18-19, 21, 23-25, 27-29, 31-32, 36-53, 56, 71-72, 74-76, 83-87, 111, 121, 211-212, "
                        "310-312, 334-341, 501-502, 515")
             .tem(v);
     }
@@ -1152,7 +1165,7 @@ bool TVerificacoesCadastro::VERIFICA_GRUPO_VINCULO(const QString &X)
             return v == 81 || ate2019.tem(v);
         if (ano == 2021)
             return (v >= 81 && v <= 84) || ate2019.tem(v);
-        return Valores("0, 2-17, 19-21, 23-25, 27-29, 31-32, 36-37, 49-53, 56-65, 71-89, 91-95").tem(v);
+        return conjunto("0, 2-17, 19-21, 23-25, 27-29, 31-32, 36-37, 49-53, 56-65, 71-89, 91-95").tem(v);
     }
     if (UF == QLatin1String("RS"))
         return !X.isEmpty() && valor(X) >= 0 && valor(X) <= 9;
@@ -1166,12 +1179,12 @@ bool TVerificacoesCadastro::VERIFICA_GRUPO_VINCULO(const QString &X)
             return false;
         const qint64 v = valor(X);
         if (ano <= 2019)
-            return Valores("0-3, 12-13, 16-19, 22-24, 29, 42-58, 60, 88-93").tem(v);
+            return conjunto("0-3, 12-13, 16-19, 22-24, 29, 42-58, 60, 88-93").tem(v);
         if (ano == 2020)
-            return Valores("0-3, 5-8, 12-13, 16-19, 22-24, 29, 42-47, 53-62, 88-93").tem(v);
+            return conjunto("0-3, 5-8, 12-13, 16-19, 22-24, 29, 42-47, 53-62, 88-93").tem(v);
         if (ano == 2021)
-            return Valores("0-3, 5-8, 12-13, 16-19, 22-24, 29-30, 42-47, 53-68, 88-93").tem(v);
-        return Valores("0-8, 12-13, 16-24, 29-36, 42-47, 53-93").tem(v);
+            return conjunto("0-3, 5-8, 12-13, 16-19, 22-24, 29-30, 42-47, 53-68, 88-93").tem(v);
+        return conjunto("0-8, 12-13, 16-24, 29-36, 42-47, 53-93").tem(v);
     }
     return true;
 }
@@ -1228,11 +1241,11 @@ bool TVerificacoesCadastro::VALIDA_APLICACAO(const QString &VINGRUPO, const QStr
         if (algumBranco)
             return false;
         const qint64 g = valorTipado(grupo);
-        if (!Valores("1, 111-115, 118-119, 125, 151-152, 211, 214-215, 220, 312, 390, 510, 520, 920").tem(g))
+        if (!conjunto("1, 111-115, 118-119, 125, 151-152, 211, 214-215, 220, 312, 390, 510, 520, 920").tem(g))
             return false;
         const qint64 c = valorTipado(codigo);
         if (c == 0)
-            return !Valores("125, 151, 152, 214, 215, 220, 312, 390, 510, 520, 920").tem(g);
+            return !conjunto("125, 151, 152, 214, 215, 220, 312, 390, 510, 520, 920").tem(g);
         if (g == 151 || g == 152)
             return c == 30 || c == 70;
         if (g == 214 || g == 215)

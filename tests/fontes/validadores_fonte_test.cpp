@@ -360,3 +360,25 @@ TEST_F(ValidadoresFonte, AnInstalledCompleteListDecidesExactly)
     recusada->setPastaListasOficiais(pasta.path() + QLatin1Char('/'));
     EXPECT_TRUE(recusada->VALIDA_GRUPO_FR(QStringLiteral("650")));
 }
+
+// The sets read from the official lists have the sizes the rules state for
+// them (before their own additions and removals).
+TEST(ListasDosValidadores, HoldTheStatedNumberOfCodes)
+{
+    struct Tamanho
+    {
+        const char *lista;
+        int codigos;
+    };
+    const Tamanho tamanhos[] = {
+        {"CE_2019_FONRO", 62},    {"CE_2022_FONRO", 180},   {"CE_2023_FONRO", 202},   {"SE_2020_FONRO", 194},
+        {"CE_2022_FONGRUPO", 71}, {"CE_2023_FONGRUPO", 83}, {"PB_2022_FONGRUPO", 83}, {"PB_2023_FONGRUPO", 86},
+        {"PI_2018_FONGRUPO", 34}, {"PI_2019_FONGRUPO", 44}, {"PI_2020_FONGRUPO", 51}, {"PI_2021_FONGRUPO", 54},
+        {"PI_2022_FONGRUPO", 81}, {"PI_2023_FONGRUPO", 86}, {"BA_2023_FONGRUPO", 85}, {"TO_2022_FONGRUPO", 73},
+        {"RR_2018_FONGRUPO", 43}, {"RR_2019_FONGRUPO", 52}, {"RR_2021_FONGRUPO", 54}, {"RR_2022_FONGRUPO", 78},
+        {"RR_2023_FONGRUPO", 86}, {"RN_2021_FONGRUPO", 57}, {"RN_2022_FONGRUPO", 79}, {"RN_2023_FONGRUPO", 83},
+        {"PB_2020_FONCODIGO", 58},
+    };
+    for (const Tamanho &t : tamanhos)
+        EXPECT_EQ(CatalogoFontes::manifesto(QString::fromLatin1(t.lista)).codigos, t.codigos) << t.lista;
+}
