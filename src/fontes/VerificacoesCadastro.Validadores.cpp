@@ -212,11 +212,13 @@ struct TVerificacoesCadastro::TCodigosLista
 
 const TVerificacoesCadastro::TCodigosLista &TVerificacoesCadastro::CodigosLista(const QString &nome)
 {
-    const QString pasta = PastaListasOficiais();
-    const QString chave = pasta + QLatin1Char('|') + nome;
+    // Keyed by the folder the caller set (empty: the default one), so that
+    // a hit costs no look-up of the configured folders.
+    const QString chave = FPastaListas + QLatin1Char('|') + nome;
     auto it = FCodigosListas.find(chave);
     if (it != FCodigosListas.end())
         return *it->second;
+    const QString pasta = PastaListasOficiais();
 
     auto codigos = std::make_shared<TCodigosLista>();
     const CatalogoFontes::Manifesto m = CatalogoFontes::manifesto(nome);
