@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -133,6 +134,48 @@ public:
     std::unique_ptr<TSQLDataSet> QANT;
     std::unique_ptr<TDataSetProvider> DSPANT;
     std::unique_ptr<Intercept::TClientDataSet> CDSANT;
+
+    // ---- Revenue-to-source links (VerificacoesCadastro.VinculoReceita.cpp)
+    // and the state code validators (VerificacoesCadastro.Validadores.cpp).
+public:
+    // The sources the reference database allows for a revenue code (MG and
+    // GO), joined by ", ". Column arguments must be plain column names;
+    // `Filtros` may be absent (nullptr).
+    QString RetornaFiltroVincReceita(const QString &Codre, const QString &CampoSQL, const QString &CampoFonteRetorno,
+                                     const QStringList *Filtros = nullptr);
+    bool ValidaVinculoReceitaFonte(const QString &Codre, const QString &Fonte, const QString &CampoFonteRetorno,
+                                   const QStringList *Filtros = nullptr);
+    // An SQL condition restricting CampoSQL to the allowed sources, or empty.
+    QString MontaFiltroVinculoReceitaFonte(const QString &CampoSQL, const QString &Codre,
+                                           const QString &CampoFonteRetorno, const QStringList *Filtros = nullptr);
+    bool UtilizaVinculoReceitaFonte();
+    // The one MG chamber that kept its own rules up to 2017.
+    bool Verifica_CamaraLumarMG();
+
+    // Parts of a funding-source code valid for the entity's state and year.
+    bool VALIDA_FONRO_FR(const QString &X);
+    bool VALIDA_IDUSO_FR(const QString &X);
+    bool VALIDA_GRUPO_FR(const QString &X);
+    bool VALIDA_CODIGO_FR(const QString &X);
+
+    // Budget classification and application codes.
+    bool VALIDA_FUNCAO(const QString &X);
+    bool VALIDA_SUBFUNCAO(const QString &X, const QString &ANO);
+    bool VALIDA_FUNCAOSUBFUNCAO(const QString &F, const QString &S);
+    bool VERIFICA_GRUPO_VINCULO(const QString &X);
+    bool VALIDA_VINGRUPO(const QString &VINGRUPO);
+    bool VALIDA_APLICACAO(const QString &VINGRUPO, const QString &VINCODIGO);
+
+private:
+    // The codes of an official list by value, as far as they are known.
+    struct TCodigosLista;
+    const TCodigosLista &CodigosLista(const QString &nome);
+    // The value is one of the codes the official list `nome` holds. While the
+    // list is not known in full, a value within the bounds (the given ones,
+    // else the manifest's) is accepted, so no code of the real list is refused.
+    bool NaLista(const QString &nome, qint64 valor, qint64 menor = 0, qint64 maior = -1);
+    std::map<QString, std::shared_ptr<const TCodigosLista>> FCodigosListas;
+    // ---- end of the revenue links and state code validators
 
     // ---- Registry update --------------------------------------------------
 public:
