@@ -107,7 +107,6 @@ private:
     void MontaJanela();
     void LigaDados();
     void FormCreate();
-    QString Ano() const { return FAno; }
 
     // Opens a tab's data set with its statement and shows its count.
     void AbreDados(const TGrade &g);

@@ -846,3 +846,49 @@ TEST(RelacionarDemo, TheDemoOffersAccountsToRelate)
     }
     setModulePath(anterior);
 }
+
+// An intra-budget account of the next exercise for which the correlation
+// has nothing is left without a code: a bare "7" would take whichever
+// intra-budget line the list holds first.
+TEST(RelacionamentoAutomatico, AnIntraBudgetAccountWithoutCorrelationStaysWithoutCode)
+{
+    TClientDataSet lista;
+    lista.AddField(QStringLiteral("CODIGO"), ftString, 30);
+    lista.AddField(QStringLiteral("LINHA"), ftString, 5);
+    lista.AddField(QStringLiteral("TAG"), ftString, 3);
+    lista.CreateDataSet();
+    for (const char *codigo : {"11215001", "71215001"}) {
+        lista.Append();
+        lista.FieldByName(QStringLiteral("CODIGO"))->setAsString(QLatin1String(codigo));
+        lista.FieldByName(QStringLiteral("LINHA"))->setAsString(QStringLiteral("#1"));
+        lista.FieldByName(QStringLiteral("TAG"))->setAsString(QStringLiteral("#C1"));
+        lista.Post();
+    }
+    TListaSIOPS siops;
+    siops.Carrega(lista);
+
+    TClientDataSet contas;
+    contas.AddField(QStringLiteral("CODRE"), ftString, 25);
+    contas.AddField(QStringLiteral("CONTA_SIOPS_2016"), ftString, 25);
+    contas.CreateDataSet();
+    for (const char *codre : {"7999000100", "1121500100"}) {
+        contas.Append();
+        contas.FieldByName(QStringLiteral("CODRE"))->setAsString(QLatin1String(codre));
+        contas.Post();
+    }
+    QStringList perguntas;
+    RelacionaReceitaSeguinte(contas, siops, [&](const QString &prefixo) -> std::optional<QString> {
+        perguntas << prefixo;
+        if (QStringLiteral("1121500100").startsWith(prefixo) && prefixo.size() > 1)
+            return QStringLiteral("11215001");
+        return std::nullopt;
+    });
+    contas.First();
+    EXPECT_TRUE(contas.FieldByName(QStringLiteral("CONTA_SIOPS_2016"))->IsNull());
+    contas.Next();
+    EXPECT_EQ(contas.FieldByName(QStringLiteral("CONTA_SIOPS_2016"))->AsString(), QStringLiteral("11215001"));
+    // The intra-budget account asked with 1 in place of 7, down to one character.
+    EXPECT_EQ(perguntas.mid(0, 10), (QStringList{"1999000100", "199900010", "19990001", "1999000", "199900", "19990",
+                                                  "1999", "199", "19", "1"}));
+    EXPECT_EQ(perguntas.mid(10), QStringList{QStringLiteral("1121500100")});
+}
