@@ -417,9 +417,18 @@ TEST_F(RelacionarDoisAnosTest, ARefusedRowLeavesEitherDatabaseAsItWas)
         EXPECT_EQ(cds->ChangeCount(), 2) << "both changes wait for another save";
         EXPECT_FALSE(dm->Conexao.InTransaction());
         EXPECT_FALSE(dm->ConexaoSeg.InTransaction());
-        // The user leaves without saving.
+        // Closing with Yes tries again; the failure keeps the window and
+        // its changes. Then the user leaves without saving.
+        dialogs.clear();
+        dialogs.Answers = {mrYes};
+        tela->btncancelar->click();
+        EXPECT_TRUE(tela->isVisible()) << ano;
+        EXPECT_EQ(dialogos().size(), 2) << dialogos().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(cds->ChangeCount(), 2);
         dialogs.Answers = {mrNo};
         tela->btncancelar->click();
+        EXPECT_FALSE(tela->isVisible()) << ano;
+        EXPECT_EQ(receita(ano), antes) << ano;
     }
 }
 
@@ -819,18 +828,24 @@ TEST(RelacionarDemo, TheDemoOffersAccountsToRelate)
         tela.FormShow();
         tela.show();
         EXPECT_TRUE(tela.TabSheetR_ANU->TabVisible());
-        QStringList semCodigo;
-        for (int i = 0; i < tela.DBGridR_BIM->RowCount(); ++i)
-            if (tela.DBGridR_BIM->CellText(i, 0).isEmpty())
-                semCodigo << tela.DBGridR_BIM->CellText(i, 2);
-        EXPECT_EQ(semCodigo, (QStringList{QStringLiteral("1121500100"), QStringLiteral("1122500100")}));
-
+        // The codes not yet given, by grid: the exercise is related, the
+        // budget of the next one has new accounts.
+        auto semCodigo = [](TDBGrid *grade, int coluna) {
+            QStringList contas;
+            for (int i = 0; i < grade->RowCount(); ++i)
+                if (grade->CellText(i, 0).isEmpty())
+                    contas << grade->CellText(i, coluna);
+            return contas;
+        };
+        EXPECT_EQ(semCodigo(tela.DBGridR_BIM, 2), QStringList());
         tela.RzPageControlR->TabBar()->setCurrentIndex(1);
+        EXPECT_EQ(semCodigo(tela.DBGrid1, 2), (QStringList{QStringLiteral("1121500100"), QStringLiteral("1122500100")}));
         tela.BitRelacionar->click();
-        const QVariant ficha15 = tela.cdsRECEITA_S.Lookup(QStringLiteral("FICHA"), 15, QStringLiteral("CONTA_SIOPS_2016"));
-        const QVariant ficha16 = tela.cdsRECEITA_S.Lookup(QStringLiteral("FICHA"), 16, QStringLiteral("CONTA_SIOPS_2016"));
-        EXPECT_EQ(ficha15.toString(), QStringLiteral("11215001"));
-        EXPECT_EQ(ficha16.toString(), QStringLiteral("11225001"));
+        EXPECT_EQ(semCodigo(tela.DBGrid1, 2), QStringList());
+        EXPECT_EQ(tela.cdsRECEITA_S.Lookup(QStringLiteral("FICHA"), 15, QStringLiteral("CONTA_SIOPS_2016")).toString(),
+                  QStringLiteral("11215001"));
+        EXPECT_EQ(tela.cdsRECEITA_S.Lookup(QStringLiteral("FICHA"), 16, QStringLiteral("CONTA_SIOPS_2016")).toString(),
+                  QStringLiteral("11225001"));
         dialogs.Answers = {mrNo};
         tela.btncancelar->click();
 
@@ -839,10 +854,11 @@ TEST(RelacionarDemo, TheDemoOffersAccountsToRelate)
             p->setTabVisible(false);
         despesa.RzPageControlTipo->setActivePage(despesa.TabSheetDespesa);
         despesa.FormShow();
-        EXPECT_EQ(despesa.cdsDESPESA.Lookup(QStringLiteral("CATEC"), QStringLiteral("3390140000"),
-                                            QStringLiteral("CONTA_SIOPS_2016")),
-                  QVariant());
-        EXPECT_TRUE(despesa.cdsDESPESA.RecordCount() > 5);
+        despesa.show();
+        EXPECT_GT(despesa.DBGridD_BIM->RowCount(), 5);
+        EXPECT_EQ(semCodigo(despesa.DBGridD_BIM, 1), QStringList());
+        despesa.RzPageControlD->TabBar()->setCurrentIndex(1);
+        EXPECT_EQ(semCodigo(despesa.DBGridD_ANU, 1), QStringList{QStringLiteral("3390140000")});
     }
     setModulePath(anterior);
 }
