@@ -140,7 +140,7 @@ void TVerificacoesCadastro::AtualizaRO()
             const QString marca = ramo == 2023 ? QStringLiteral("605") : QStringLiteral("604");
             Etapa([&] {
                 if (SondaContagem(QStringLiteral("SELECT COUNT(0) Ocorrencias FROM foncodigo WHERE foncodigo = '")
-                                  + marca + QStringLiteral("'"))
+                                  + marca + QStringLiteral("';"))
                     != 0)
                     return;
                 const QList<TUnidadeCarga> unidades{

@@ -295,3 +295,73 @@ TEST_F(AtualizaFontesReconstrucoes, FailuresOutsideARowReachTheBlockOrTheWholeUp
         EXPECT_FALSE(v.CDSAUX->Active());
     }
 }
+
+TEST_F(AtualizaFontesReconstrucoes, PresentSentinelWritesNothing)
+{
+    struct Caso
+    {
+        const char *uf;
+        int ano;
+        QStringList listas;
+        QString sentinela;
+        QList<int> linhas;   // FONINDUSO, FONGRUPO, FONCODIGO, FONRO, VINGRUPO, VINCODIGO afterwards
+    };
+    const QList<Caso> casos = {
+        // Any detailed source at all.
+        {"PA", 2018, {QStringLiteral("PA_2018_FONRO")},
+         QStringLiteral("INSERT INTO FONRO (PK_FONRO, FONRO, DESCRICAO) VALUES (1, 5, 'Da entidade');"), {0, 0, 0, 1, 0, 0}},
+        {"PE", 2021, {QStringLiteral("PE_2021_FONRO")},
+         QStringLiteral("INSERT INTO FONRO (PK_FONRO, FONRO, DESCRICAO) VALUES (1, 5, 'Da entidade');"), {0, 0, 0, 1, 0, 0}},
+        // Only group 060, which stands before the probe.
+        {"MG", 2019, {QStringLiteral("MG_2019_FONGRUPO"), QStringLiteral("MG_2019_VINGRUPO")},
+         QStringLiteral("INSERT INTO FONGRUPO (PK_FONGRUPO, FONGRUPO, FONGRUPODESC) VALUES (1, '23', 'SEEMG');"), {0, 1, 0, 0, 1, 1}},
+        {"RO", 2023, {QStringLiteral("RO_2022_FONINDUSO"), QStringLiteral("RO_2023_FONCODIGO"), QStringLiteral("RO_2023_FONRO")},
+         QStringLiteral("INSERT INTO FONCODIGO (PK_FONCODIGO, FONCODIGO, TIPO, FONCODIGODESC) VALUES (1, '605', 'P', 'x');"),
+         {0, 0, 1, 0, 0, 0}},
+        {"RS", 2024, {QStringLiteral("RS_2024_FONCODIGO"), QStringLiteral("RS_2023_FONRO")},
+         QStringLiteral("INSERT INTO FONCODIGO (PK_FONCODIGO, FONCODIGO, TIPO, FONCODIGODESC) VALUES (1, '0720', 'P', 'x');"),
+         {0, 0, 1, 0, 0, 0}},
+        {"GO", 2022, {QStringLiteral("GO_2022_FONCODIGO"), QStringLiteral("GO_2022_VINGRUPO")},
+         QStringLiteral("INSERT INTO FONCODIGO (PK_FONCODIGO, FONCODIGO, TIPO, FONCODIGODESC) VALUES (1, '95', 'P', 'x');"),
+         {0, 0, 1, 0, 0, 0}},
+        // The probes that read the description upper-cased.
+        {"MA", 2019, {QStringLiteral("MA_2019_FONCODIGO"), QStringLiteral("MA_2019_FONRO")},
+         QStringLiteral("INSERT INTO FONCODIGO (PK_FONCODIGO, FONCODIGO, TIPO, FONCODIGODESC) VALUES (1, '35', 'P', 'Cessão "
+                        "Onerosa do Bônus de Assinatura do Pré-Sal');"),
+         {0, 0, 1, 0, 0, 0}},
+        {"MA", 2021, {QStringLiteral("MA_2020_FONCODIGO"), QStringLiteral("MA_2021_FONRO")},
+         QStringLiteral("INSERT INTO FONRO (PK_FONRO, FONRO, DESCRICAO) VALUES (1, 1118, 'Transferências do FUNDEB 70% – "
+                        "Complementação da União - VAAT');"),
+         {0, 0, 0, 1, 0, 0}},
+        {"MT", 2019, {QStringLiteral("MT_2019_FONINDUSO"), QStringLiteral("MT_2019_FONCODIGO"), QStringLiteral("MT_2019_FONRO")},
+         QStringLiteral("INSERT INTO FONRO (PK_FONRO, FONRO, DESCRICAO) VALUES (1, 21000, 'Atenção Especializada');"),
+         {0, 0, 0, 1, 0, 0}},
+        {"MS", 2023, {QStringLiteral("MS_2023_FONGRUPO"), QStringLiteral("MS_2023_FONCODIGO")},
+         QStringLiteral("INSERT INTO FONGRUPO (PK_FONGRUPO, FONGRUPO, FONGRUPODESC) VALUES (1, '605', 'x');"), {0, 1, 0, 0, 0, 0}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromLatin1(c.uf)).arg(c.ano).toStdString());
+        for (const QString &nome : c.listas)
+            instalaCompleta(nome);
+        limpa();
+        inst.exec(c.sentinela);
+        estado(QString::fromLatin1(c.uf), c.ano);
+        EXPECT_EQ(roda(), QStringList());
+        EXPECT_EQ(contagens(), c.linhas);
+    }
+}
+
+TEST_F(AtualizaFontesReconstrucoes, GO2021PutsItsRowsBackAtEveryRun)
+{
+    estado(QStringLiteral("GO"), 2021);
+    instalaCompleta(QStringLiteral("GO_2021_FONCODIGO"));
+    instalaCompleta(QStringLiteral("GO_2021_VINGRUPO"));
+    EXPECT_EQ(roda(), QStringList());
+    const auto antes = tudo();
+    inst.exec(QStringLiteral("UPDATE FONGRUPO SET FONTIPO = '5', FONGRUPODESC = 'Mudada' WHERE FONGRUPO = '1';"
+                             "UPDATE VINGRUPO SET VINGRUPONOME = 'Mudado' WHERE VINGRUPO = '000';"));
+    EXPECT_EQ(roda(), QStringList());
+    EXPECT_EQ(tudo(), antes);
+    EXPECT_EQ(inst.select(QStringLiteral("SELECT FONTIPO, FONGRUPODESC FROM FONGRUPO WHERE FONGRUPO = '1'")),
+              (QList<QVariantList>{{QStringLiteral("1"), QStringLiteral("Recursos do Tesouro - Exercício Corrente")}}));
+}
