@@ -104,6 +104,7 @@ private:
     // connect that is under way.
     [[noreturn]] void FalhaInicializacao(const QString &mensagem);
     void ValidaExercicio(const QString &mexer);
+    void ValidaLinhaUnicaCliente();
 
     std::unique_ptr<TVerificacoesCadastro> cVCad;
     std::unique_ptr<TCadCli> FDonoCadcli;  // owns what Cadcli points to

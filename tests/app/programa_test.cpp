@@ -177,16 +177,21 @@ TEST(ProgramaSemBase, MissingDatabaseEndsTheProgramBeforeItsLoop)
     app.OnException = [&](QObject *, const Exception &e) { erros << e.Message(); };
     {
         TPrograma programa(app);
-        ASSERT_FALSE(dialogs.Shown.isEmpty());
+        ASSERT_EQ(dialogs.Shown.size(), 1) << dialogs.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(dialogs.Shown.first().Text,
-                  QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+                  QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\r\r"
+                                 "Arquivo não encontrado: ")
+                      + inst.databasePath());
         EXPECT_EQ(dialogs.Shown.first().Caption, QStringLiteral("Erro na Base de Dados"));
         EXPECT_TRUE(app.Terminated());
-        // Every module and the main window were still made, in order.
-        EXPECT_TRUE(programa.dm && programa.dmSIOPS && programa.dmLog && programa.frmPrincipalSIOPS2022);
-        EXPECT_EQ(app.MainForm, programa.frmPrincipalSIOPS2022.get());
+        EXPECT_NE(app.ExitCode(), 0);
+        EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
+        // Once the program is ending nothing more is made: no second box, no
+        // main window of a year it could not read.
+        EXPECT_TRUE(programa.dmPCASP && programa.dm);
+        EXPECT_FALSE(programa.DMImg || programa.dmSIOPS || programa.dmLog || programa.frmPrincipalSIOPS2022);
+        EXPECT_EQ(app.MainForm, nullptr);
         programa.Run();  // returns at once
-        EXPECT_FALSE(programa.frmPrincipalSIOPS2022->isVisible());
     }
     setModulePath(anterior);
 }
