@@ -137,6 +137,8 @@ TEST_F(AtualizaFontesReconstrucoes, MA2018RebuildLeavesAccountsWithoutDetailsAsT
     inst.exec(QStringLiteral(
         "INSERT INTO FONGRUPO (PK_FONGRUPO, FONGRUPO, FONGRUPODESC) VALUES (1, '07', 'Usado num detalhe');"
         "INSERT INTO FONGRUPO (PK_FONGRUPO, FONGRUPO, FONGRUPODESC) VALUES (2, '5', 'Sem uso');"
+        "INSERT INTO FONGRUPO (PK_FONGRUPO, FONGRUPO, FONGRUPODESC) VALUES (3, '4', 'Usado só numa ficha');"
+        "INSERT INTO DESDIS (FICHA, FONGRUPO, FONCODIGO, FONRO) VALUES (1, '4', '00', 8);"
         "INSERT INTO FONCODIGO (PK_FONCODIGO, FONCODIGO, TIPO, FONCODIGODESC) VALUES (1, '41', 'P', 'Usado num detalhe');"
         "INSERT INTO FONCODIGO (PK_FONCODIGO, FONCODIGO, TIPO, FONCODIGODESC) VALUES (2, '88', 'P', 'Sem uso');"
         "INSERT INTO FONRO (PK_FONRO, FONRO, DESCRICAO) VALUES (1, 77, 'Sem uso');"
@@ -149,11 +151,13 @@ TEST_F(AtualizaFontesReconstrucoes, MA2018RebuildLeavesAccountsWithoutDetailsAsT
               (QList<QVariantList>{{10, QStringLiteral("6"), QStringLiteral("00"), qlonglong(8)},
                                    {20, QStringLiteral("7"), QStringLiteral("41"), qlonglong(10)}}));
     EXPECT_EQ(inst.scalar(QStringLiteral("SELECT FONGRUPO FROM DESCON_DETALHE")).toString(), QStringLiteral("7"));
-    // "07" lost its leading zero and, without a kind, got kind "1".
+    // "07" lost its leading zero and, without a kind, got kind "1"; the
+    // group only an expense record uses stays.
     EXPECT_EQ(inst.select(QStringLiteral("SELECT FONGRUPO, FONTIPO, FONGRUPODESC FROM FONGRUPO ORDER BY 1")),
               (QList<QVariantList>{{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Recursos do tesouro exercício corrente")},
                                    {QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("Recursos de outras fontes exercício corrente")},
                                    {QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("Recursos do tesouro exercícios anteriores")},
+                                   {QStringLiteral("4"), QStringLiteral("1"), QStringLiteral("Usado só numa ficha")},
                                    {QStringLiteral("6"), QStringLiteral("2"), QStringLiteral("Recursos de outras fontes exercícios anteriores")},
                                    {QStringLiteral("7"), QStringLiteral("1"), QStringLiteral("Usado num detalhe")},
                                    {QStringLiteral("9"), QStringLiteral("2"), QStringLiteral("Recursos condicionados")}}));
@@ -364,4 +368,21 @@ TEST_F(AtualizaFontesReconstrucoes, GO2021PutsItsRowsBackAtEveryRun)
     EXPECT_EQ(tudo(), antes);
     EXPECT_EQ(inst.select(QStringLiteral("SELECT FONTIPO, FONGRUPODESC FROM FONGRUPO WHERE FONGRUPO = '1'")),
               (QList<QVariantList>{{QStringLiteral("1"), QStringLiteral("Recursos do Tesouro - Exercício Corrente")}}));
+}
+
+TEST_F(AtualizaFontesReconstrucoes, RO2022KeepsDetailedSourcesAnyRecordUses)
+{
+    estado(QStringLiteral("RO"), 2022);
+    for (const char *nome : {"RO_2022_FONINDUSO", "RO_2022_FONCODIGO", "RO_2022_FONRO"})
+        instalaCompleta(QString::fromLatin1(nome));
+    inst.exec(QStringLiteral(
+        "INSERT INTO FONRO (PK_FONRO, FONRO, DESCRICAO) VALUES (1, 4321, 'Usada só numa ficha');"
+        "INSERT INTO FONRO (PK_FONRO, FONRO, DESCRICAO) VALUES (2, 4322, 'Sem uso');"
+        "INSERT INTO FONCODIGO (PK_FONCODIGO, FONCODIGO, TIPO, FONCODIGODESC) VALUES (1, '950', 'P', 'Sem uso');"
+        "INSERT INTO DESDIS (FICHA, FONINDUSO, FONGRUPO, FONCODIGO, FONRO) VALUES (1, 0, '1', '500', 4321);"));
+    EXPECT_EQ(roda(), QStringList());
+    EXPECT_TRUE(tem(QStringLiteral("FONRO WHERE FONRO = 4321 AND DESCRICAO = 'Usada só numa ficha'")));
+    EXPECT_FALSE(tem(QStringLiteral("FONRO WHERE FONRO = 4322")));
+    EXPECT_FALSE(tem(QStringLiteral("FONCODIGO WHERE FONCODIGO = '950'")));
+    EXPECT_EQ(contagens(), (QList<int>{7, 3, 79, 26 + 1, 0, 0}));
 }
