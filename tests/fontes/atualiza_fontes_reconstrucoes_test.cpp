@@ -386,3 +386,29 @@ TEST_F(AtualizaFontesReconstrucoes, RO2022KeepsDetailedSourcesAnyRecordUses)
     EXPECT_FALSE(tem(QStringLiteral("FONCODIGO WHERE FONCODIGO = '950'")));
     EXPECT_EQ(contagens(), (QList<int>{7, 3, 79, 26 + 1, 0, 0}));
 }
+
+TEST_F(AtualizaFontesReconstrucoes, SentinelGoesInLastSoAnInterruptedLoadRunsAgain)
+{
+    estado(QStringLiteral("PA"), 2021);
+    instalaCompleta(QStringLiteral("PA_2021_FONRO"));
+    inst.exec(QStringLiteral("CREATE EXCEPTION E_TESTE_RECUSA 'Fonte recusada pelo teste';"
+                             "SET TERM ^ ;"
+                             "CREATE TRIGGER T_TESTE_RECUSA FOR FONRO BEFORE INSERT POSITION 10 AS "
+                             "BEGIN IF (NEW.FONRO = 10010000) THEN "
+                             "EXCEPTION E_TESTE_RECUSA 'Fonte recusada pelo teste: ' || NEW.FONRO; END ^"
+                             "SET TERM ; ^"));
+    {
+        TDialogRecorder dialogos;
+        TVerificacoesCadastro v(&dono, QString(), inst.databasePath(), inst.referencePath(), true, -1);
+        v.ATUALIZA_FONTES();
+        EXPECT_TRUE(v.Erros().contains(QStringLiteral("Fonte recusada pelo teste: 10010000"))) << v.Erros().toStdString();
+    }
+    EXPECT_EQ(conta(QStringLiteral("FONRO")), 183);
+    EXPECT_FALSE(tem(QStringLiteral("FONRO WHERE FONRO = 29400002")));
+
+    inst.exec(QStringLiteral("DROP TRIGGER T_TESTE_RECUSA;"));
+    EXPECT_EQ(roda(), QStringList());
+    EXPECT_EQ(conta(QStringLiteral("FONRO")), 185);
+    EXPECT_EQ(inst.scalar(QStringLiteral("SELECT DESCRICAO FROM FONRO WHERE FONRO = 10010000")).toString(),
+              QStringLiteral("Recursos Ordinários"));
+}
