@@ -283,7 +283,10 @@ QString verificaInstalada(const Lista &instalada, const Lista &embarcada)
             if (!cabeWin1252(v))
                 return QStringLiteral("a linha %1 tem caracteres fora do Windows-1252").arg(linhaDoArquivo);
         const QString codigo = instalada.codigo(l);
-        if (comparaCodigos(codigo, m.menor) < 0 || comparaCodigos(codigo, m.maior) > 0)
+        // The bounds of the group writer's lists are group codes.
+        const QString limitado =
+            instalada.tabela == QLatin1String("VINGRUPO") ? codigo.section(QLatin1Char('.'), 0, 0) : codigo;
+        if (comparaCodigos(limitado, m.menor) < 0 || comparaCodigos(limitado, m.maior) > 0)
             return QStringLiteral("o código %1 está fora dos limites %2 a %3").arg(codigo, m.menor, m.maior);
         distintos.insert(codigo);
     }

@@ -1,6 +1,6 @@
-// The nineteen state blocks of the registry update, in the order in which
-// ATUALIZA_FONTES runs them. Each tests the entity's state and year itself;
-// a block whose catalogues the program does not carry yet does nothing.
+// The state blocks of the registry update from CE to AL, in the order in
+// which ATUALIZA_FONTES runs them. Each tests the entity's state and year
+// itself.
 
 #include "fontes/VerificacoesCadastro.h"
 
@@ -332,13 +332,5 @@ void TVerificacoesCadastro::AtualizaAL()
                  QString()}});
 }
 
-void TVerificacoesCadastro::AtualizaSP() {}
-void TVerificacoesCadastro::AtualizaPA() {}
-void TVerificacoesCadastro::AtualizaPE() {}
-void TVerificacoesCadastro::AtualizaMG() {}
-void TVerificacoesCadastro::AtualizaRO() {}
-void TVerificacoesCadastro::AtualizaRS() {}
-void TVerificacoesCadastro::AtualizaGO() {}
-void TVerificacoesCadastro::AtualizaMA() {}
-void TVerificacoesCadastro::AtualizaMT() {}
-void TVerificacoesCadastro::AtualizaMS() {}
+// The blocks of SP to MS are in VerificacoesCadastro.SP.cpp, .MG.cpp, .RS.cpp,
+// .MA.cpp and .MT.cpp.

@@ -249,6 +249,15 @@ private:
     // The units of one step in order; an incomplete unit writes nothing. The
     // rows of `marca` go last, only when every unit was complete and written.
     bool GravaEtapa(const QList<TUnidadeCarga> &unidades, const QString &marca = QString());
+    // Cleanups, renumbering and row counts of the blocks of SP to MS
+    // (VerificacoesCadastro.Limpeza.cpp).
+    int SondaLinhas(const QString &comando);
+    QStringList LeCodigos(const QString &comando);
+    void ExecutaQrx(const QString &comando);
+    void LimpaCodigosSemUso(const QString &tabela);
+    void LimpaAplicacoesSemUso(bool soPadrao);
+    void LimpaGruposAplicacaoSemUso();
+    bool RenumeraGrupos(int digitos, bool tipoUm);
 
     // Row writers: each looks its key up in CDSAUX, edits or appends, posts
     // and applies at once. True when the row reached the database; a

@@ -258,6 +258,83 @@ TEST(CatalogoFontes, ManifestHoldsWhatTheOfficialTablesFix)
         {"PI_2022_VINGRUPO", 9, 9, "120", "999", "999"},
         {"PI_2022_FONRO", 9, 9, "1111", "9999", "1111"},
         {"PI_2023_FONRO", 13, 13, "1111", "9999", "7000"},
+        {"SP_2023_FONGRUPO", 17, 17, "01", "98", "-"},
+        {"SP_2021_FONGRUPO", 17, 17, "01", "98", "-"},
+        {"SP_2023_VINGRUPO", 137, 137, "100", "901", "601"},
+        {"SP_2021_VINGRUPO", 133, 133, "100", "900", "800"},
+        {"PA_2018_FONRO", 86, 86, "1001", "29902017", "-"},
+        {"PA_2020_FONRO", 151, 151, "10010000", "99999999", "99999999"},
+        {"PA_2021_FONRO", 185, 185, "10010000", "29900000", "29400002"},
+        {"PA_2022_FONRO", 189, 189, "15000000", "28990000", "28990000"},
+        {"PA_2023_FONRO", 216, 216, "15000000", "28990000", "25000000"},
+        {"PE_2021_FONRO", 61, 61, "001", "990", "-"},
+        {"MG_2019_FONINDUSO", 5, 5, "0", "4", "-"},
+        {"MG_2019_FONGRUPO", 16, 16, "00", "40", "23"},
+        {"MG_2019_FONCODIGO", 2, 2, "01", "02", "-"},
+        {"MG_2019_VINGRUPO", 37, 37, "000", "093", "-"},
+        {"MG_2020_VINGRUPO", 40, 40, "000", "093", "062"},
+        {"MG_2021_VINGRUPO", 47, 47, "000", "093", "030"},
+        {"MG_2022_VINGRUPO", 75, 75, "000", "093", "034"},
+        {"MG_2023_FONINDUSO", 2, 2, "1", "2", "-"},
+        {"MG_2023_FONGRUPO", 78, 78, "500", "899", "502"},
+        {"MG_2023_FONCODIGO", 27, 27, "000", "030", "030"},
+        {"MG_2023_FONRO", 14, 14, "0000", "7001", "1001"},
+        {"MG_2023_VINGRUPO", 1, 1, "999", "999", "-"},
+        {"RO_2022_FONINDUSO", 7, 7, "0", "6", "-"},
+        {"RO_2022_FONGRUPO", 3, 3, "1", "9", "-"},
+        {"RO_2022_FONCODIGO", 79, 79, "500", "899", "604"},
+        {"RO_2023_FONCODIGO", 86, 86, "500", "899", "605"},
+        {"RO_2022_FONRO", 26, 26, "0000", "3120", "-"},
+        {"RO_2023_FONRO", 28, 28, "0000", "3220", "-"},
+        {"RS_2023_FONGRUPO", 3, 3, "1", "9", "-"},
+        {"RS_2023_FONCODIGO", 85, 85, "0500", "0899", "0502"},
+        {"RS_2024_FONCODIGO", 86, 86, "0500", "0899", "0720"},
+        {"RS_2023_FONRO", 28, 28, "0000", "3220", "-"},
+        {"GO_2021_FONGRUPO", 2, 2, "1", "2", "-"},
+        {"GO_2022_FONCODIGO", 68, 68, "00", "95", "95"},
+        {"GO_2021_FONCODIGO", 56, 56, "00", "94", "-"},
+        {"GO_2022_VINGRUPO", 69, 69, "000", "095", "-"},
+        {"GO_2021_VINGRUPO", 59, 59, "000", "084", "-"},
+        {"MA_2018_FONGRUPO", 5, 5, "1", "9", "-"},
+        {"MA_2020_FONGRUPO", 2, 2, "1", "2", "-"},
+        {"MA_2018_FONCODIGO", 25, 25, "00", "93", "90"},
+        {"MA_2019_FONCODIGO", 29, 29, "00", "93", "35"},
+        {"MA_2020_FONCODIGO", 30, 30, "00", "93", "-"},
+        {"MA_2018_FONRO", 27, 27, "0", "57", "-"},
+        {"MA_2019_FONRO", 24, 24, "0", "99", "-"},
+        {"MA_2020_FONRO", 67, 67, "0100000000", "0293000000", "0135000000"},
+        {"MA_2021_FONRO", 120, 120, "1001", "2990", "1118"},
+        {"MA_2022_FONINDUSO", 3, 3, "1", "9", "-"},
+        {"MA_2022_FONGRUPO", 79, 79, "500", "899", "717"},
+        {"MA_2023_FONGRUPO", 84, 84, "500", "899", "711"},
+        {"MA_2024_FONGRUPO", 87, 87, "500", "899", "605"},
+        {"MT_2015_FONINDUSO", 6, 6, "0", "5", "-"},
+        {"MT_2016_FONINDUSO", 8, 8, "0", "9", "-"},
+        {"MT_2015_FONGRUPO", 3, 3, "1", "9", "-"},
+        {"MT_2015_FONCODIGO", 29, 29, "00", "94", "-"},
+        {"MT_2016_FONCODIGO", 33, 33, "00", "94", "-"},
+        {"MT_2015_FONRO", 43, 43, "000000", "999999", "-"},
+        {"MT_2019_FONINDUSO", 8, 8, "0", "9", "-"},
+        {"MT_2019_FONGRUPO", 2, 2, "1", "3", "-"},
+        {"MT_2019_FONCODIGO", 42, 42, "00", "94", "-"},
+        {"MT_2020_FONCODIGO", 46, 46, "00", "94", "-"},
+        {"MT_2019_FONRO", 43, 43, "000000", "070000", "021000"},
+        {"MT_2020_FONRO", 49, 49, "000000", "112000", "112000"},
+        {"MT_2023_FONINDUSO", 9, 9, "1", "9", "-"},
+        {"MT_2023_FONGRUPO", 3, 3, "1", "9", "-"},
+        {"MT_2023_FONCODIGO", 86, 86, "500", "899", "719"},
+        {"MT_2023_FONRO", 30, 30, "0000000", "3220000", "-"},
+        {"MS_2023_FONINDUSO", 2, 2, "1", "2", "-"},
+        {"MS_2023_FONGRUPO", 86, 86, "500", "899", "605"},
+        {"MS_2023_FONCODIGO", 17, 17, "0000", "7407", "-"},
+        {"MS_2019_FONGRUPO", 2, 2, "1", "2", "-"},
+        {"MS_2022_FONCODIGO", 5, 5, "59", "66", "59"},
+        {"MS_2019_FONCODIGO", 56, 56, "00", "94", "54"},
+        {"MS_2020_FONCODIGO", 6, 6, "07", "88", "-"},
+        {"MS_2021_FONCODIGO", 6, 6, "18", "53", "18"},
+        {"MS_2019_VINGRUPO", 46, 46, "000", "515", "-"},
+        {"MS_2020_VINGRUPO", 23, 23, "002", "515", "-"},
+        {"MS_2021_VINGRUPO", 65, 65, "000", "515", "036"},
     };
     const QList<Manifesto> todos = manifestos();
     ASSERT_EQ(todos.size(), int(std::size(esperados)));
@@ -299,11 +376,15 @@ TEST(CatalogoFontes, ShippedListsAreWellFormed)
                 EXPECT_EQ(c.size(), l.ano <= 2021 ? 10 : 5) << c.toStdString();
             }
             auto numero = [](QString t) { return t.remove(QLatin1Char('.')).toLongLong(); };
-            EXPECT_GE(numero(c), numero(m.menor)) << c.toStdString();
-            EXPECT_LE(numero(c), numero(m.maior)) << c.toStdString();
+            // The group writer's rows that name a code are bounded by their group.
+            const QString limitado = l.tabela == QLatin1String("VINGRUPO") ? c.section(QLatin1Char('.'), 0, 0) : c;
+            EXPECT_GE(numero(limitado), numero(m.menor)) << c.toStdString();
+            EXPECT_LE(numero(limitado), numero(m.maior)) << c.toStdString();
         }
         EXPECT_LE(vistos.size(), m.codigos);
-        if (todasNoLugar && !l.linhas.isEmpty()) {
+        EXPECT_LE(seq, m.chamadas);
+        // Every row placed and no place left open: the list is whole.
+        if (todasNoLugar && !l.linhas.isEmpty() && seq == l.linhas.size()) {
             EXPECT_EQ(l.linhas.size(), m.chamadas);
             EXPECT_EQ(vistos.size(), m.codigos);
         }
@@ -588,10 +669,14 @@ TEST(CatalogoFontes, DerivedRowsFollowTheirRule)
                 EXPECT_EQ(linha.valores[1], base + sufixo(l.ano, codigo.left(1)));
                 EXPECT_EQ(linha.valores[2], origem->valores[2]);
             } else if (regra.startsWith(QLatin1String("ano "))) {
-                // 2023 and 2024 share every name and purpose text of the codes both hold.
+                // The same code's row in another year's list of the same
+                // scope and table (federal 2023 and 2024 share every name
+                // and purpose text; SP's groups of 2021 and 2023 their texts).
                 const int outro = regra.mid(4).toInt();
-                ASSERT_TRUE((l.ano == 2023 && outro == 2024) || (l.ano == 2024 && outro == 2023));
-                const Linha *origem = linhaDe(listas[QStringLiteral("%1_%2_%3").arg(l.escopo).arg(outro).arg(l.tabela)], codigo);
+                const QString outra = QStringLiteral("%1_%2_%3").arg(l.escopo).arg(outro).arg(l.tabela);
+                ASSERT_NE(outro, l.ano);
+                ASSERT_TRUE(listas.contains(outra));
+                const Linha *origem = linhaDe(listas[outra], codigo);
                 ASSERT_NE(origem, nullptr);
                 EXPECT_EQ(linha.valores, origem->valores);
             } else if (regra.startsWith(QLatin1String("lista "))) {
