@@ -347,6 +347,15 @@ void TFRelacionar::LigaDados()
         };
     }
 
+    // The expense lists carry their code also as SIOPS writes it.
+    for (TClientDataSet *cds : {&cdsDESPESA, &cdsDESPESA_S}) {
+        cds->AddField(QStringLiteral("CONTA_SIOPS_2016"), ftString, 25);
+        cds->AddField(QStringLiteral("CATEC"), ftString, 12);
+        cds->AddField(QStringLiteral("NOME"), ftString, 60);
+        cds->AddField(QStringLiteral("CONTA_SIOPS_FORMATADO"), ftString, 30, fkCalculated);
+        cds->OnCalcFields = [](TDataSet &ds) { cdsDESPESACalcFields(ds); };
+    }
+
     // Only the changed code is written, located by the record's key.
     dspRECEITA.BeforeUpdateRecord = [](TDataSetProvider &, TDataSet &, TClientDataSet &delta, TUpdateKind, bool &) {
         delta.FieldByName(QStringLiteral("FICHA"))->ProviderFlags = pfInKey | pfInUpdate | pfInWhere;
@@ -361,6 +370,12 @@ void TFRelacionar::LigaDados()
             Application.HandleEvent(this, [&] { PaginaChanging(pc, tipo, novo); });
         };
     }
+}
+
+void TFRelacionar::cdsDESPESACalcFields(TDataSet &DataSet)
+{
+    DataSet.FieldByName(QStringLiteral("CONTA_SIOPS_FORMATADO"))
+        ->setAsString(TdmSIOPS::RETORNA_DESPESA(DataSet.FieldByName(QStringLiteral("CONTA_SIOPS_2016"))->AsString()));
 }
 
 void TFRelacionar::FormCreate()

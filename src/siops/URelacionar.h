@@ -90,6 +90,8 @@ public:
     void BitRelacionarClick();
     void BntExportarClick();
     void BntImportarClick();
+    // The expense code as SIOPS writes it (CONTA_SIOPS_FORMATADO), for both exercises.
+    static void cdsDESPESACalcFields(TDataSet &DataSet);
 
     // The grid, data set and connection of the visible type page and tab.
     TDBGrid *GradeVisivel() const;

@@ -676,6 +676,9 @@ TEST_F(RelacionarArquivoTest, ImportOnTheExpensePageFillsOnlyCategoriesWithoutAC
                                           {QStringLiteral("3390300000"), QStringLiteral("3390300000")},
                                           {QStringLiteral("3390309900"), QStringLiteral("3390300000")}};
     EXPECT_EQ(naTela(tela->cdsDESPESA, QStringLiteral("CATEC")), esperado);
+    EXPECT_EQ(tela->cdsDESPESA.Lookup(QStringLiteral("CATEC"), QStringLiteral("3390309900"),
+                                      QStringLiteral("CONTA_SIOPS_FORMATADO")),
+              QVariant(QStringLiteral("3.3.90.30.00.00")));
     tela->btnOK->click();
     EXPECT_EQ(codigos(2024, QStringLiteral("SELECT CATEC, CONTA_SIOPS_2016 FROM TABCATEC")), esperado);
 }
