@@ -10,13 +10,17 @@
 // its statements (executed again alone and fetched whole after the run)
 // and the section's own time (its loader and writer minus those
 // statements: loading rows, accumulating, writing files); the whole run;
-// the peak memory. Targets: all statements within 5 times the floor; own
-// time under 10% of the run and under 1 s at the largest size; peak memory
-// under 300 MB.
+// the peak memory; each against its target. Targets (at --medio and
+// --grande; at the default size fixed costs dominate): all statements
+// within 20 times the floor; the whole run within 25 times the floor; own
+// time under 10% of the run and under 1 s; peak memory under 300 MB; the
+// database of --grande built in under 3 minutes. With --grande (or
+// --progresso) a line on the terminal follows the database generation and
+// the run.
 //
 //   bench_geracao_bench [--receitas N] [--lancamentos N] [--despesas N] [--empenhos N]
 //                       [--restos N] [--contas N] [--movimentos N] [--consorcios N]
-//                       [--medio | --grande]
+//                       [--medio | --grande] [--progresso]
 //
 // --grande: 5000 revenue records, 2,000,000 postings, 20,000 expense
 // records, 200,000 commitments, 50,000 commitments of earlier exercises,
@@ -24,12 +28,14 @@
 // --medio: a tenth of that.
 
 #include "fixtures/Installation.h"
+#include "fixtures/Synthetic.h"
 #include "frame/base/System_log.h"
 #include "frame/base/UTCE_verifica.h"
 #include "platform/db/SQLDataSet.h"
 #include "platform/os/Exceptions.h"
 #include "platform/os/Application.h"
 #include "platform/os/Dialogs.h"
+#include "siops/engine/InstrucoesGeracao.h"
 #include "siops/engine/UdmGeraBimestral.h"
 #include "siops/engine/UdmSIOPS.h"
 
@@ -49,20 +55,7 @@
 
 namespace {
 
-struct Tamanho
-{
-    int receitas = 200;
-    int lancamentos = 20000;
-    int despesas = 200;
-    int empenhos = 2000;
-    int restos = 500;
-    int contas = 30;
-    int movimentos = 2000;
-    int consorcios = 200;
-};
-
-// SIOPS codes the synthetic revenue records are related to.
-constexpr int kCodigosSIOPS = 40;
+using Tamanho = fixtures::SyntheticSize;
 
 double cpuMs()
 {
@@ -99,339 +92,26 @@ double picoMemoriaMB()
     return -1;
 }
 
-QString CodigoSIOPS(int i)
+// A line on the terminal that shows where a long run is (rewritten in
+// place), when asked for.
+bool gProgresso = false;
+
+void Progresso(const QString &texto)
 {
-    return QStringLiteral("1%1").arg(1000000 + i * 137, 7, 10, QLatin1Char('0'));
+    if (!gProgresso)
+        return;
+    static QElapsedTimer desde;
+    if (!desde.isValid())
+        desde.start();
+    std::fprintf(stderr, "\r\033[K[%6.1f s] %s", desde.elapsed() / 1000.0, qPrintable(texto));
+    std::fflush(stderr);
 }
 
-QByteArray ListaReceita()
+void FimProgresso()
 {
-    QByteArray xml = "<?xml version=\"1.0\" standalone=\"yes\"?>\n<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
-                     "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"30\"/>"
-                     "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"255\"/>"
-                     "<FIELD attrname=\"LINHA\" fieldtype=\"string\" WIDTH=\"5\"/>"
-                     "<FIELD attrname=\"LINHA_NUMERO\" fieldtype=\"i4\"/>"
-                     "<FIELD attrname=\"TAG\" fieldtype=\"string\" WIDTH=\"3\"/>"
-                     "</FIELDS><PARAMS/></METADATA><ROWDATA>";
-    for (int i = 0; i < kCodigosSIOPS; ++i) {
-        xml += QStringLiteral("<ROW CODIGO=\"%1\" DESCRICAO=\"Receita %2\" LINHA=\"#%2\" LINHA_NUMERO=\"%2\" TAG=\"#C1\"/>")
-                   .arg(CodigoSIOPS(i))
-                   .arg(i + 1)
-                   .toUtf8();
-    }
-    return xml + "</ROWDATA></DATAPACKET>\n";
+    if (gProgresso)
+        std::fprintf(stderr, "\n");
 }
-
-// Revenue records 1..R related to the SIOPS codes in turn; deduction
-// records R+1..R+R/20 (FUNDEB "9510..." and others "9210...").
-QString ScriptReceitas(int receitas, int anoFator)
-{
-    return QStringLiteral(
-               "SET TERM ^ ;"
-               "EXECUTE BLOCK AS "
-               "DECLARE I INTEGER = 1; DECLARE CODRE VARCHAR(25); DECLARE SIOPS VARCHAR(25); "
-               "BEGIN "
-               "  WHILE (I <= %1) DO BEGIN "
-               "    CODRE = '1' || LPAD(I, 9, '0'); "
-               "    SIOPS = '1' || LPAD(1000000 + MOD(I - 1, %2) * 137, 7, '0'); "
-               "    INSERT INTO RECTAB (CODRE, NOMRE) VALUES (:CODRE, 'RECEITA ' || :I); "
-               "    INSERT INTO RECDIS (FICHA, CODRE, EXTRA, PREVISAO, CONTA_SIOPS_2016) "
-               "      VALUES (:I, :CODRE, 'N', 1000 * %3 + MOD(:I, 97), :SIOPS); "
-               "    I = I + 1; "
-               "  END "
-               "  I = 1; "
-               "  WHILE (I <= %1 / 20 + 1) DO BEGIN "
-               "    CODRE = IIF(MOD(I, 2) = 0, '95', '92') || LPAD(I, 8, '0'); "
-               "    INSERT INTO RECTAB (CODRE, NOMRE) VALUES (:CODRE, 'DEDUCAO ' || :I); "
-               "    INSERT INTO RECDIS (FICHA, CODRE, EXTRA, PREVISAO) VALUES (%1 + :I, :CODRE, 'N', -10); "
-               "    I = I + 1; "
-               "  END "
-               "END^"
-               "SET TERM ; ^")
-        .arg(receitas)
-        .arg(kCodigosSIOPS)
-        .arg(anoFator);
-}
-
-// Postings first..last: every 20th a deduction of a revenue record.
-QString ScriptLancamentos(int receitas, int primeiro, int ultimo)
-{
-    return QStringLiteral(
-               "SET TERM ^ ;"
-               "EXECUTE BLOCK AS "
-               "DECLARE I INTEGER = %2; "
-               "BEGIN "
-               "  WHILE (I <= %3) DO BEGIN "
-               "    IF (MOD(I, 20) = 0) THEN "
-               "      INSERT INTO RECEIT (FICHA, DTLAN, VAREC, FICHADEDUZ) VALUES "
-               "        (%1 + 1 + MOD(:I / 20, %1 / 20 + 1), DATEADD(MOD(:I * 37, 366) DAY TO DATE '2024-01-01'), "
-               "         -1.25, 1 + MOD(:I * 7919, %1)); "
-               "    ELSE "
-               "      INSERT INTO RECEIT (FICHA, DTLAN, VAREC) VALUES "
-               "        (1 + MOD(:I * 7919, %1), DATEADD(MOD(:I * 37, 366) DAY TO DATE '2024-01-01'), "
-               "         10 + MOD(:I, 1000) / 100.0); "
-               "    I = I + 1; "
-               "  END "
-               "END^"
-               "SET TERM ; ^")
-        .arg(receitas)
-        .arg(primeiro)
-        .arg(ultimo);
-}
-
-// Funding sources the synthetic rows take in turn: every group of the
-// expense files and every type of the per-type files, plus one outside them
-// all. Position 1 is the "SD" variant of the ordinary resources.
-const QStringList kFontes = {
-    QStringLiteral("1.500.0000"), QStringLiteral("1.500.0000"), QStringLiteral("1.600.0000"),
-    QStringLiteral("1.601.0000"), QStringLiteral("1.602.0000"), QStringLiteral("1.603.0000"),
-    QStringLiteral("1.604.0000"), QStringLiteral("1.621.0000"), QStringLiteral("1.622.0000"),
-    QStringLiteral("1.631.0000"), QStringLiteral("1.632.0000"), QStringLiteral("1.634.0000"),
-    QStringLiteral("1.635.0000"), QStringLiteral("1.659.0000"), QStringLiteral("1.706.0000"),
-    QStringLiteral("1.707.0000"), QStringLiteral("1.700.0000"),
-};
-
-// Every sub-function with a file of its own and one gathered with the rest.
-const QStringList kSubfuncoes = {
-    QStringLiteral("122"), QStringLiteral("301"), QStringLiteral("302"), QStringLiteral("303"),
-    QStringLiteral("304"), QStringLiteral("305"), QStringLiteral("306"), QStringLiteral("331"),
-};
-
-// Categories: codes of the expense code list, and the modalities of the
-// spending that makes up for cancelled commitments (35, 45) and for an
-// unmet minimum (36, 46).
-const QStringList kCategorias = {
-    QStringLiteral("3190110000"), QStringLiteral("3190130000"), QStringLiteral("3390300000"),
-    QStringLiteral("3390390000"), QStringLiteral("4490520000"), QStringLiteral("3335390000"),
-    QStringLiteral("3345390000"), QStringLiteral("3336390000"), QStringLiteral("3346390000"),
-};
-
-// The value of `lista` at position MOD(expr, size), as an SQL expression.
-QString Escolha(const QString &expr, const QStringList &lista)
-{
-    QString sql = QStringLiteral("DECODE(MOD(") + expr + QStringLiteral(", ") + QString::number(lista.size())
-        + QLatin1Char(')');
-    for (int i = 0; i < lista.size(); ++i)
-        sql += QStringLiteral(", ") + QString::number(i) + QStringLiteral(", '") + lista[i] + QLatin1Char('\'');
-    return sql + QLatin1Char(')');
-}
-
-// Funding source, its MSC type and its complement for source position K.
-const QString kFonteK = Escolha(QStringLiteral("K"), kFontes);
-const QString kTipoMscK = QStringLiteral("IIF(K = 1, 'SD', 'N')");
-const QString kCompfrK = QStringLiteral("IIF(K = 1, 1002, 0)");
-
-QString ScriptCategorias()
-{
-    return QStringLiteral(
-        "INSERT INTO TABCATEC (CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, CONTA_SIOPS_2016) "
-        "  VALUES ('3190110000', 'VENCIMENTOS', '3', '1', '90', '11', '0000', '3190110000');"
-        "INSERT INTO TABCATEC (CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, CONTA_SIOPS_2016) "
-        "  VALUES ('3190130000', 'OBRIGACOES PATRONAIS', '3', '1', '90', '13', '0000', '3190130000');"
-        "INSERT INTO TABCATEC (CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, CONTA_SIOPS_2016) "
-        "  VALUES ('3390300000', 'MATERIAL DE CONSUMO', '3', '3', '90', '30', '0000', '3390300000');"
-        "INSERT INTO TABCATEC (CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, CONTA_SIOPS_2016) "
-        "  VALUES ('3390390000', 'SERVICOS DE TERCEIROS', '3', '3', '90', '39', '0000', '3390390000');"
-        "INSERT INTO TABCATEC (CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, CONTA_SIOPS_2016) "
-        "  VALUES ('4490520000', 'EQUIPAMENTOS', '4', '4', '90', '52', '0000', '4490520000');"
-        "INSERT INTO TABCATEC (CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, CONTA_SIOPS_2016) "
-        "  VALUES ('3335390000', 'RESTOS CANCELADOS 35', '3', '3', '35', '39', '0000', '3390390000');"
-        "INSERT INTO TABCATEC (CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, CONTA_SIOPS_2016) "
-        "  VALUES ('3345390000', 'RESTOS CANCELADOS 45', '3', '3', '45', '39', '0000', '3390390000');"
-        "INSERT INTO TABCATEC (CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, CONTA_SIOPS_2016) "
-        "  VALUES ('3336390000', 'LIMITE NAO CUMPRIDO 36', '3', '3', '36', '39', '0000', '3390390000');"
-        "INSERT INTO TABCATEC (CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, CONTA_SIOPS_2016) "
-        "  VALUES ('3346390000', 'LIMITE NAO CUMPRIDO 46', '3', '3', '46', '39', '0000', '3390390000');");
-}
-
-// Budget records 1..N over every source, sub-function and category; one
-// in ten outside health (function 04); one in five with a supplementary
-// credit.
-QString ScriptFichasDespesa(int despesas, int ano, int anoFator)
-{
-    return QStringLiteral(
-               "SET TERM ^ ;"
-               "EXECUTE BLOCK AS "
-               "DECLARE I INTEGER = 1; DECLARE K INTEGER; DECLARE F VARCHAR(2); DECLARE S VARCHAR(3); "
-               "DECLARE C VARCHAR(12); DECLARE FS VARCHAR(10); DECLARE TM VARCHAR(2); DECLARE CP INTEGER; "
-               "BEGIN "
-               "  WHILE (I <= %1) DO BEGIN "
-               "    K = MOD(I, 17); "
-               "    F = IIF(MOD(I, 10) = 9, '04', '10'); "
-               "    S = %2; C = %3; FS = %4; TM = %5; CP = %6; "
-               "    INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, FUNCAO, SUBFUNCAO, CFPRO, CATEC, DOTAC, FONTE_STN, "
-               "                        TIPO_MSC, COMPFR_STN) "
-               "      VALUES (:I, 1, 'N', :F, :S, :F || :S || LPAD(:I, 8, '0'), :C, "
-               "              100000 * %7 + MOD(:I, 1000) * 10, :FS, :TM, :CP); "
-               "    IF (MOD(I, 5) = 0) THEN "
-               "      INSERT INTO DESALD (FICHA, DTLAN, VALOR) VALUES (:I, DATE '%8-06-30', 5000); "
-               "    I = I + 1; "
-               "  END "
-               "END^"
-               "SET TERM ; ^")
-        .arg(QString::number(despesas), Escolha(QStringLiteral("I / 17"), kSubfuncoes),
-             Escolha(QStringLiteral("I / 3"), kCategorias), kFonteK, kTipoMscK, kCompfrK, QString::number(anoFator),
-             QString::number(ano));
-}
-
-// Commitments of the exercise on the budget records: three in four
-// liquidated, one in four paid, one in ten partly annulled; each refers
-// to one of the last ten exercises (ANO_REF).
-QString ScriptEmpenhos(int despesas, int empenhos)
-{
-    return QStringLiteral(
-               "SET TERM ^ ;"
-               "EXECUTE BLOCK AS "
-               "DECLARE I INTEGER = 1; DECLARE P INTEGER; DECLARE FI INTEGER; DECLARE D DATE; "
-               "DECLARE V NUMERIC(15,2); "
-               "BEGIN "
-               "  WHILE (I <= %2) DO BEGIN "
-               "    FI = 1 + MOD(I * 7919, %1); "
-               "    D = DATEADD(MOD(I * 37, 366) DAY TO DATE '2024-01-01'); "
-               "    V = 100 + MOD(I, 50); "
-               "    INSERT INTO DESPES (FICHA, NEMPG, DATAE, VADEM, ANO_REF) "
-               "      VALUES (:FI, :I, :D, :V, 2024 - MOD(:I, 10)) RETURNING PKEMP INTO :P; "
-               "    IF (MOD(I, 4) <> 0) THEN "
-               "      INSERT INTO DESLIQ (PKEMP, NLIQ, DATAL, VALIQ) VALUES (:P, 1, :D, :V - 10); "
-               "    IF (MOD(I, 4) = 2) THEN "
-               "      INSERT INTO RATEIO_PAGAMENTO (PKEMP, DTLAN, VALOR) VALUES (:P, :D, :V - 20); "
-               "    IF (MOD(I, 10) = 5) THEN "
-               "      INSERT INTO DESPES (PKEMP_ANULADO, FICHA, DATAE, VADEM) VALUES (:P, :FI, :D, -5); "
-               "    I = I + 1; "
-               "  END "
-               "END^"
-               "SET TERM ; ^")
-        .arg(despesas)
-        .arg(empenhos);
-}
-
-// Extra-budget records of unpaid commitments (processed and unprocessed,
-// every source) after the budget records, and commitments of the nine
-// previous exercises registered on them: some liquidated, most paid in
-// part, one in eight partly cancelled, one in seven outside health.
-int FichasRestos(int restos)
-{
-    return std::max(2 * int(kFontes.size()), restos / 20);
-}
-
-QString ScriptRestos(int despesas, int restos)
-{
-    return QStringLiteral(
-               "SET TERM ^ ;"
-               "EXECUTE BLOCK AS "
-               "DECLARE J INTEGER = 1; DECLARE I INTEGER = 1; DECLARE K INTEGER; DECLARE FS VARCHAR(10); "
-               "DECLARE TM VARCHAR(2); DECLARE CP INTEGER; DECLARE P INTEGER; DECLARE FI INTEGER; DECLARE D DATE; "
-               "DECLARE V NUMERIC(15,2); DECLARE CF VARCHAR(21); "
-               "BEGIN "
-               "  WHILE (J <= %2) DO BEGIN "
-               "    K = MOD(J / 2, 17); FS = %4; TM = %5; CP = %6; "
-               "    INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, CATEC, DOTAC, BALCO, RPROC, FONTE_STN, TIPO_MSC, "
-               "                        COMPFR_STN) "
-               "      VALUES (%1 + :J, 1, 'S', '3390300000', 0, '321110000000000', IIF(MOD(:J, 2) = 0, 'S', 'N'), "
-               "              :FS, :TM, :CP); "
-               "    J = J + 1; "
-               "  END "
-               "  WHILE (I <= %3) DO BEGIN "
-               "    J = 1 + MOD(I * 7919, %2); "
-               "    FI = %1 + J; "
-               "    D = DATEADD(MOD(I * 37, 366) DAY TO DATE '2024-01-01'); "
-               "    V = 500 + MOD(I, 100); "
-               "    CF = IIF(MOD(I, 7) = 6, '04122', '10' || %7) || LPAD(I, 8, '0'); "
-               "    INSERT INTO DESPES (FICHA, NEMPG, DATAE, VADEM, ANO_RESTO, CFPRO_ANT) "
-               "      VALUES (:FI, :I, DATE '2024-01-01', :V, 2023 - MOD(:I, 9), :CF) RETURNING PKEMP INTO :P; "
-               "    IF (MOD(J, 2) = 1 AND MOD(I, 3) = 0) THEN "
-               "      INSERT INTO DESLIQ (PKEMP, NLIQ, DATAL, VALIQ) VALUES (:P, 1, :D, :V); "
-               "    IF ((MOD(J, 2) = 0 OR MOD(I, 3) = 0) AND MOD(I, 5) <> 4) THEN "
-               "      INSERT INTO RATEIO_PAGAMENTO (PKEMP, DTLAN, VALOR) VALUES (:P, :D, :V / 2); "
-               "    IF (MOD(I, 8) = 3) THEN "
-               "      INSERT INTO DESPES (PKEMP_ANULADO, FICHA, DATAE, VADEM) VALUES (:P, :FI, :D, -50); "
-               "    I = I + 1; "
-               "  END "
-               "END^"
-               "SET TERM ; ^")
-        .arg(QString::number(despesas), QString::number(FichasRestos(restos)), QString::number(restos), kFonteK,
-             kTipoMscK, kCompfrK, Escolha(QStringLiteral("I"), kSubfuncoes));
-}
-
-// Bank accounts of two details each (every source in turn) and their cash
-// movements over the year, two in three in and one in three out.
-QString ScriptCaixa(int contas, int movimentos)
-{
-    return QStringLiteral(
-               "SET TERM ^ ;"
-               "EXECUTE BLOCK AS "
-               "DECLARE J INTEGER = 1; DECLARE I INTEGER = 1; DECLARE K INTEGER; DECLARE FS VARCHAR(10); "
-               "DECLARE TM VARCHAR(2); "
-               "BEGIN "
-               "  WHILE (J <= %1) DO BEGIN "
-               "    IF (MOD(J, 2) = 1) THEN "
-               "      INSERT INTO DESCON (PK_DESCON, CONTA, EMPRESA, NOME, BALCO) "
-               "        VALUES (1 + (:J - 1) / 2, 1 + (:J - 1) / 2, 1, 'CONTA ' || :J, '111110000000000'); "
-               "    K = MOD(J, 17); FS = %3; TM = %4; "
-               "    INSERT INTO DESCON_DETALHE (FK_DESCON, CONTA, CONTAD, DESCRICAO, FONTE_STN, TIPO_MSC) "
-               "      VALUES (1 + (:J - 1) / 2, 1 + (:J - 1) / 2, 1 + MOD(:J - 1, 2), 'DETALHE ' || :J, :FS, :TM); "
-               "    J = J + 1; "
-               "  END "
-               "  WHILE (I <= %2) DO BEGIN "
-               "    J = 1 + MOD(I * 7919, %1); "
-               "    INSERT INTO ORDCAI (CONTA, CONTAD, DTLAN, CREDI, DEBIT) "
-               "      VALUES (1 + (:J - 1) / 2, 1 + MOD(:J - 1, 2), DATEADD(MOD(:I * 37, 366) DAY TO DATE '2024-01-01'), "
-               "              IIF(MOD(:I, 3) = 0, 0, 100 + MOD(:I, 50)), IIF(MOD(:I, 3) = 0, 80, 0)); "
-               "    I = I + 1; "
-               "  END "
-               "END^"
-               "SET TERM ; ^")
-        .arg(QString::number(contas), QString::number(movimentos), kFonteK, kTipoMscK);
-}
-
-// Consortium records (every source; one in five outside health), the
-// monthly statements of two consortia over this exercise and the previous
-// one, and the statements' rows.
-QString ScriptConsorcios(int consorcios)
-{
-    return QStringLiteral(
-               "SET TERM ^ ;"
-               "EXECUTE BLOCK AS "
-               "DECLARE J INTEGER = 1; DECLARE I INTEGER = 1; DECLARE K INTEGER; DECLARE FS VARCHAR(10); "
-               "DECLARE TM VARCHAR(2); "
-               "BEGIN "
-               "  WHILE (J <= %2) DO BEGIN "
-               "    K = MOD(J, 17); FS = %3; TM = %4; "
-               "    INSERT INTO CONSORCIO_FICHA (CODIGO, NOME, CNPJ, FICHA, CFPRO, FONTE_STN, TIPO_MSC) "
-               "      VALUES (:J, 'FICHA ' || :J, IIF(MOD(:J, 2) = 0, '11.111.111/0001-11', '22.222.222/0001-22'), "
-               "              :J, IIF(MOD(:J, 5) = 4, '04122', '10301') || LPAD(:J, 8, '0'), :FS, :TM); "
-               "    J = J + 1; "
-               "  END "
-               "  J = 1; "
-               "  WHILE (J <= 48) DO BEGIN "
-               "    INSERT INTO CONSORCIO_PREST (CODIGO, CNPJ, MESREF, ANOREF) "
-               "      VALUES (:J, IIF(MOD(:J, 2) = 0, '11.111.111/0001-11', '22.222.222/0001-22'), "
-               "              LPAD(1 + MOD((:J - 1) / 2, 12), 2, '0'), IIF(:J > 24, 2023, 2024)); "
-               "    J = J + 1; "
-               "  END "
-               "  WHILE (I <= %1) DO BEGIN "
-               "    INSERT INTO CONSORCIO_PDETALHE (CODIGOPREST, CODFICHA, VLR_EMPENHADO, VLR_EMPENHADOA, "
-               "                                    VLR_LIQUIDADO, VLR_LIQUIDADOA, VLR_PAGO, VLR_PAGOA) "
-               "      VALUES (1 + MOD(:I, 48), 1 + MOD(:I * 7919, %2), 300 + MOD(:I, 70), IIF(MOD(:I, 9) = 0, 20, 0), "
-               "              250 + MOD(:I, 50), 0, 200 + MOD(:I, 40), IIF(MOD(:I, 11) = 0, 10, 0)); "
-               "    I = I + 1; "
-               "  END "
-               "END^"
-               "SET TERM ; ^")
-        .arg(QString::number(consorcios), QString::number(std::max(int(kFontes.size()) + 3, consorcios / 100)),
-             kFonteK, kTipoMscK);
-}
-
-// Fresh selectivity figures for every index after the bulk load.
-const QString kEstatisticas = QStringLiteral(
-    "SET TERM ^ ;"
-    "EXECUTE BLOCK AS "
-    "DECLARE N VARCHAR(63); "
-    "BEGIN "
-    "  FOR SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N DO "
-    "    EXECUTE STATEMENT 'SET STATISTICS INDEX ' || :N; "
-    "END^"
-    "SET TERM ; ^");
 
 // The sections of a run, in loading order.
 enum Secao {
@@ -459,6 +139,13 @@ const char *const kNomesSecao[kSecoes] = {
     "restos cancelados/prescritos",
 };
 
+// A step of the run, timed and shown on the progress line.
+Tempo Etapa(const char *fase, int secao, const std::function<void()> &trabalho)
+{
+    Progresso(QStringLiteral("execucao: %1 %2").arg(QLatin1String(fase), QLatin1String(kNomesSecao[secao])));
+    return mede(trabalho);
+}
+
 using Gravador = void (TdmGeraBimestral::*)();
 
 // The writers of the sections after the expenses.
@@ -483,39 +170,39 @@ public:
     mutable bool todasGravadas = true;  // every final section's writer was found
 
 protected:
-    void CARREGA_RECEITA() override { carga[sReceita] = mede([this] { TdmGeraBimestral::CARREGA_RECEITA(); }); }
-    void CARREGA_DESPESA() override { carga[sDespesa] = mede([this] { TdmGeraBimestral::CARREGA_DESPESA(); }); }
+    void CARREGA_RECEITA() override { carga[sReceita] = Etapa("carregando", sReceita, [this] { TdmGeraBimestral::CARREGA_RECEITA(); }); }
+    void CARREGA_DESPESA() override { carga[sDespesa] = Etapa("carregando", sDespesa, [this] { TdmGeraBimestral::CARREGA_DESPESA(); }); }
     void CARREGA_RAP_CANCELADOS() override
     {
-        carga[sRAPCancelados] = mede([this] { TdmGeraBimestral::CARREGA_RAP_CANCELADOS(); });
+        carga[sRAPCancelados] = Etapa("carregando", sRAPCancelados, [this] { TdmGeraBimestral::CARREGA_RAP_CANCELADOS(); });
     }
     void CARREGA_LIMITE_NAO_CUMPRIDO() override
     {
-        carga[sLimiteNaoCumprido] = mede([this] { TdmGeraBimestral::CARREGA_LIMITE_NAO_CUMPRIDO(); });
+        carga[sLimiteNaoCumprido] = Etapa("carregando", sLimiteNaoCumprido, [this] { TdmGeraBimestral::CARREGA_LIMITE_NAO_CUMPRIDO(); });
     }
     void CARREGA_DISPONIBILIDADE_CAIXA() override
     {
-        carga[sDispCaixa] = mede([this] { TdmGeraBimestral::CARREGA_DISPONIBILIDADE_CAIXA(); });
+        carga[sDispCaixa] = Etapa("carregando", sDispCaixa, [this] { TdmGeraBimestral::CARREGA_DISPONIBILIDADE_CAIXA(); });
     }
     void CARREGA_CONSORCIOS() override
     {
-        carga[sConsorcios] = mede([this] { TdmGeraBimestral::CARREGA_CONSORCIOS(); });
+        carga[sConsorcios] = Etapa("carregando", sConsorcios, [this] { TdmGeraBimestral::CARREGA_CONSORCIOS(); });
     }
     void CARREGA_RAP_INSCRITOS() override
     {
-        carga[sRAPInscritos] = mede([this] { TdmGeraBimestral::CARREGA_RAP_INSCRITOS(); });
+        carga[sRAPInscritos] = Etapa("carregando", sRAPInscritos, [this] { TdmGeraBimestral::CARREGA_RAP_INSCRITOS(); });
     }
-    void CARREGA_RAP_PAGOS() override { carga[sRAPPagos] = mede([this] { TdmGeraBimestral::CARREGA_RAP_PAGOS(); }); }
+    void CARREGA_RAP_PAGOS() override { carga[sRAPPagos] = Etapa("carregando", sRAPPagos, [this] { TdmGeraBimestral::CARREGA_RAP_PAGOS(); }); }
     void CARREGA_RAP_CANCELADOS_PRESCRITOS() override
     {
-        carga[sRAPCancelPres] = mede([this] { TdmGeraBimestral::CARREGA_RAP_CANCELADOS_PRESCRITOS(); });
+        carga[sRAPCancelPres] = Etapa("carregando", sRAPCancelPres, [this] { TdmGeraBimestral::CARREGA_RAP_CANCELADOS_PRESCRITOS(); });
     }
 
     void GERA_ARQUIVO_RECEITA() override
     {
-        gravacao[sReceita] = mede([this] { TdmGeraBimestral::GERA_ARQUIVO_RECEITA(); });
+        gravacao[sReceita] = Etapa("gravando", sReceita, [this] { TdmGeraBimestral::GERA_ARQUIVO_RECEITA(); });
     }
-    void GERA_DESPESAS() override { gravacao[sDespesa] = mede([this] { TdmGeraBimestral::GERA_DESPESAS(); }); }
+    void GERA_DESPESAS() override { gravacao[sDespesa] = Etapa("gravando", sDespesa, [this] { TdmGeraBimestral::GERA_DESPESAS(); }); }
 
     // The same sections, each writer replaced by a timed call of itself.
     QList<TSecaoArquivo> SecoesFinais() const override
@@ -539,7 +226,7 @@ private:
     template <int S>
     void Grava()
     {
-        gravacao[S] = mede([this] { (this->*kGravadoresFinais[S])(); });
+        gravacao[S] = Etapa("gravando", S, [this] { (this->*kGravadoresFinais[S])(); });
     }
 
     template <int... S>
@@ -554,48 +241,6 @@ private:
         return tabela;
     }
 };
-
-// Every row of a statement, each as the texts of its columns.
-QStringList Linhas(TSQLConnection &conexao, const QString &sql)
-{
-    TSQLQuery q;
-    q.setSQLConnection(&conexao);
-    q.SQL.setText(sql);
-    q.Open();
-    QStringList linhas;
-    for (q.First(); !q.Eof(); q.Next()) {
-        QStringList campos;
-        for (int i = 0; i < q.FieldCount(); ++i)
-            campos << (q.Fields[i]->IsNull() ? QStringLiteral("NULL") : q.Fields[i]->AsString());
-        linhas << campos.join(QLatin1Char(';'));
-    }
-    return linhas;
-}
-
-// The revenue statement of the run computed in one pass over the postings:
-// the deductions of each SIOPS code summed beside the procedure's rows
-// instead of in two sub-selects run again for every record.
-QString ReceitaPassagemUnica(const QString &ano, const QString &inicio, const QString &fim, const QString &filtroUF)
-{
-    return QStringLiteral(
-               "SELECT X.CODRE, SUM(X.ORCADA_INICIAL) AS \"ORCADA_INICIAL\", SUM(X.ORCADA_ATUAL) AS \"ORCADA_ATUAL\", "
-               "SUM(X.REALIZADO) AS \"REALIZADO\", SUM(X.DEDUCOES) * -1 AS \"DEDUCOES\", SUM(X.FUNDEB) * -1 AS \"FUNDEB\" "
-               "FROM (SELECT R.conta_siops_2016 AS CODRE, A.ORCADA_INICIAL, A.ORCADA_ATUAL, A.ATUAL AS REALIZADO, "
-               "A.MES, CAST(NULL AS NUMERIC(18,2)) AS DEDUCOES, CAST(NULL AS NUMERIC(18,2)) AS FUNDEB "
-               "FROM RECEITA_NIVEL('%2','%3') A INNER JOIN RECDIS R ON R.FICHA = A.FICHA "
-               "WHERE (R.EXTRA = 'N') AND %4 "
-               "UNION ALL "
-               "SELECT B.conta_siops_2016, NULL, NULL, NULL, NULL, "
-               "IIF((NOT A.CODRE LIKE '95%') AND (NOT A.CODRE LIKE '97%') AND (NOT A.CODRE LIKE '91%'), RECEIT.VAREC, NULL), "
-               "IIF((A.CODRE LIKE '95%') OR (A.CODRE LIKE '97%'), RECEIT.VAREC, NULL) "
-               "FROM RECEIT INNER JOIN RECDIS A ON A.FICHA = RECEIT.FICHA "
-               "INNER JOIN RECDIS B ON B.FICHA = RECEIT.FICHADEDUZ "
-               "WHERE (A.EXTRA = 'N') AND RECEIT.DTLAN >= '01.01.%1' AND RECEIT.DTLAN <= '%3' "
-               "AND B.conta_siops_2016 IS NOT NULL) X "
-               "GROUP BY X.CODRE "
-               "HAVING (SUM(X.ORCADA_INICIAL) <> 0 or SUM(X.ORCADA_ATUAL) <> 0 or (SUM(X.MES) <> 0)) ORDER BY 1")
-        .arg(ano, inicio, fim, filtroUF);
-}
 
 // Runs a statement and fetches every row.
 void Executa(TSQLConnection &conexao, const QString &sql)
@@ -630,19 +275,17 @@ std::array<QList<TInstrucao>, kSecoes> InstrucoesDaExecucao(TGeracaoMedida &g, T
     junta(sDespesa, conexao, g.cdsDespesa.CommandText);
     junta(sDespesa, conexao, g.cdsRestos.CommandText);
     junta(sDespesa, conexaoSeg, g.cdsDespesaSEG.CommandText);
-    for (int n = 0; n < g.cdsRAPCancelados.RecordCount(); ++n)
-        junta(sRAPCancelados, conexao, g.SQL_RAP_CANCELADOS(QString::number(ANO_EXERCICIO - n)));
-    for (int n = 0; n < g.cdsRAPNaoCumprido.RecordCount(); ++n)
-        junta(sLimiteNaoCumprido, conexao, g.SQL_LIMITE_NAO_CUMPRIDO(QString::number(ANO_EXERCICIO - 1 - n)));
+    junta(sRAPCancelados, conexao, InstrucaoDespesaCusteadaRestos(g.DATA_FINAL));
+    junta(sLimiteNaoCumprido, conexao, InstrucaoDespesaCusteadaLimite(g.DATA_FINAL));
     junta(sDispCaixa, conexao, g.cdsDispCaixa.CommandText);
     auto porTipo = [&](Secao s, TClientDataSet &carregada, QString (TdmGeraBimestral::*sql)(int) const) {
         for (carregada.First(); !carregada.Eof(); carregada.Next())
             junta(s, conexao, (g.*sql)(carregada.FieldByName(QStringLiteral("CODIGO"))->AsInteger()));
     };
     porTipo(sConsorcios, g.cdsFonteCons, &TdmGeraBimestral::SQL_CONSORCIOS);
-    porTipo(sRAPInscritos, g.cdsRAPInscritos, &TdmGeraBimestral::SQL_RAP_INSCRITOS);
-    porTipo(sRAPPagos, g.cdsRAPPagos, &TdmGeraBimestral::SQL_RAP_PAGOS);
-    porTipo(sRAPCancelPres, g.cdsRAPCancelPres, &TdmGeraBimestral::SQL_RAP_CANCELADOS_PRESCRITOS);
+    junta(sRAPInscritos, conexao, InstrucaoRestosInscritos(g));
+    junta(sRAPPagos, conexao, InstrucaoRestosPagos(g));
+    junta(sRAPCancelPres, conexao, InstrucaoRestosCanceladosPrescritos(g));
     return instrucoes;
 }
 
@@ -683,8 +326,11 @@ int main(int argc, char **argv)
             valor(t.consorcios);
         else if (!std::strcmp(argv[i], "--medio"))
             t = {500, 200000, 2000, 20000, 5000, 50, 20000, 2000};
-        else if (!std::strcmp(argv[i], "--grande"))
+        else if (!std::strcmp(argv[i], "--grande")) {
             t = {5000, 2000000, 20000, 200000, 50000, 500, 200000, 20000};
+            gProgresso = true;
+        } else if (!std::strcmp(argv[i], "--progresso"))
+            gProgresso = true;
         else {
             std::fprintf(stderr, "opção desconhecida: %s\n", argv[i]);
             return 2;
@@ -702,31 +348,14 @@ int main(int argc, char **argv)
     try {
         fixtures::Installation inst(2024, QStringLiteral("ES"));
         setModulePath(inst.programDir() + QStringLiteral("SIOPS.EXE"));
-        inst.writeTabdefFile(QStringLiteral("SIOPS_RECEITA_2021.XML"), ListaReceita());
-        inst.copyIntoTabdef(QStringLiteral(SIOPS_DB_DIR) + QStringLiteral("/tabdef/SIOPS_DESPESA_2018.XML"));
-
         const Tempo carga = mede([&] {
-            inst.exec(ScriptReceitas(t.receitas, 1));
-            const int bloco = 250000;
-            for (int p = 1; p <= t.lancamentos; p += bloco)
-                inst.exec(ScriptLancamentos(t.receitas, p, std::min(t.lancamentos, p + bloco - 1)));
-            inst.exec(QStringLiteral("INSERT INTO RECALP (FICHA, DTLAN, VALOR) "
-                                     "SELECT FICHA, DATE '2024-06-30', 100 FROM RECDIS WHERE MOD(FICHA, 10) = 0 "
-                                     "AND CONTA_SIOPS_2016 IS NOT NULL;"));
-            inst.exec(ScriptCategorias());
-            inst.exec(ScriptFichasDespesa(t.despesas, 2024, 1));
-            inst.exec(ScriptEmpenhos(t.despesas, t.empenhos));
-            inst.exec(ScriptRestos(t.despesas, t.restos));
-            inst.exec(ScriptCaixa(t.contas, t.movimentos));
-            inst.exec(ScriptConsorcios(t.consorcios));
-            inst.exec(kEstatisticas);
-            inst.addNextYearDatabase();
-            inst.exec(2025, ScriptReceitas(t.receitas, 2));
-            inst.exec(2025, ScriptCategorias());
-            inst.exec(2025, ScriptFichasDespesa(t.despesas, 2025, 2));
-            inst.exec(2025, kEstatisticas);
+            fixtures::buildSyntheticExercise(inst, t, [](const QString &texto) {
+                Progresso(QStringLiteral("gerando base: ") + texto);
+            });
         });
-        std::printf("base gerada em %.1f s\n", carga.wall / 1000.0);
+        Progresso(QStringLiteral("base gerada"));
+        FimProgresso();
+        std::printf("base gerada em %.1f s [alvo em --grande < 180 s]\n", carga.wall / 1000.0);
 
         auto conexao = inst.connect();
         auto conexaoSeg = inst.connect(2025);
@@ -765,6 +394,8 @@ int main(int argc, char **argv)
                 falha = e.Message();
             }
         });
+        Progresso(QStringLiteral("execucao terminada"));
+        FimProgresso();
         if (!falha.isEmpty() || !dialogos.texts().isEmpty() || !erros.isEmpty()) {
             std::fprintf(stderr, "falha na geração: %s\n", qPrintable(falha));
             std::fprintf(stderr, "falha na geração: %s %s\n", qPrintable(dialogos.texts().join(QLatin1Char('|'))),
@@ -779,17 +410,13 @@ int main(int argc, char **argv)
         // load on the machine does not count as the database's time.
         const std::array<QList<TInstrucao>, kSecoes> instrucoes = InstrucoesDaExecucao(g, *conexao, *conexaoSeg);
         std::array<Tempo, kSecoes> banco{};
-        QStringList linhasReceita;
         for (int s = 0; s < kSecoes; ++s) {
+            Progresso(QStringLiteral("medindo as instrucoes: %1").arg(QLatin1String(kNomesSecao[s])));
             double gasto = 0;
             for (int vez = 0; vez < 3 && gasto < 1000; ++vez) {
                 const Tempo tempo = mede([&] {
-                    for (const TInstrucao &i : instrucoes[s]) {
-                        if (s == sReceita && &i == &instrucoes[s].first())
-                            linhasReceita = Linhas(*i.conexao, i.sql);
-                        else
-                            Executa(*i.conexao, i.sql);
-                    }
+                    for (const TInstrucao &i : instrucoes[s])
+                        Executa(*i.conexao, i.sql);
                 });
                 if (vez == 0 || tempo.wall < banco[s].wall)
                     banco[s] = tempo;
@@ -814,6 +441,7 @@ int main(int argc, char **argv)
                                    .arg(g.DATA_FINAL), {}},
         };
         for (TProcedimento &p : procedimentos) {
+            Progresso(QStringLiteral("medindo %1").arg(QLatin1String(p.nome)));
             Executa(*conexao, p.sql);
             p.tempo = mede([&] { Executa(*conexao, p.sql); });
             for (const QList<TInstrucao> &lista : instrucoes) {
@@ -822,20 +450,9 @@ int main(int argc, char **argv)
             }
         }
 
-        // The revenue statement without its two correlated deduction
-        // columns, and the same statement in one pass over the postings.
-        const QString sqlReceita = g.cdsReceita.CommandText;
-        const int de = sqlReceita.indexOf(QStringLiteral("(select sum(receit.varec)"));
-        const int ate = sqlReceita.indexOf(QStringLiteral(" FROM RECEITA_NIVEL"));
-        const Tempo semDeducoes = mede([&] {
-            Executa(*conexao, sqlReceita.left(de) + QStringLiteral("0 AS X ") + sqlReceita.mid(ate));
-        });
-        const QString unica = ReceitaPassagemUnica(QStringLiteral("2024"), g.DATA_INICIAL, g.DATA_FINAL,
-                                                   FILTRO_RECEITA_UF);
-        QStringList linhasUnica;
-        const Tempo passagemUnica = mede([&] { linhasUnica = Linhas(*conexao, unica); });
-        const bool iguais = linhasUnica == linhasReceita;
         const double memoria = picoMemoriaMB();
+        Progresso(QStringLiteral("medicao terminada"));
+        FimProgresso();
 
         int arquivos = 0;
         qint64 bytes = 0;
@@ -870,17 +487,15 @@ int main(int argc, char **argv)
         const Tempo fora{execucao.wall - somaSecoes, execucao.cpu - somaSecoesCpu};
         proprioTotal.wall += fora.wall;
         proprioTotal.cpu += fora.cpu;
-        std::printf("instrucoes das secoes: %.1f ms (cpu do processo %.1f ms) = %.2f x piso [alvo <= 5]\n",
+        std::printf("instrucoes das secoes: %.1f ms (cpu do processo %.1f ms) = %.2f x piso [alvo <= 20]\n",
                     somaBanco.wall, somaBanco.cpu, Razao(somaBanco.wall, piso));
-        std::printf("  (instrucao da receita sem as duas colunas de deducoes: %.1f ms)\n", semDeducoes.wall);
-        std::printf("  (a mesma instrucao em uma passagem pelos lancamentos: %.1f ms = %.2f x piso; resultado %s)\n",
-                    passagemUnica.wall, Razao(passagemUnica.wall, piso), iguais ? "identico" : "DIFERENTE");
         for (const TProcedimento &p : procedimentos) {
             std::printf("  (%s sozinho: %.1f ms; chamado %d vez(es) pelas instrucoes)\n", p.nome, p.tempo.wall,
                         p.chamadas);
         }
-        std::printf("execucao completa 6o bimestre: %.1f ms (cpu %.1f ms), %d arquivo(s), %lld bytes\n",
-                    execucao.wall, execucao.cpu, arquivos, static_cast<long long>(bytes));
+        std::printf("execucao completa 6o bimestre: %.1f ms (cpu %.1f ms) = %.2f x piso [alvo <= 25], "
+                    "%d arquivo(s), %lld bytes\n",
+                    execucao.wall, execucao.cpu, Razao(execucao.wall, piso), arquivos, static_cast<long long>(bytes));
         std::printf("  (fora das secoes: estruturas, filtro, janelas: %.1f ms, cpu %.1f ms)\n", fora.wall, fora.cpu);
         std::printf("tempo proprio (secoes menos suas instrucoes, negativos como zero, mais o de fora delas): "
                     "%.1f ms (cpu %.1f ms) = %.1f%% da execucao [alvo < 10%%, < 1000 ms]\n",

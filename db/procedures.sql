@@ -556,7 +556,11 @@ END^
    collected from 1 January of DATA_FINAL's year to DATA_FINAL; MES:
    collected from DATA_INICIAL to DATA_FINAL. Deduction records carry their
    (negative) deductions like any other record. The records, the forecast
-   changes and the postings are read once each and grouped together. */
+   changes and the postings are read once each and grouped together; the
+   postings are summed per record first, so that the final grouping sorts
+   a row per record rather than a row per posting. They are grouped on an
+   expression (+ 0) so that the engine sorts them instead of walking the
+   record index, which would read the postings in random order. */
 CREATE PROCEDURE RECEITA_NIVEL (DATA_INICIAL DATE, DATA_FINAL DATE)
 RETURNS (
     FICHA           INTEGER,
@@ -580,11 +584,12 @@ BEGIN
                 FROM RECALP P
                WHERE P.DTLAN BETWEEN :INICIO AND :DATA_FINAL
               UNION ALL
-              SELECT L.FICHA, 0, 0,
-                     IIF(L.DTLAN >= :INICIO, L.VAREC, 0),
-                     IIF(L.DTLAN >= :DATA_INICIAL, L.VAREC, 0)
+              SELECT L.FICHA + 0, 0, 0,
+                     SUM(IIF(L.DTLAN >= :INICIO, L.VAREC, 0)),
+                     SUM(IIF(L.DTLAN >= :DATA_INICIAL, L.VAREC, 0))
                 FROM RECEIT L
-               WHERE L.DTLAN BETWEEN :DESDE AND :DATA_FINAL) X
+               WHERE L.DTLAN BETWEEN :DESDE AND :DATA_FINAL
+               GROUP BY L.FICHA + 0) X
        GROUP BY X.FICHA
         INTO :FICHA, :ORCADA_INICIAL, :ORCADA_ATUAL, :ATUAL, :MES
   DO

@@ -20,7 +20,9 @@ public:
     // module, the main data module, the image holder, the SIOPS data
     // module, the log data module and the main window, which becomes the
     // application's main form. Each creation's failure goes to the
-    // application's exception handler and the next one still runs.
+    // application's exception handler and the next one still runs, unless
+    // the program was asked to end: then nothing more is created. The wait
+    // window is up while the main data module connects.
     // `application` gets the title, the main form, the start-up messages and
     // the termination requests.
     explicit TPrograma(TApplication &application);

@@ -180,12 +180,17 @@ QString TVerificacoesCadastro::RETORNA_LISTA_FONTE_STN()
 QString TVerificacoesCadastro::RETORNA_FONTE_STN(const QString &FONTE_STN)
 {
     QString resultado = FONTE_STN;
-    if (!CDSAUX->Active()) {
-        CDSAUX->CommandText = QStringLiteral("SELECT * FROM FONTE_STN ") + FiltraDB(QString(), QStringLiteral("where"))
-            + QStringLiteral(" ORDER BY FONTE_STN");
+    const QString comando = QStringLiteral("SELECT * FROM FONTE_STN ") + FiltraDB(QString(), QStringLiteral("where"))
+        + QStringLiteral(" ORDER BY FONTE_STN");
+    // The working set may have been left open on another table by another
+    // operation: only its own lookup set is reused.
+    if (!CDSAUX->Active() || CDSAUX->CommandText != comando) {
+        CDSAUX->Close();
+        CDSAUX->setIndexFieldNames(QString());
+        CDSAUX->CommandText = comando;
         CDSAUX->Open();
-        CDSAUX->setIndexFieldNames(QStringLiteral("FONTE_STN"));
     }
+    CDSAUX->setIndexFieldNames(QStringLiteral("FONTE_STN"));
     if (!FONTE_STN.trimmed().isEmpty() && Ano() == 2019) {
         if (CDSAUX->FindKey({FONTE_STN + QStringLiteral(".0000")}))
             resultado = CDSAUX->FieldByName(QStringLiteral("FONTE_STN"))->AsString();

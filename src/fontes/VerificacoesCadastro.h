@@ -4,10 +4,16 @@
 // triples and the text of the most recent update failure. The validators
 // and update operations of the registry are its operations.
 
+#include "fontes/CatalogoFontes.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 
 class TSQLConnection;
 class TSQLQuery;
@@ -128,6 +134,151 @@ public:
     std::unique_ptr<TSQLDataSet> QANT;
     std::unique_ptr<TDataSetProvider> DSPANT;
     std::unique_ptr<Intercept::TClientDataSet> CDSANT;
+
+    // ---- Revenue-to-source links (VerificacoesCadastro.VinculoReceita.cpp)
+    // and the state code validators (VerificacoesCadastro.Validadores.cpp).
+public:
+    // The sources the reference database allows for a revenue code (MG and
+    // GO), joined by ", ". Column arguments must be plain column names;
+    // `Filtros` may be absent (nullptr).
+    QString RetornaFiltroVincReceita(const QString &Codre, const QString &CampoSQL, const QString &CampoFonteRetorno,
+                                     const QStringList *Filtros = nullptr);
+    bool ValidaVinculoReceitaFonte(const QString &Codre, const QString &Fonte, const QString &CampoFonteRetorno,
+                                   const QStringList *Filtros = nullptr);
+    // An SQL condition restricting CampoSQL to the allowed sources, or empty.
+    QString MontaFiltroVinculoReceitaFonte(const QString &CampoSQL, const QString &Codre,
+                                           const QString &CampoFonteRetorno, const QStringList *Filtros = nullptr);
+    bool UtilizaVinculoReceitaFonte();
+    // The one MG chamber that kept its own rules up to 2017.
+    bool Verifica_CamaraLumarMG();
+
+    // Parts of a funding-source code valid for the entity's state and year.
+    bool VALIDA_FONRO_FR(const QString &X);
+    bool VALIDA_IDUSO_FR(const QString &X);
+    bool VALIDA_GRUPO_FR(const QString &X);
+    bool VALIDA_CODIGO_FR(const QString &X);
+
+    // Budget classification and application codes.
+    bool VALIDA_FUNCAO(const QString &X);
+    bool VALIDA_SUBFUNCAO(const QString &X, const QString &ANO);
+    bool VALIDA_FUNCAOSUBFUNCAO(const QString &F, const QString &S);
+    bool VERIFICA_GRUPO_VINCULO(const QString &X);
+    bool VALIDA_VINGRUPO(const QString &VINGRUPO);
+    bool VALIDA_APLICACAO(const QString &VINGRUPO, const QString &VINCODIGO);
+
+private:
+    // The codes of an official list by value, as far as they are known.
+    struct TCodigosLista;
+    const TCodigosLista &CodigosLista(const QString &nome);
+    // The value is one of the codes the official list `nome` holds. While the
+    // list is not known in full, a value within the bounds (the given ones,
+    // else the manifest's) is accepted, so no code of the real list is refused.
+    bool NaLista(const QString &nome, qint64 valor, qint64 menor = 0, qint64 maior = -1);
+    std::map<QString, std::shared_ptr<const TCodigosLista>> FCodigosListas;
+    // ---- end of the revenue links and state code validators
+
+    // ---- Registry update --------------------------------------------------
+public:
+    // Brings the federal codes and then the registry tables of the entity's
+    // state up to the official lists of its exercise year. Never raises;
+    // failures are left in Erros() and shown as error dialogs. A list that
+    // is not complete is not written, and one dialog at the end of the run
+    // names every such list and where to install it.
+    void ATUALIZA_FONTES();
+    // The federal (STN) step of ATUALIZA_FONTES on its own; its failures
+    // outside a row reach the caller.
+    void ATUALIZA_FONTE_STN();
+    // Folder of the official lists an installation supplies; by default the
+    // subfolder FONTES_OFICIAIS of the table-definition folder.
+    QString PastaListasOficiais() const;
+    void setPastaListasOficiais(const QString &pasta) { FPastaListas = pasta; }
+
+private:
+    friend struct AtualizacaoFontesPeer;   // tests reach the writers and probes
+
+    enum class TFormaErroBloco { Nenhuma, A, B };
+
+    void IniciaAtualizacao();
+    void TerminaAtualizacao();
+    void AtualizaFonteSTN();
+    // One state block under its own handler, when it has one.
+    void ExecutaBloco(TFormaErroBloco forma, const QString &mensagem, const std::function<void()> &bloco);
+    void AtualizaCE();
+    void AtualizaRN();
+    void AtualizaRR();
+    void AtualizaPB();
+    void AtualizaPI();
+    void AtualizaTO();
+    void AtualizaSE();
+    void AtualizaBA();
+    void AtualizaAL();
+    void AtualizaSP();
+    void AtualizaPA();
+    void AtualizaPE();
+    void AtualizaMG();
+    void AtualizaRO();
+    void AtualizaRS();
+    void AtualizaGO();
+    void AtualizaMA();
+    void AtualizaMT();
+    void AtualizaMS();
+
+    // Steps and probes on CDSAUX and Qrx.
+    // A step with its closing action: CDSAUX closed and without index field
+    // names however the step ends.
+    void Etapa(const std::function<void()> &passos);
+    void AbreAux(const QString &comando, const QString &indice = QString());
+    void FechaAux();
+    bool SondaLinha(const QString &comando);
+    int SondaContagem(const QString &comando);
+    // The list when it is complete; otherwise records it for the end-of-run
+    // dialog and returns nothing.
+    std::optional<CatalogoFontes::Lista> ListaCompleta(const QString &nome);
+    // Writes every row of the list in order, the rows of `marca` last and
+    // only when every other row was written. True when every row was.
+    bool GravaLista(const CatalogoFontes::Lista &lista, const QString &marca = QString());
+    bool GravaLinha(const CatalogoFontes::Lista &lista, const CatalogoFontes::Linha &linha);
+    // One table of a step: the list, the statement that opens the whole
+    // table on CDSAUX and its index field names.
+    struct TUnidadeCarga
+    {
+        QString lista;
+        QString comando;
+        QString indice;
+    };
+    // The units of one step in order; an incomplete unit writes nothing. The
+    // rows of `marca` go last, only when every unit was complete and written.
+    bool GravaEtapa(const QList<TUnidadeCarga> &unidades, const QString &marca = QString());
+    // Cleanups, renumbering and row counts of the blocks of SP to MS
+    // (VerificacoesCadastro.Limpeza.cpp).
+    int SondaLinhas(const QString &comando);
+    QStringList LeCodigos(const QString &comando);
+    void ExecutaQrx(const QString &comando);
+    void LimpaCodigosSemUso(const QString &tabela);
+    void LimpaAplicacoesSemUso(bool soPadrao);
+    void LimpaGruposAplicacaoSemUso();
+    bool RenumeraGrupos(int digitos, bool tipoUm);
+
+    // Row writers: each looks its key up in CDSAUX, edits or appends, posts
+    // and applies at once. True when the row reached the database; a
+    // failure leaves "Erro :" and the message in VErros.
+    bool GravaFonIduso(const QString &FONINDUSO, const QString &DESCRICAO);
+    bool GravaFonGrupo(const QString &FONGRUPO, const QString &FONTIPO, const QString &FONGRUPODESC);
+    bool GravaFonCodigo(const QString &FONCODIGO, const QString &TIPO, const QString &FONCODIGODESC,
+                        const QString &VINCULADO);
+    bool GravaFonRo(const QString &FONRO, const QString &DESCRICAO);
+    bool GravaVinCodigo(const QString &VINGRUPO, const QString &VINCODIGO, const QString &VINCODIGONOME);
+    bool GravaVinGrupo(const QString &VINGRUPO, const QString &VINGRUPONOME, const QString &VINCODIGONOME,
+                       const QString &VINCODIGO, const QString &DETALHAMENTO);
+    bool GravaFonteSTN(const QString &codigo, const QString &nome, const QString &funcao);
+    bool GravaRegistro(const QString &campos, const QVariant &chave, const QString &campoPk,
+                       const std::function<void()> &preenche);
+    bool AplicaRegistro();
+
+    QString FPastaListas;
+    bool FAtualizando = false;
+    QStringList FListasIncompletas;
+    QStringList FListasRecusadas;
 
 private:
     friend struct VerificacoesCadastroPeer;   // tests reach the entity filter

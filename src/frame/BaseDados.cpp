@@ -7,6 +7,7 @@
 #include "frame/base/funcoes.h"
 #include "frame/base/ParametrosConexao.h"
 #include "frame/base/UTCE_verifica.h"
+#include "frame/UAguardeVista.h"
 #include "pcasp/dmPCASP.h"
 #include "platform/db/FirebirdClient.h"
 #include "platform/db/Triplo.h"
@@ -14,7 +15,11 @@
 #include "platform/os/SysUtils.h"
 #include "platform/os/Dialogs.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QWidget>
+#include <ibase.h>
 
 Tdm *dm = nullptr;
 TDBXTransaction *TRANSACAO_GLOBAL = nullptr;
@@ -49,11 +54,129 @@ TIniFile iniReri()
     return TIniFile(CAMINHO_INI(QStringLiteral("RERI.INI"), false) + QStringLiteral("Reri.ini"));
 }
 
+// First lines of the start-up failure boxes: the program ends after each.
+const QString kBaseNaoEncontrada =
+    QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
+const QString kBaseSemGravacao =
+    QStringLiteral("Base de Dados do sistema não pode ser gravada !!! O Sistema será finalizado.");
+const QString kBaseNaoAbre =
+    QStringLiteral("Base de Dados do sistema não pôde ser aberta !!! O Sistema será finalizado.");
+
+QString comDetalhe(const QString &primeiraLinha, const QStringList &detalhe)
+{
+    return primeiraLinha + QStringLiteral("\r\r") + detalhe.join(QLatin1Char('\r'));
+}
+
+QString semSeparadorFinal(QString pasta)
+{
+    while (pasta.size() > 1 && (pasta.endsWith(QLatin1Char('/')) || pasta.endsWith(QLatin1Char('\\'))))
+        pasta.chop(1);
+    return pasta;
+}
+
+bool existeArquivo(const QString &caminho)
+{
+    return QFileInfo(QDir::fromNativeSeparators(os::findFileIgnoringCase(caminho))).isFile();
+}
+
+// Why the current exercise's database did not open, for the user and for
+// whoever supports the installation: the cause, and the key, folder, file
+// or server that was tried.
+QString mensagemFalhaBase(const TFalhaConexao &falha, const TIniFile &ini)
+{
+    const QString motivo = QStringLiteral("Motivo: ") + falha.Motivo;
+    if (falha.BibliotecaFalhou)
+        return comDetalhe(kBaseNaoEncontrada,
+                          {QStringLiteral("Biblioteca do Firebird não carregada: ") + falha.BibliotecaCliente
+                               + QStringLiteral(" (chave DLL de RERI.INI)"),
+                           motivo});
+
+    const QString servidor = ini.ReadString(QStringLiteral("RERI"), QStringLiteral("Servidor")).trimmed();
+    const QString base = QStringLiteral("Base: ") + falha.Local;
+    if (!servidor.isEmpty() && VAR_FUNCOES_FD != QLatin1String("FD")) {
+        if (falha.SemResposta)
+            return comDetalhe(kBaseNaoEncontrada,
+                              {QStringLiteral("O servidor %1 não respondeu em %2 segundos.")
+                                   .arg(servidor)
+                                   .arg(TSQLConnection::kDefaultConnectTimeout),
+                               base});
+        if (falha.Codigos.contains(int(isc_network_error)))
+            return comDetalhe(kBaseNaoEncontrada,
+                              {QStringLiteral("Não foi possível conectar ao servidor ") + servidor + QLatin1Char('.'),
+                               base, motivo});
+        if (falha.Codigos.contains(int(isc_login)))
+            return comDetalhe(kBaseNaoEncontrada,
+                              {QStringLiteral("O servidor ") + servidor
+                                   + QStringLiteral(" recusou o usuário e a senha do sistema."),
+                               base, motivo});
+        if (falha.Codigos.contains(int(isc_no_priv)))
+            return comDetalhe(kBaseSemGravacao,
+                              {QStringLiteral("O servidor ") + servidor
+                                   + QStringLiteral(" não pode gravar a base (o Firebird abre a base para leitura e "
+                                                    "gravação, também para ler)."),
+                               base, motivo});
+        return comDetalhe(kBaseNaoEncontrada, {base, motivo});
+    }
+
+    // Local mode: this computer sees the files, so the cause can be named.
+    const QString pastaDados = ini.ReadString(QStringLiteral("RERI"), QStringLiteral("Caminho_Base_Dados"));
+    if (pastaDados.trimmed().isEmpty())
+        return comDetalhe(kBaseNaoEncontrada,
+                          {QStringLiteral("Pasta de dados não informada (chave Caminho_Base_Dados de RERI.INI)."),
+                           QStringLiteral("Arquivo: ") + falha.Local});
+    if (!QFileInfo(QDir::fromNativeSeparators(semSeparadorFinal(pastaDados))).isDir())
+        return comDetalhe(kBaseNaoEncontrada,
+                          {QStringLiteral("Pasta de dados não encontrada: ") + pastaDados
+                               + QStringLiteral(" (chave Caminho_Base_Dados de RERI.INI)")});
+    if (!existeArquivo(falha.Local))
+        return comDetalhe(kBaseNaoEncontrada, {QStringLiteral("Arquivo não encontrado: ") + falha.Local});
+    const QFileInfo arquivo(QDir::fromNativeSeparators(os::findFileIgnoringCase(falha.Local)));
+    if (!arquivo.isWritable() || falha.Codigos.contains(int(isc_no_priv)))
+        return comDetalhe(kBaseSemGravacao,
+                          {QStringLiteral("O arquivo ") + falha.Local
+                               + QStringLiteral(" existe, mas não pode ser gravado por este usuário (o Firebird abre a "
+                                                "base para leitura e gravação, também para ler)."),
+                           motivo});
+    return comDetalhe(kBaseNaoAbre, {QStringLiteral("Arquivo: ") + falha.Local, motivo});
+}
+
+// A year as the database files are named: four digits.
+bool anoValido(const QString &ano)
+{
+    static const QRegularExpression quatroDigitos(QStringLiteral("^[0-9]{4}$"));
+    return quatroDigitos.match(ano).hasMatch();
+}
+
+}  // namespace
+
+namespace {
+
+// What the chart-of-accounts data module, a lower layer, reads of this one.
+class TPrincipalParaPCASP : public IdmPrincipal
+{
+public:
+    explicit TPrincipalParaPCASP(Tdm &dm) : d(dm) {}
+    TSQLConnection &Conexao() override { return d.Conexao; }
+    TSQLConnection &ConexaoPCASP() override { return d.ConexaoPCASP; }
+    TClientDataSet &cdsCliente() override { return d.cdsCliente; }
+    TDataSet &qrCliente() override { return d.qrCliente; }
+    TClientDataSet &cdsAux() override { return d.cdsAux; }
+    TClientDataSet &CdsPCasp() override { return d.CdsPCasp; }
+    QString RETORNA_PARAMETRO(const QString &modulo, const QString &parametro) override
+    {
+        return d.RETORNA_PARAMETRO(modulo, parametro);
+    }
+
+private:
+    Tdm &d;
+};
+
 }  // namespace
 
 Tdm::Tdm(QObject *AOwner, TApplication &application)
     : QObject(AOwner)
     , FApplication(application)
+    , FPrincipal(std::make_unique<TPrincipalParaPCASP>(*this))
 {
     setObjectName(QStringLiteral("dm"));
     dm = this;
@@ -124,6 +247,8 @@ Tdm::~Tdm()
         setCurrentCadCli(nullptr);
     FDonoCadcli.reset();
     Cadcli = nullptr;
+    if (dmPCASP && dmPCASP->Principal() == FPrincipal.get())
+        dmPCASP->DefinePrincipal(nullptr);
     if (dm == this) {
         setDefaultClientQuery(nullptr);
         TPCASPDataRERI::DefineConexoesPadrao(nullptr, nullptr);
@@ -134,8 +259,18 @@ Tdm::~Tdm()
 
 void Tdm::DataModuleCreate()
 {
-    if (!qrCliente.Active())
-        qrCliente.Open();
+    if (!qrCliente.Active()) {
+        try {
+            qrCliente.Open();
+        } catch (const EFirebirdError &e) {
+            // The file opened for the test but cannot be read (a damaged or
+            // truncated file): every later module would fail the same way.
+            FalhaInicializacao(comDetalhe(kBaseNaoAbre, {QStringLiteral("Arquivo: ")
+                                                             + Conexao.Params.Values(QStringLiteral("DataBase")),
+                                                         QStringLiteral("Motivo: ") + e.Message()}));
+        }
+    }
+    ValidaLinhaUnicaCliente();
 
     QString mexer = qrCliente.FieldByName(QStringLiteral("mexer"))->AsString();
     QString est = qrCliente.FieldByName(QStringLiteral("est"))->AsString();
@@ -145,8 +280,10 @@ void Tdm::DataModuleCreate()
 
     mexer = qrCliente.FieldByName(QStringLiteral("mexer"))->AsString();
     est = qrCliente.FieldByName(QStringLiteral("est"))->AsString();
-    if (dmPCASP)
+    if (dmPCASP) {
         dmPCASP->PCASP_OBJ = std::make_shared<TPCASP>(est, mexer, std::make_shared<TPCASPDataRERI>(), -1);
+        dmPCASP->DefinePrincipal(FPrincipal.get());
+    }
 
     FDonoCadcli = std::make_unique<TCadCli>(&Conexao, -1);
     Cadcli = FDonoCadcli.get();
@@ -175,10 +312,42 @@ void Tdm::ValidaExercicio(const QString &mexer)
                            + mexer + QStringLiteral("\".\r\rO Sistema será finalizado."));
 }
 
+// Every rule reads the client row as the one row of CADCLI; with several,
+// the rules refuse to start and later reads of that row fail in the middle
+// of a generation.
+void Tdm::ValidaLinhaUnicaCliente()
+{
+    TSQLQuery contagem;
+    contagem.setSQLConnection(&Conexao);
+    contagem.SQL.setText(QStringLiteral("SELECT COUNT(*) FROM CADCLI"));
+    int linhas = 0;
+    try {
+        contagem.Open();
+        linhas = contagem.Fields[0]->AsInteger();
+        contagem.Close();
+    } catch (const EFirebirdError &e) {
+        FalhaInicializacao(comDetalhe(kBaseNaoAbre, {QStringLiteral("Arquivo: ")
+                                                         + Conexao.Params.Values(QStringLiteral("DataBase")),
+                                                     QStringLiteral("Motivo: ") + e.Message()}));
+    }
+    if (linhas > 1)
+        FalhaInicializacao(QStringLiteral("A base de dados tem %1 linhas no cadastro da entidade (tabela CADCLI); "
+                                          "este sistema trabalha com uma única entidade por base de dados.\r")
+                               .arg(linhas)
+                           + QStringLiteral("Arquivo: ") + Conexao.Params.Values(QStringLiteral("DataBase"))
+                           + QStringLiteral("\r\rO Sistema será finalizado."));
+}
+
 void Tdm::FalhaInicializacao(const QString &mensagem)
 {
+    // The wait window of the start-up would stay up behind the box, saying
+    // the program is still on its way.
+    if (frmAguardeVista)
+        frmAguardeVista->hide();
     FApplication.MessageBox(mensagem, kCaptionErroBase, MB_OK | MB_ICONERROR);
-    FApplication.Terminate();
+    // A start-up that failed ends with a status that scripts and service
+    // managers can see.
+    FApplication.Terminate(1);
     throw EAbort();
 }
 
@@ -189,13 +358,24 @@ void Tdm::ConexaoBeforeConnect(TSQLConnection &Sender)
     if (FApplication.Terminated())
         throw EAbort();
 
+    const QString pastaIni = CAMINHO_INI(QStringLiteral("RERI.INI"), false);
+    if (!existeArquivo(pastaIni + QStringLiteral("RERI.INI")))
+        FalhaInicializacao(comDetalhe(kBaseNaoEncontrada, {QStringLiteral("Arquivo RERI.INI não encontrado em ")
+                                                           + semSeparadorFinal(pastaIni)}));
     const TIniFile ini = iniReri();
     const QString ano = ini.ReadString(QStringLiteral("RERI"), QStringLiteral("ano"));
     QString dll = ini.ReadString(QStringLiteral("RERI"), QStringLiteral("DLL"));
+    if (ano.trimmed().isEmpty())
+        FalhaInicializacao(comDetalhe(kBaseNaoEncontrada,
+                                      {QStringLiteral("Ano não informado em RERI.INI (seção [RERI], chave Ano): ")
+                                       + os::findFileIgnoringCase(pastaIni + QStringLiteral("RERI.INI"))}));
+    if (!anoValido(ano))
+        FalhaInicializacao(comDetalhe(kBaseNaoEncontrada, {QStringLiteral("Ano inválido em RERI.INI: ") + ano}));
 
     const QString arquivo = QStringLiteral("RERI") + ano + QStringLiteral(".FDB");
-    if (!TESTA_CONEXAO(arquivo, QStringLiteral("D")))
-        FalhaInicializacao(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    TFalhaConexao falha;
+    if (!TESTA_CONEXAO(arquivo, QStringLiteral("D"), &falha))
+        FalhaInicializacao(mensagemFalhaBase(falha, ini));
 
     if (dll.isEmpty())
         dll = QStringLiteral("fbclient.DLL");

@@ -17,6 +17,7 @@
 #include <memory>
 
 class QWidget;
+class IdmPrincipal;
 class TCadCli;
 class TVerificacoesCadastro;
 
@@ -103,10 +104,12 @@ private:
     // connect that is under way.
     [[noreturn]] void FalhaInicializacao(const QString &mensagem);
     void ValidaExercicio(const QString &mexer);
+    void ValidaLinhaUnicaCliente();
 
     std::unique_ptr<TVerificacoesCadastro> cVCad;
     std::unique_ptr<TCadCli> FDonoCadcli;  // owns what Cadcli points to
     TApplication &FApplication;
+    std::unique_ptr<IdmPrincipal> FPrincipal;  // this module as the rules' data module sees it
     TComponentRegistration FRegConexao{QStringLiteral("dm"), QStringLiteral("Conexao"), &Conexao, FApplication};
     TComponentRegistration FRegConexaoSeg{QStringLiteral("dm"), QStringLiteral("ConexaoSeg"), &ConexaoSeg,
                                           FApplication};

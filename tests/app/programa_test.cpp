@@ -124,11 +124,10 @@ TEST_F(ProgramaTest, StartsUpToTheMainWindowWithItsCaptionsAndStatusBar)
     EXPECT_EQ(w->ParmetroFONTESTN1->text(), QStringLiteral("Parâmetros  Módulo"));
     EXPECT_FALSE(w->RelacionamentodaReceitadeDeduoAdmDireta1->isVisible());
     // Screens still to come: present, not offered.
-    for (QAction *a : {w->Relacionamentoda1, w->RelacionamentodaDespesaAdmDireta1,
-                       w->Relatrios1})
-        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
-    EXPECT_TRUE(w->RelacionamentodaFONTSTN1->isEnabled());
-    EXPECT_TRUE(w->ConfiguraesdosArquivos1->isEnabled());
+    EXPECT_FALSE(w->Relatrios1->isEnabled());
+    for (QAction *a : {w->Relacionamentoda1, w->RelacionamentodaDespesaAdmDireta1, w->RelacionamentodaFONTSTN1,
+                       w->ConfiguraesdosArquivos1})
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
 
     fotografa(w, QStringLiteral("principal"));
 }
@@ -179,16 +178,21 @@ TEST(ProgramaSemBase, MissingDatabaseEndsTheProgramBeforeItsLoop)
     app.OnException = [&](QObject *, const Exception &e) { erros << e.Message(); };
     {
         TPrograma programa(app);
-        ASSERT_FALSE(dialogs.Shown.isEmpty());
+        ASSERT_EQ(dialogs.Shown.size(), 1) << dialogs.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(dialogs.Shown.first().Text,
-                  QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+                  QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\r\r"
+                                 "Arquivo não encontrado: ")
+                      + inst.databasePath());
         EXPECT_EQ(dialogs.Shown.first().Caption, QStringLiteral("Erro na Base de Dados"));
         EXPECT_TRUE(app.Terminated());
-        // Every module and the main window were still made, in order.
-        EXPECT_TRUE(programa.dm && programa.dmSIOPS && programa.dmLog && programa.frmPrincipalSIOPS2022);
-        EXPECT_EQ(app.MainForm, programa.frmPrincipalSIOPS2022.get());
+        EXPECT_NE(app.ExitCode(), 0);
+        EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
+        // Once the program is ending nothing more is made: no second box, no
+        // main window of a year it could not read.
+        EXPECT_TRUE(programa.dmPCASP && programa.dm);
+        EXPECT_FALSE(programa.DMImg || programa.dmSIOPS || programa.dmLog || programa.frmPrincipalSIOPS2022);
+        EXPECT_EQ(app.MainForm, nullptr);
         programa.Run();  // returns at once
-        EXPECT_FALSE(programa.frmPrincipalSIOPS2022->isVisible());
     }
     setModulePath(anterior);
 }

@@ -98,6 +98,11 @@ TEST_F(DmTest, StartsOnACompleteInstallation)
     EXPECT_EQ(currentCadCli(), dm->Cadcli);
     EXPECT_EQ(dm->Cadcli->Exercicio(), QStringLiteral("2024"));
     EXPECT_EQ(dmPCASP->_CadCli(), dm->Cadcli);
+    // The chart-of-accounts data module reads through this one.
+    ASSERT_NE(dmPCASP->Principal(), nullptr);
+    EXPECT_EQ(&dmPCASP->Principal()->Conexao(), &dm->Conexao);
+    EXPECT_EQ(&dmPCASP->Principal()->ConexaoPCASP(), &dm->ConexaoPCASP);
+    EXPECT_EQ(&dmPCASP->Principal()->qrCliente(), &dm->qrCliente);
     EXPECT_EQ(dm->FILTRO_TELA_STN, QString());
 
     // The module's connections are known by name to the exception handler's reconnect.
@@ -117,10 +122,12 @@ TEST_F(DmTest, MissingCurrentDatabaseShowsOneMessageAndEndsTheProgram)
     inicia();
 
     ASSERT_EQ(dialogs.Shown.size(), 1) << dialogos().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(dialogs.Shown[0].Text, kBaseNaoEncontrada);
+    EXPECT_EQ(dialogs.Shown[0].Text,
+              kBaseNaoEncontrada + QStringLiteral("\r\rArquivo não encontrado: ") + inst.databasePath());
     EXPECT_EQ(dialogs.Shown[0].Caption, kCaption);
     EXPECT_EQ(dialogs.Shown[0].Icon, TMsgIcon::Error);
     EXPECT_TRUE(app.Terminated());
+    EXPECT_NE(app.ExitCode(), 0);
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
 
     // Nothing was connected or created after the failure.
@@ -134,11 +141,13 @@ TEST_F(DmTest, MissingCurrentDatabaseShowsOneMessageAndEndsTheProgram)
     EXPECT_EQ(dialogs.Shown.size(), 1);
 }
 
-TEST_F(DmTest, MissingYearKeyLooksForAFileWithoutYear)
+TEST_F(DmTest, MissingYearKeyIsNamedInsteadOfAFileWithoutYear)
 {
     inst.removeIniValue(QStringLiteral("RERI"), QStringLiteral("Ano"));
     inicia();
-    EXPECT_EQ(dialogos(), QStringList{kBaseNaoEncontrada});
+    EXPECT_EQ(dialogos(), QStringList{kBaseNaoEncontrada
+                                      + QStringLiteral("\r\rAno não informado em RERI.INI (seção [RERI], chave Ano): ")
+                                      + inst.iniPath()});
     EXPECT_TRUE(app.Terminated());
 }
 
@@ -165,7 +174,10 @@ TEST_F(DmTest, ClientLibraryThatCannotBeLoaded)
     // At start-up the database test of the current connection fails first.
     inst.setIniValue(QStringLiteral("RERI"), QStringLiteral("DLL"), QStringLiteral("libfbclient-inexistente.so"));
     inicia();
-    EXPECT_EQ(dialogos(), QStringList{kBaseNaoEncontrada});
+    ASSERT_EQ(dialogos().size(), 1);
+    EXPECT_TRUE(dialogos()[0].startsWith(kBaseNaoEncontrada + QStringLiteral("\r\rBiblioteca do Firebird não carregada: "
+                                                                             "libfbclient-inexistente.so")))
+        << dialogos()[0].toStdString();
     EXPECT_TRUE(app.Terminated());
 }
 
@@ -215,15 +227,21 @@ TEST_F(DmTest, NextYearDatabase)
     consulta.Close();
 }
 
-TEST_F(DmTest, SeveralEntitiesAreRefusedByTheRulesObject)
+TEST_F(DmTest, SeveralEntitiesAreRefusedAtStartUpInPortuguese)
 {
     inst.exec(QStringLiteral("INSERT INTO CADCLI (MEXER, EST, CGC, DB) VALUES (2024, 'ES', '22.333.444/0001-55', 2);"));
     inicia();
 
-    EXPECT_EQ(erros, QStringList{QStringLiteral("Necessário informar o DB no construtor da classe “TPCASP” do Projeto!")});
-    EXPECT_FALSE(app.Terminated());
-    EXPECT_TRUE(dm->Conexao.Connected());
+    EXPECT_EQ(dialogos(),
+              QStringList{QStringLiteral("A base de dados tem 2 linhas no cadastro da entidade (tabela CADCLI); este "
+                                         "sistema trabalha com uma única entidade por base de dados.\rArquivo: ")
+                          + inst.databasePath() + QStringLiteral("\r\rO Sistema será finalizado.")});
+    EXPECT_EQ(dialogs.Shown[0].Caption, kCaption);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(app.Terminated());
+    EXPECT_NE(app.ExitCode(), 0);
     EXPECT_FALSE(dm->PCASP_OBJ);
+    EXPECT_FALSE(dmPCASP->PCASP_OBJ);
     EXPECT_EQ(dm->Cadcli, nullptr);
 
     // Without the rules object the registry object cannot be asked for; the

@@ -160,10 +160,15 @@ TEST(ApplicationTermination, ClosingTheMainFormEndsTheLoop)
     app.MainForm = &mainForm;
     bool failSafe = false;
     QTimer::singleShot(0, &mainForm, [&] { mainForm.close(); });
-    QTimer::singleShot(5000, [&] {
+    // The fail-safe belongs to this test: a timer left pending would end
+    // some later test's event loop through a destroyed application object.
+    QTimer failSafeTimer;
+    failSafeTimer.setSingleShot(true);
+    QObject::connect(&failSafeTimer, &QTimer::timeout, [&] {
         failSafe = true;
         app.Terminate();
     });
+    failSafeTimer.start(5000);
     app.Run();
     EXPECT_FALSE(failSafe);
     EXPECT_FALSE(mainForm.isVisible());

@@ -1,6 +1,7 @@
 // The bimonthly generation run and its revenue file on real databases:
 // byte-exact files for small exercises, the next exercise's forecast, the
 // status list and gauges, the output folder and the failures of a run.
+#include "diferencial.h"
 #include "geracao_ambiente.h"
 #include "siops/engine/UdmGeraBimestral.h"
 
@@ -621,4 +622,13 @@ TEST_F(GeraDemoTest, RevenueFileOfEveryBimester)
     EXPECT_TRUE(registro_(sexto, "1.7.1.3.50.0.1").contains("V1:[>R$7200000,00<]")) << sexto.toStdString();
     EXPECT_TRUE(registro_(sexto, "1.7.1.3.50.0.1").contains("V7:[>R$7208000,00<]")) << sexto.toStdString();
     EXPECT_EQ(dialogs.texts(), QStringList(6, kSucesso));
+}
+
+TEST_F(GeraTest, SameRowsTablesAndFilesAsTheGivenStatements)
+{
+    exercicio();
+    diferencial::ConfereDiferencial(saida, 2, DataFinal(2), "receita");
+    exercicioSeguinte();
+    diferencial::ConfereDiferencial(saida, 6, DataFinal(6), "receita com o exercicio seguinte");
+    EXPECT_EQ(dialogs.texts(), QStringList(4, kSucesso));
 }

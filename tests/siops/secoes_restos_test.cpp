@@ -1,6 +1,7 @@
 // The unpaid-commitment files by exercise of registration, and the spending
 // in place of cancelled commitments and towards an unmet minimum, on real
 // databases.
+#include "diferencial.h"
 #include "secoes_comum.h"
 
 using namespace secoes;
@@ -329,4 +330,20 @@ TEST_F(CusteadaTest, AFailingStatementStopsTheRunBeforeAnyFile)
     EXPECT_TRUE(dialogs.texts()[0].startsWith(QStringLiteral("Ocorreram Problemas...\r")));
     EXPECT_TRUE(dialogs.texts()[0].contains(QStringLiteral("VIEWLIQ"))) << dialogs.texts()[0].toStdString();
     EXPECT_EQ(Arquivos(saida), QStringList());
+}
+
+TEST_F(RestosTest, SameRowsTablesAndFilesAsTheGivenStatements)
+{
+    restos();
+    for (int bimestre : {2, 6})
+        diferencial::ConfereDiferencial(saida, bimestre, DataFinal(exercicio, bimestre), "restos");
+    EXPECT_EQ(dialogs.texts(), QStringList(4, kSucesso));
+}
+
+TEST_F(CusteadaTest, SameRowsTablesAndFilesAsTheGivenStatements)
+{
+    custeada();
+    for (int bimestre : {1, 2, 6})
+        diferencial::ConfereDiferencial(saida, bimestre, DataFinal(exercicio, bimestre), "custeada");
+    EXPECT_EQ(dialogs.texts(), QStringList(6, kSucesso));
 }

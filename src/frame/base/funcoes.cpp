@@ -3,6 +3,7 @@
 #include "frame/base/ParametrosConexao.h"
 #include "frame/base/System_log.h"
 #include "frame/base/classe.cadcli.h"
+#include "platform/db/FirebirdClient.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/os/Exceptions.h"
 #include "platform/os/IniFile.h"
@@ -10,7 +11,9 @@
 #include "platform/os/SystemServices.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <ibase.h>
 
 void (*g_InstalaTratadorExcecaoHook)() = nullptr;
 QString VAR_FUNCOES_FD;
@@ -301,10 +304,18 @@ bool FolderExists(const QString &caminho)
 
 bool TESTA_CONEXAO(const QString &arquivo, const QString &codigo)
 {
-    return MOTIVO_FALHA_CONEXAO(arquivo, codigo).isEmpty();
+    return TESTA_CONEXAO(arquivo, codigo, nullptr);
 }
 
 QString MOTIVO_FALHA_CONEXAO(const QString &arquivo, const QString &codigo)
+{
+    TFalhaConexao falha;
+    if (TESTA_CONEXAO(arquivo, codigo, &falha))
+        return QString();
+    return falha.Motivo.isEmpty() ? QStringLiteral("falha sem descrição") : falha.Motivo;
+}
+
+bool TESTA_CONEXAO(const QString &arquivo, const QString &codigo, TFalhaConexao *falha)
 {
     const TIniFile ini(CAMINHO_INI(QStringLiteral("RERI.INI"), false) + QStringLiteral("RERI.INI"));
     QString dll = ini.ReadString(QStringLiteral("RERI"), QStringLiteral("DLL"));
@@ -319,6 +330,19 @@ QString MOTIVO_FALHA_CONEXAO(const QString &arquivo, const QString &codigo)
         codigoBase[d] = QLatin1Char('B');
     const QString local = RETORNA_CAMINHO(codigoBase) + arquivo;
 
+    TFalhaConexao detalhe;
+    detalhe.Local = local;
+    detalhe.BibliotecaCliente = dll;
+    try {
+        FirebirdClient::Load(dll);
+    } catch (const Exception &e) {
+        detalhe.BibliotecaFalhou = true;
+        detalhe.Motivo = e.Message();
+        if (falha)
+            *falha = detalhe;
+        return false;
+    }
+
     TSQLConnection conexao;
     conexao.ConnectionName = QStringLiteral("FBConnection");
     conexao.GetDriverFunc = QStringLiteral("getSQLDriverINTERBASE");
@@ -328,18 +352,28 @@ QString MOTIVO_FALHA_CONEXAO(const QString &arquivo, const QString &codigo)
     conexao.LibraryName = PASTA_MODULO + QStringLiteral("dbxfb.dll");
     conexao.VendorLib = dll;
     conexao.Params.setValue(QStringLiteral("DataBase"), local);
+    QElapsedTimer relogio;
+    relogio.start();
     try {
         conexao.Open();
         conexao.Close();
-        return QString();
+        return true;
+    } catch (const EFirebirdError &e) {
+        detalhe.Motivo = e.Message();
+        detalhe.Codigos = e.ErrorCodes();
+        // The client reports a server that never answered as a refused
+        // connection; the time spent tells the two apart.
+        detalhe.SemResposta = e.ErrorCodes().contains(int(isc_connect_reject))
+            && relogio.elapsed() >= qint64(TSQLConnection::kDefaultConnectTimeout) * 1000 - 500;
     } catch (const Exception &e) {
-        conexao.Close();
-        return e.Message().isEmpty() ? QStringLiteral("falha sem descrição") : e.Message();
+        detalhe.Motivo = e.Message();
     } catch (const std::exception &e) {
-        conexao.Close();
-        const QString motivo = QString::fromLocal8Bit(e.what());
-        return motivo.isEmpty() ? QStringLiteral("falha sem descrição") : motivo;
+        detalhe.Motivo = QString::fromLocal8Bit(e.what());
     }
+    conexao.Close();
+    if (falha)
+        *falha = detalhe;
+    return false;
 }
 
 QString FILTRO_DB(const QString &alias, const QString &palavra)

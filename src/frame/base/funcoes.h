@@ -2,6 +2,7 @@
 // Configuration file locator, path resolver, database test and the other
 // shared path and environment routines.
 
+#include <QList>
 #include <QString>
 
 // Installs the global exception handler; CAMINHO_INI calls it on every
@@ -26,6 +27,19 @@ bool TESTA_CONEXAO(const QString &arquivo, const QString &codigo);
 // The same test, answering why the database did not open (the engine's
 // or the client library's words); empty when it opens.
 QString MOTIVO_FALHA_CONEXAO(const QString &arquivo, const QString &codigo);
+
+// Why a database test failed, for messages that must say more than "not found".
+struct TFalhaConexao
+{
+    QString Local;            // the location tried ("host:path" or a file)
+    QString BibliotecaCliente; // the client library named by the configuration
+    bool BibliotecaFalhou = false;  // that library could not be loaded
+    QString Motivo;           // the engine's (or the loader's) own text
+    QList<int> Codigos;       // the engine's error codes, the main one first
+    bool SemResposta = false; // a server took the connection and never answered in time
+};
+// Same test; on failure fills `falha` (when given).
+bool TESTA_CONEXAO(const QString &arquivo, const QString &codigo, TFalhaConexao *falha);
 
 // Value of an environment variable; empty when unset.
 QString LE_VARIAVEL_AMBIENTE(const QString &nome);

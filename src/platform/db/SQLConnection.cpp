@@ -145,6 +145,15 @@ QByteArray transactionParameters(const TConnectionParams &params)
     return tpb;
 }
 
+// Seconds to wait for a server's first answer: "ConnectTimeout" when it is a
+// positive number, else kDefaultConnectTimeout. The embedded engine ignores it.
+int connectTimeoutSeconds(const TConnectionParams &params)
+{
+    bool ok = false;
+    const int seconds = params.Values(QStringLiteral("ConnectTimeout")).trimmed().toInt(&ok);
+    return ok && seconds > 0 ? seconds : TSQLConnection::kDefaultConnectTimeout;
+}
+
 // Status wrapper that gives its status back however the scope ends.
 struct ScopedStatus
 {
@@ -271,6 +280,9 @@ void TSQLConnection::Open()
             dpb->insertString(&st, isc_dpb_sql_role_name, role.toUtf8().constData());
         dpb->insertString(&st, isc_dpb_lc_ctype, cs.name.toLatin1().constData());
         dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+        // A server that takes the connection and never answers would hold the
+        // program for the client's own default (minutes) with no sign of life.
+        dpb->insertInt(&st, isc_dpb_connect_timeout, connectTimeoutSeconds(Params));
         session->attachment = client.Provider()->attachDatabase(&st, location.constData(), dpb->getBufferLength(&st),
                                                                 dpb->getBuffer(&st));
         dpb->dispose();
@@ -473,6 +485,7 @@ void TSQLConnection::CreateDatabase(const QString &location, const QString &user
         if (!password.isEmpty())
             dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
         dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+        dpb->insertInt(&st, isc_dpb_connect_timeout, TSQLConnection::kDefaultConnectTimeout);
         dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1252");
         dpb->insertString(&st, isc_dpb_lc_ctype, "WIN1252");
         dpb->insertInt(&st, isc_dpb_page_size, 8192);

@@ -20,7 +20,8 @@ class FirebirdClient;
 
 // The connection parameters: a list of "Name=Value" lines whose names
 // compare without regard to case (Database, User_Name, Password, SQLDialect,
-// ServerCharSet, IsolationLevel, WaitOnLocks, Trim Char, RoleName, ...).
+// ServerCharSet, IsolationLevel, WaitOnLocks, Trim Char, RoleName,
+// ConnectTimeout, ...).
 class TConnectionParams
 {
 public:
@@ -92,6 +93,10 @@ public:
     QString LibraryName;      // driver library; recorded only
     QString VendorLib;        // client library (empty: the system's)
     QString GetDriverFunc;    // recorded only
+
+    // Seconds that a connect waits for a server's first answer unless the
+    // parameter "ConnectTimeout" gives another positive number.
+    static constexpr int kDefaultConnectTimeout = 15;
 
     // BeforeConnect may change Params and VendorLib; an exception it raises
     // (EAbort included) cancels the connect and reaches the caller.

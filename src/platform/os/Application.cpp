@@ -30,11 +30,13 @@ void TApplication::Run()
     m_terminated = true;
 }
 
-void TApplication::Terminate()
+void TApplication::Terminate(int exitCode)
 {
     m_terminated = true;
+    if (exitCode != 0)
+        m_exitCode = exitCode;
     if (m_running)
-        QCoreApplication::exit(0);
+        QCoreApplication::exit(m_exitCode);
 }
 
 void TApplication::ProcessMessages()

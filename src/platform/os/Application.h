@@ -40,9 +40,11 @@ public:
     // called; returns at once when termination was asked before.
     void Run();
     // Asks the program to end: honoured when the message loop runs (at once
-    // when it is running).
-    void Terminate();
+    // when it is running). A non-zero `exitCode` is the program's exit status
+    // from then on (a failed start-up); a later request does not clear it.
+    void Terminate(int exitCode = 0);
     bool Terminated() const { return m_terminated; }
+    int ExitCode() const { return m_exitCode; }
 
     // Lets pending events (paint requests among them) be handled now.
     void ProcessMessages();
@@ -79,6 +81,7 @@ public:
 private:
     QString m_title;
     bool m_terminated = false;
+    int m_exitCode = 0;
     bool m_running = false;
     QHash<QPair<QString, QString>, TSQLConnection *> m_connections;
 };

@@ -97,7 +97,11 @@ void TdmGeraBimestral::CARREGA_DISPONIBILIDADE_CAIXA()
                     + QStringLiteral("  INNER JOIN DESCON_DETALHE Z ON Z.CONTA = OD.CONTA AND Z.CONTAD = OD.CONTAD ")
                     + QStringLiteral("  INNER JOIN DESCON Y ON Y.CONTA = Z.CONTA ") + QStringLiteral("  WHERE ")
                     + FILTRO_FONTE(linha.tipo, QStringLiteral("Z")) + FILTRO_FUNDO
-                    + QStringLiteral("  AND OD.DTLAN <= '") + DATA_FINAL + QStringLiteral("'  ");
+                    // The date is compared as an expression (+ 0): with its index
+                    // the engine would range over every movement up to the date
+                    // once for every account detail, instead of reading each
+                    // detail's own movements.
+                    + QStringLiteral("  AND OD.DTLAN + 0 <= '") + DATA_FINAL + QStringLiteral("'  ");
         }
     }
     LigaTriplo(sqlDispCaixa, dspDispCaixa, cdsDispCaixa, &Conexao(), QStringLiteral("sqlDispCaixa"),

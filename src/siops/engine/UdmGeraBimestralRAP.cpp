@@ -7,6 +7,7 @@
 
 #include "frame/base/BaseDados.Rotinas.h"
 #include "siops/engine/ArquivoIMPT.h"
+#include "siops/engine/InstrucoesGeracao.h"
 #include "siops/engine/UdmSIOPS.h"
 
 namespace {
@@ -62,26 +63,6 @@ QList<TColunaRestos> Pares(int primeiroPar, int ultimoPar, int anoDoPar0)
     return colunas;
 }
 
-void CarregaRestos(TSQLConnection &conexao, TClientDataSet &destino, const std::function<QString(int)> &sql)
-{
-    TSQLQuery consulta;
-    consulta.setSQLConnection(&conexao);
-    for (int tipo = 1; tipo <= 13; ++tipo) {
-        consulta.Close();
-        consulta.SQL.setText(sql(tipo));
-        consulta.Open();
-        destino.Append();
-        destino.FieldByName(QStringLiteral("CODIGO"))->setAsInteger(tipo);
-        for (int i = 0; i < destino.Fields.Count(); ++i) {
-            TField *f = destino.Fields[i];
-            if (f->FieldName != QLatin1String("CODIGO"))
-                f->setAsFloat(consulta.FieldByName(f->FieldName)->AsFloat());
-        }
-        destino.Post();
-    }
-    consulta.Close();
-}
-
 } // namespace
 
 QString TdmGeraBimestral::SQL_RAP_INSCRITOS(int tipo) const
@@ -134,21 +115,21 @@ QString TdmGeraBimestral::SQL_RAP_CANCELADOS_PRESCRITOS(int tipo) const
 void TdmGeraBimestral::CARREGA_RAP_INSCRITOS()
 {
     Progresso(TBarraProgresso::Parte, 0, false, 2);
-    CarregaRestos(Conexao(), cdsRAPInscritos, [this](int tipo) { return SQL_RAP_INSCRITOS(tipo); });
+    CarregaRestosPorTipo(Conexao(), cdsRAPInscritos, InstrucaoRestosInscritos(*this));
     Progresso(TBarraProgresso::Parte, -99, true, -99);
 }
 
 void TdmGeraBimestral::CARREGA_RAP_PAGOS()
 {
     Progresso(TBarraProgresso::Parte, 0, false, 2);
-    CarregaRestos(Conexao(), cdsRAPPagos, [this](int tipo) { return SQL_RAP_PAGOS(tipo); });
+    CarregaRestosPorTipo(Conexao(), cdsRAPPagos, InstrucaoRestosPagos(*this));
     Progresso(TBarraProgresso::Parte, -99, true, -99);
 }
 
 void TdmGeraBimestral::CARREGA_RAP_CANCELADOS_PRESCRITOS()
 {
     Progresso(TBarraProgresso::Parte, 0, false, 2);
-    CarregaRestos(Conexao(), cdsRAPCancelPres, [this](int tipo) { return SQL_RAP_CANCELADOS_PRESCRITOS(tipo); });
+    CarregaRestosPorTipo(Conexao(), cdsRAPCancelPres, InstrucaoRestosCanceladosPrescritos(*this));
     Progresso(TBarraProgresso::Parte, -99, true, -99);
 }
 
@@ -222,25 +203,6 @@ QString SqlDespesaCusteada(const QString &modalidades, const QString &dataFinal,
         + dataFinal + QStringLiteral("'") + condicoes + QStringLiteral(") AS PAGO FROM RDB$DATABASE");
 }
 
-void CarregaDespesaCusteada(TSQLConnection &conexao, TClientDataSet &destino,
-                            const std::function<QString(const QString &)> &sql, int primeiro,
-                            const QList<int> &linhas)
-{
-    TSQLQuery consulta;
-    consulta.setSQLConnection(&conexao);
-    for (int n = 0; n < linhas.size(); ++n) {
-        consulta.Close();
-        consulta.SQL.setText(sql(QString::number(primeiro - n)));
-        consulta.Open();
-        destino.Append();
-        destino.FieldByName(QStringLiteral("LINHA_NUMERO"))->setAsInteger(linhas[n]);
-        for (const char *c : {"EMPENHADO", "LIQUIDADO", "PAGO"})
-            destino.FieldByName(QLatin1String(c))->setAsFloat(consulta.FieldByName(QLatin1String(c))->AsFloat());
-        destino.Post();
-    }
-    consulta.Close();
-}
-
 void GeraDespesaCusteada(TClientDataSet &origem, TClientDataSet &tabela, const TLayoutIMPT &layout)
 {
     tabela.EmptyDataSet();
@@ -281,17 +243,16 @@ QString TdmGeraBimestral::SQL_LIMITE_NAO_CUMPRIDO(const QString &exercicio) cons
 void TdmGeraBimestral::CARREGA_RAP_CANCELADOS()
 {
     Progresso(TBarraProgresso::Parte, 0, false, 2);
-    CarregaDespesaCusteada(Conexao(), cdsRAPCancelados, [this](const QString &e) { return SQL_RAP_CANCELADOS(e); },
-                           ANO_EXERCICIO, {2132, 1624, 793, 792, 791, 790, 789, 788, 787, 786});
+    CarregaDespesaCusteadaPorExercicio(Conexao(), cdsRAPCancelados, InstrucaoDespesaCusteadaRestos(DATA_FINAL),
+                                       ANO_EXERCICIO, {2132, 1624, 793, 792, 791, 790, 789, 788, 787, 786});
     Progresso(TBarraProgresso::Parte, -99, true, -99);
 }
 
 void TdmGeraBimestral::CARREGA_LIMITE_NAO_CUMPRIDO()
 {
     Progresso(TBarraProgresso::Parte, 0, false, 2);
-    CarregaDespesaCusteada(Conexao(), cdsRAPNaoCumprido,
-                           [this](const QString &e) { return SQL_LIMITE_NAO_CUMPRIDO(e); }, ANO_EXERCICIO - 1,
-                           {2133, 1623, 785, 784, 783, 782, 781, 780, 779});
+    CarregaDespesaCusteadaPorExercicio(Conexao(), cdsRAPNaoCumprido, InstrucaoDespesaCusteadaLimite(DATA_FINAL),
+                                       ANO_EXERCICIO - 1, {2133, 1623, 785, 784, 783, 782, 781, 780, 779});
     Progresso(TBarraProgresso::Parte, -99, true, -99);
 }
 

@@ -9,6 +9,7 @@
 #include "frame/base/funcoes.h"
 #include "platform/os/Exceptions.h"
 #include "siops/engine/ArquivoIMPT.h"
+#include "siops/engine/InstrucoesGeracao.h"
 #include "siops/engine/UdmSIOPS.h"
 
 #include <QFileInfo>
@@ -41,30 +42,8 @@ void TdmGeraBimestral::CARREGA_RECEITA()
     sqlReceita.setSQLConnection(&Conexao());
     cdsReceita.Close();
     cdsReceita.setIndexFieldNames(QString());
-    cdsReceita.CommandText =
-        QStringLiteral("SELECT    R.conta_siops_2016 AS CODRE,    SUM(A.ORCADA_INICIAL) AS \"ORCADA_INICIAL\", "
-                       "   SUM(A.ORCADA_ATUAL) AS \"ORCADA_ATUAL\",    SUM(A.ATUAL) AS \"REALIZADO\", ")
-        + QStringLiteral("(select sum(receit.varec) * -1  from RECEIT  inner join RECDIS A on A.FICHA = RECEIT.FICHA "
-                         " left join DESPES on DESPES.PKEMP = RECEIT.PKEMP  left join RECDIS B on B.FICHA = "
-                         "RECEIT.FICHADEDUZ  where (A.EXTRA = 'N')    AND ((NOT A.CODRE LIKE '95%') AND (NOT "
-                         "A.CODRE LIKE '97%') AND (NOT A.CODRE LIKE '91%'))    AND RECEIT.DTLAN >= '01.01.")
-        + Y + QStringLiteral("' ") + QStringLiteral("   AND RECEIT.DTLAN <= '") + DATA_FINAL + QStringLiteral("' ")
-        + QStringLiteral("   AND B.conta_siops_2016 = R.conta_siops_2016)  AS \"DEDUCOES\", ")
-        + QStringLiteral("(select sum(receit.varec) * -1 ") + QStringLiteral(" from RECEIT ")
-        + QStringLiteral(" inner join RECDIS A on A.FICHA = RECEIT.FICHA ")
-        + QStringLiteral(" left join DESPES on DESPES.PKEMP = RECEIT.PKEMP ")
-        + QStringLiteral(" left join RECDIS B on B.FICHA = RECEIT.FICHADEDUZ ")
-        + QStringLiteral(" where (A.EXTRA = 'N') ")
-        + QStringLiteral("   AND ((A.CODRE LIKE '95%') OR (A.CODRE LIKE '97%')) ")
-        + QStringLiteral("   AND RECEIT.DTLAN >= '") + QStringLiteral("01.01.") + Y + QStringLiteral("' ")
-        + QStringLiteral("   AND RECEIT.DTLAN <= '") + DATA_FINAL + QStringLiteral("' ")
-        + QStringLiteral("   AND B.conta_siops_2016 = R.conta_siops_2016) AS \"FUNDEB\" ")
-        + QStringLiteral(" FROM RECEITA_NIVEL('") + DATA_INICIAL + QStringLiteral("','") + DATA_FINAL
-        + QStringLiteral("') A ") + QStringLiteral(" INNER JOIN RECDIS R ON R.FICHA = A.FICHA ")
-        + QStringLiteral(" WHERE ") + QStringLiteral("     (R.EXTRA = 'N') AND ") + FILTRO_RECEITA_UF
-        + QStringLiteral(" GROUP BY R.conta_siops_2016 ")
-        + QStringLiteral("HAVING (SUM(A.ORCADA_INICIAL) <> 0 or SUM(A.ORCADA_ATUAL) <> 0 or (SUM(A.MES) <> 0)) ")
-        + QStringLiteral("ORDER BY 1");
+    // Deductions of every code in one pass over the postings.
+    cdsReceita.CommandText = InstrucaoReceita(Y, DATA_INICIAL, DATA_FINAL, FILTRO_RECEITA_UF);
     cdsReceita.Open();
     cdsReceita.setIndexFieldNames(QStringLiteral("CODRE"));
     cdsReceita.First();

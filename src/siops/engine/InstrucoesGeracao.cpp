@@ -1,0 +1,279 @@
+#include "siops/engine/InstrucoesGeracao.h"
+
+#include "platform/db/ClientDataSet.h"
+#include "platform/db/SQLDataSet.h"
+#include "siops/engine/UdmGeraBimestral.h"
+#include "siops/engine/UdmSIOPS.h"
+
+#include <QHash>
+
+QString InstrucaoReceita(const QString &ano, const QString &dataInicial, const QString &dataFinal,
+                         const QString &filtroUF)
+{
+    // The per-code totals and the deductions of the period grouped once by
+    // the SIOPS code of the record they deduct from, brought together per
+    // code: a code keeps its row only when it has totals, and its
+    // deductions are those of a sub-select per code (NULL where it has
+    // none; a record without a code matches no deduction). The join keys
+    // are expressions (+ 0) so that no index serves them: the engine then
+    // joins by hashing the records instead of ranging over the year's
+    // postings by date once for every record.
+    return QStringLiteral(
+               "SELECT X.CODRE, SUM(X.ORCADA_INICIAL) AS ORCADA_INICIAL, SUM(X.ORCADA_ATUAL) AS ORCADA_ATUAL, "
+               "SUM(X.REALIZADO) AS REALIZADO, SUM(X.DEDUCOES) AS DEDUCOES, SUM(X.FUNDEB) AS FUNDEB FROM "
+               "(SELECT R.conta_siops_2016 AS CODRE, SUM(A.ORCADA_INICIAL) AS ORCADA_INICIAL, "
+               "SUM(A.ORCADA_ATUAL) AS ORCADA_ATUAL, SUM(A.ATUAL) AS REALIZADO, "
+               "CAST(NULL AS NUMERIC(18,2)) AS DEDUCOES, CAST(NULL AS NUMERIC(18,2)) AS FUNDEB, 1 AS TOTAIS "
+               "FROM RECEITA_NIVEL('%2','%3') A INNER JOIN RECDIS R ON R.FICHA = A.FICHA "
+               "WHERE (R.EXTRA = 'N') AND %4 "
+               "GROUP BY R.conta_siops_2016 "
+               "HAVING (SUM(A.ORCADA_INICIAL) <> 0 or SUM(A.ORCADA_ATUAL) <> 0 or (SUM(A.MES) <> 0)) "
+               "UNION ALL "
+               "SELECT B.conta_siops_2016, NULL, NULL, NULL, "
+               "SUM(IIF((NOT A.CODRE LIKE '95%') AND (NOT A.CODRE LIKE '97%') AND (NOT A.CODRE LIKE '91%'), "
+               "RECEIT.VAREC, NULL)) * -1, "
+               "SUM(IIF((A.CODRE LIKE '95%') OR (A.CODRE LIKE '97%'), RECEIT.VAREC, NULL)) * -1, NULL "
+               "FROM RECEIT INNER JOIN RECDIS A ON A.FICHA + 0 = RECEIT.FICHA + 0 "
+               "INNER JOIN RECDIS B ON B.FICHA + 0 = RECEIT.FICHADEDUZ + 0 "
+               "LEFT JOIN DESPES ON DESPES.PKEMP = RECEIT.PKEMP "
+               "WHERE (A.EXTRA = 'N') AND RECEIT.FICHADEDUZ IS NOT NULL AND B.conta_siops_2016 IS NOT NULL "
+               "AND RECEIT.DTLAN >= '01.01.%1' AND RECEIT.DTLAN <= '%3' "
+               "GROUP BY B.conta_siops_2016) X "
+               "GROUP BY X.CODRE HAVING COUNT(X.TOTAIS) > 0 "
+               "ORDER BY 1")
+        .arg(ano, dataInicial, dataFinal, filtroUF);
+}
+
+namespace {
+
+constexpr int kTipos = 13;
+
+// One grouped source of a per-type statement: its rows summed by funding
+// source (FONTE_STN, TIPO_MSC of the commitment) and by what the columns
+// tell apart (ORIGEM, PROC, ANO), into S1 and S2.
+struct TOrigemTipos
+{
+    QString origem;    // number of the source (ORIGEM of its rows)
+    QString rproc;     // the record's RPROC, or NULL
+    QString ano;       // expression or NULL
+    QString soma1;
+    QString soma2;     // expression or NULL
+    QString tabelas;
+    QString condicoes;
+};
+
+// A value column: the sum of S1 or S2 over the grouped rows that meet
+// `condicao` (written on alias G).
+struct TColunaTipos
+{
+    int coluna;
+    QString condicao;
+    QString soma;
+};
+
+QString Agrupada(const TOrigemTipos &o)
+{
+    // RPROC goes through a number (1 'S', 2 'N') compared as the column
+    // is, so that the grouped rows do not depend on its width.
+    const QString proc = o.rproc == QLatin1String("NULL")
+        ? o.rproc
+        : QStringLiteral("IIF(") + o.rproc + QStringLiteral(" = 'S', 1, IIF(") + o.rproc + QStringLiteral(" = 'N', 2, 0))");
+    QString agrupamento = QStringLiteral("DESPES.FONTE_STN, DESPES.TIPO_MSC");
+    for (const QString &chave : {proc, o.ano}) {
+        if (chave != QLatin1String("NULL"))
+            agrupamento += QStringLiteral(", ") + chave;
+    }
+    const QString soma2 =
+        o.soma2 == QLatin1String("NULL") ? o.soma2 : QStringLiteral("SUM(") + o.soma2 + QLatin1Char(')');
+    return QStringLiteral("SELECT DESPES.FONTE_STN, DESPES.TIPO_MSC, CAST(") + o.origem
+        + QStringLiteral(" AS INTEGER) AS ORIGEM, CAST(") + proc + QStringLiteral(" AS INTEGER) AS PROC, CAST(")
+        + o.ano + QStringLiteral(" AS INTEGER) AS ANO, CAST(SUM(") + o.soma1
+        + QStringLiteral(") AS NUMERIC(18,2)) AS S1, CAST(") + soma2 + QStringLiteral(" AS NUMERIC(18,2)) AS S2 FROM ")
+        + o.tabelas + QStringLiteral(" WHERE ") + o.condicoes + QStringLiteral(" GROUP BY ") + agrupamento;
+}
+
+// The grouped rows of every source are matched to the types whose funding
+// sources they belong to (a row may belong to more than one) and summed
+// per type and column. The sources join their records on expressions
+// (+ 0), which the engine joins by hashing the records rather than by
+// looking them up for every row; the procedure's rows, as many as the
+// commitments, look their commitments up (outer joins that the conditions
+// make inner), which costs less than hashing that many.
+QString PorTipo(const TdmGeraBimestral &g, const QList<TOrigemTipos> &origens, const QList<TColunaTipos> &colunas)
+{
+    QStringList agrupadas;
+    for (const TOrigemTipos &o : origens)
+        agrupadas << Agrupada(o);
+    QStringList tipos;
+    QStringList juncao;
+    for (int tipo = 1; tipo <= kTipos; ++tipo) {
+        tipos << QStringLiteral("SELECT ") + QString::number(tipo) + QStringLiteral(" AS TIPO FROM RDB$DATABASE");
+        juncao << QStringLiteral("(T.TIPO = ") + QString::number(tipo) + QStringLiteral(" AND (")
+                + g.FILTRO_FONTE(tipo, QStringLiteral("G")) + QStringLiteral("))");
+    }
+    QStringList campos{QStringLiteral("T.TIPO")};
+    for (const TColunaTipos &c : colunas) {
+        campos << QStringLiteral("COALESCE(SUM(IIF(") + c.condicao + QStringLiteral(", G.") + c.soma
+                + QStringLiteral(", NULL)), 0) AS V") + QString::number(c.coluna);
+    }
+    // The outer join keeps the grouped rows as the outer stream, so that
+    // the sources are read once and only the list of types is read again.
+    return QStringLiteral("SELECT ") + campos.join(QStringLiteral(", ")) + QStringLiteral(" FROM (")
+        + agrupadas.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") G LEFT JOIN (")
+        + tipos.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") T ON ") + juncao.join(QStringLiteral(" OR "))
+        + QStringLiteral(" GROUP BY T.TIPO");
+}
+
+// Column pairs n (columns 3n processed, 3n + 1 unprocessed) of the
+// exercise `anoDoPar0` - n, summing S1 of the commitment rows (ORIGEM 2).
+QList<TColunaTipos> Pares(int primeiroPar, int ultimoPar, int anoDoPar0)
+{
+    QList<TColunaTipos> colunas;
+    for (int n = primeiroPar; n <= ultimoPar; ++n) {
+        const QString ano = QStringLiteral(" AND G.ANO = ") + QString::number(anoDoPar0 - n);
+        colunas << TColunaTipos{3 * n, QStringLiteral("G.ORIGEM = 2 AND G.PROC = 1") + ano, QStringLiteral("S1")}
+                << TColunaTipos{3 * n + 1, QStringLiteral("G.ORIGEM = 2 AND G.PROC = 2") + ano, QStringLiteral("S1")};
+    }
+    return colunas;
+}
+
+const QString kAno = QStringLiteral("COALESCE(DESPES.ANO_RESTO,EXTRACT(YEAR FROM DESPES.DATAE))");
+const QString kDespesDesdis = QStringLiteral("DESPES INNER JOIN DESDIS ON DESDIS.FICHA + 0 = DESPES.FICHA + 0");
+
+} // namespace
+
+QString InstrucaoRestosInscritos(const TdmGeraBimestral &g)
+{
+    const TOrigemTipos apagar{
+        QStringLiteral("1"), QStringLiteral("NULL"), QStringLiteral("NULL"), QStringLiteral("A.PROCESSADO"),
+        QStringLiteral("A.NPROCESSADO"),
+        QStringLiteral("CALCULA_APAGAR('31.12.'||(SELECT MEXER FROM CADCLI)) A "
+                       "LEFT JOIN DESPES ON DESPES.PKEMP = A.PKEMP LEFT JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA"),
+        QStringLiteral("((DESDIS.CFPRO LIKE '10%' AND DESDIS.EXTRA = 'N') OR (DESPES.CFPRO_ANT LIKE '10%' AND "
+                       "DESDIS.EXTRA = 'S'))")};
+    const TOrigemTipos empenhos{
+        QStringLiteral("2"), QStringLiteral("DESDIS.RPROC"), kAno, QStringLiteral("DESPES.VADEM"), QStringLiteral("NULL"),
+        kDespesDesdis,
+        QStringLiteral("DESPES.DATAE <= '") + g.DATA_FINAL
+            + QStringLiteral("' AND DESDIS.EXTRA = 'S' AND DESDIS.BALCO LIKE '3211%' AND DESPES.CFPRO_ANT LIKE '10%'")};
+    QList<TColunaTipos> colunas{{0, QStringLiteral("G.ORIGEM = 1"), QStringLiteral("S1")},
+                                {1, QStringLiteral("G.ORIGEM = 1"), QStringLiteral("S2")}};
+    colunas << Pares(1, 9, ANO_EXERCICIO);
+    return PorTipo(g, {apagar, empenhos}, colunas);
+}
+
+QString InstrucaoRestosPagos(const TdmGeraBimestral &g)
+{
+    const TOrigemTipos pagamentos{
+        QStringLiteral("2"), QStringLiteral("DESDIS.RPROC"), kAno, QStringLiteral("RATEIO_PAGAMENTO.VALOR"),
+        QStringLiteral("NULL"),
+        QStringLiteral("RATEIO_PAGAMENTO INNER JOIN DESPES ON DESPES.PKEMP + 0 = RATEIO_PAGAMENTO.PKEMP + 0 "
+                       "INNER JOIN DESDIS ON DESDIS.FICHA + 0 = DESPES.FICHA + 0"),
+        QStringLiteral("RATEIO_PAGAMENTO.DTLAN <= '") + g.DATA_FINAL
+            + QStringLiteral("' AND DESDIS.EXTRA = 'S' AND DESDIS.BALCO LIKE '3211%' AND DESPES.CFPRO_ANT LIKE '10%'")};
+    return PorTipo(g, {pagamentos}, Pares(0, 8, ANO_EXERCICIO - 1));
+}
+
+QString InstrucaoRestosCanceladosPrescritos(const TdmGeraBimestral &g)
+{
+    const TOrigemTipos cancelamentos{
+        QStringLiteral("2"), QStringLiteral("DESDIS.RPROC"), kAno, QStringLiteral("DESPES.VADEM * -1"),
+        QStringLiteral("NULL"), kDespesDesdis,
+        QStringLiteral("DESPES.VADEM < 0 AND DESPES.DATAE <= '") + g.DATA_FINAL
+            + QStringLiteral("' AND DESDIS.EXTRA = 'S' AND DESDIS.BALCO LIKE '3211%' AND DESPES.CFPRO_ANT LIKE '10%'")};
+    return PorTipo(g, {cancelamentos}, Pares(0, 8, ANO_EXERCICIO - 1));
+}
+
+void CarregaRestosPorTipo(TSQLConnection &conexao, TClientDataSet &destino, const QString &sql)
+{
+    TSQLQuery consulta;
+    consulta.setSQLConnection(&conexao);
+    consulta.SQL.setText(sql);
+    consulta.Open();
+    QHash<int, QHash<QString, double>> linhas;
+    for (consulta.First(); !consulta.Eof(); consulta.Next()) {
+        const TField *tipo = consulta.FieldByName(QStringLiteral("TIPO"));
+        if (tipo->IsNull())
+            continue;  // grouped rows of no type
+        QHash<QString, double> &valores = linhas[tipo->AsInteger()];
+        for (int i = 0; i < consulta.FieldCount(); ++i)
+            valores.insert(consulta.Fields[i]->FieldName, consulta.Fields[i]->AsFloat());
+    }
+    consulta.Close();
+    for (int tipo = 1; tipo <= kTipos; ++tipo) {
+        const QHash<QString, double> valores = linhas.value(tipo);
+        destino.Append();
+        destino.FieldByName(QStringLiteral("CODIGO"))->setAsInteger(tipo);
+        for (int i = 0; i < destino.Fields.Count(); ++i) {
+            TField *f = destino.Fields[i];
+            if (f->FieldName != QLatin1String("CODIGO"))
+                f->setAsFloat(valores.value(f->FieldName, 0.0));
+        }
+        destino.Post();
+    }
+}
+
+namespace {
+
+QString DespesaCusteada(const QString &modalidades, const QString &dataFinal)
+{
+    const QString condicoes = QStringLiteral(" AND ") + modalidades
+        + QStringLiteral(" AND D.FUNCAO = '10' AND D.EXTRA = 'N' GROUP BY Y.ANO_REF");
+    // The join keys are expressions (+ 0) so that no index serves them:
+    // the engine then joins by hashing the smaller side instead of ranging
+    // over the movements by date once for every record.
+    return QStringLiteral("SELECT X.ANO_REF, COALESCE(SUM(X.EMPENHADO),0) AS EMPENHADO, "
+                          "COALESCE(SUM(X.LIQUIDADO),0) AS LIQUIDADO, COALESCE(SUM(X.PAGO),0) AS PAGO FROM ("
+                          "SELECT Y.ANO_REF, SUM(Y.VADEM) AS EMPENHADO, CAST(NULL AS NUMERIC(18,2)) AS LIQUIDADO, "
+                          "CAST(NULL AS NUMERIC(18,2)) AS PAGO FROM DESPES Y "
+                          "INNER JOIN DESDIS D ON D.FICHA + 0 = Y.FICHA + 0 WHERE Y.DATAE <= '")
+        + dataFinal + QStringLiteral("'") + condicoes
+        + QStringLiteral(" UNION ALL SELECT Y.ANO_REF, NULL, SUM(V.VADEM), NULL FROM VIEWLIQ V "
+                         "INNER JOIN DESPES Y ON Y.PKEMP + 0 = V.PKEMP + 0 "
+                         "INNER JOIN DESDIS D ON D.FICHA + 0 = Y.FICHA + 0 WHERE V.DATAE <= '")
+        + dataFinal + QStringLiteral("'") + condicoes
+        + QStringLiteral(" UNION ALL SELECT Y.ANO_REF, NULL, NULL, SUM(V.VALOR) FROM RATEIO_PAGAMENTO V "
+                         "INNER JOIN DESPES Y ON Y.PKEMP + 0 = V.PKEMP + 0 "
+                         "INNER JOIN DESDIS D ON D.FICHA + 0 = Y.FICHA + 0 WHERE V.DTLAN <= '")
+        + dataFinal + QStringLiteral("'") + condicoes + QStringLiteral(") X GROUP BY X.ANO_REF");
+}
+
+} // namespace
+
+QString InstrucaoDespesaCusteadaRestos(const QString &dataFinal)
+{
+    return DespesaCusteada(QStringLiteral("D.MODALIDADE IN (35,45,75,95)"), dataFinal);
+}
+
+QString InstrucaoDespesaCusteadaLimite(const QString &dataFinal)
+{
+    return DespesaCusteada(QStringLiteral("D.MODALIDADE IN (36,46,76,96)"), dataFinal);
+}
+
+void CarregaDespesaCusteadaPorExercicio(TSQLConnection &conexao, TClientDataSet &destino, const QString &sql,
+                                        int primeiro, const QList<int> &linhas)
+{
+    static const char *const kCampos[] = {"EMPENHADO", "LIQUIDADO", "PAGO"};
+    TSQLQuery consulta;
+    consulta.setSQLConnection(&conexao);
+    consulta.SQL.setText(sql);
+    consulta.Open();
+    QHash<int, QList<double>> exercicios;
+    for (consulta.First(); !consulta.Eof(); consulta.Next()) {
+        const TField *ano = consulta.FieldByName(QStringLiteral("ANO_REF"));
+        if (ano->IsNull())
+            continue;
+        QList<double> &valores = exercicios[ano->AsInteger()];
+        for (const char *c : kCampos)
+            valores << consulta.FieldByName(QLatin1String(c))->AsFloat();
+    }
+    consulta.Close();
+    for (int n = 0; n < linhas.size(); ++n) {
+        const QList<double> valores = exercicios.value(primeiro - n, QList<double>{0.0, 0.0, 0.0});
+        destino.Append();
+        destino.FieldByName(QStringLiteral("LINHA_NUMERO"))->setAsInteger(linhas[n]);
+        for (int c = 0; c < 3; ++c)
+            destino.FieldByName(QLatin1String(kCampos[c]))->setAsFloat(valores[c]);
+        destino.Post();
+    }
+}
