@@ -274,6 +274,9 @@ std::array<QList<TInstrucao>, kSecoes> InstrucoesDaExecucao(TGeracaoMedida &g, T
     junta(sReceita, conexaoSeg, g.cdsReceitaSEG.CommandText);
     junta(sDespesa, conexao, g.cdsDespesa.CommandText);
     junta(sDespesa, conexao, g.cdsRestos.CommandText);
+    // The unpaid commitments at the year's end, read once per run by the
+    // first section that needs them.
+    junta(g.SextoBimestre() ? sDespesa : sRAPInscritos, conexao, InstrucaoApagarExercicio(g));
     junta(sDespesa, conexaoSeg, g.cdsDespesaSEG.CommandText);
     junta(sRAPCancelados, conexao, InstrucaoDespesaCusteadaRestos(g.DATA_FINAL));
     junta(sLimiteNaoCumprido, conexao, InstrucaoDespesaCusteadaLimite(g.DATA_FINAL));

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -51,6 +52,19 @@ inline QString ReceitaDada(const QString &Y, const QString &DATA_INICIAL, const 
         + QStringLiteral(" GROUP BY R.conta_siops_2016 ")
         + QStringLiteral("HAVING (SUM(A.ORCADA_INICIAL) <> 0 or SUM(A.ORCADA_ATUAL) <> 0 or (SUM(A.MES) <> 0)) ")
         + QStringLiteral("ORDER BY 1");
+}
+
+// The health-expense section's unprocessed unpaid commitments as given,
+// reading the procedure on its own.
+inline QString RestosDespesaDada()
+{
+    return QStringLiteral("SELECT C.fonte_stn as FONTE_RECURSO_STN, COALESCE(c.COMPFR_STN,0) AS COMPFR_STN, "
+                          "COALESCE(C.TIPO_MSC, 'N') AS TIPO_MSC , D.CONTA_SIOPS_2016 AS CODIGO ,C.SUBFUNCAO "
+                          ",CAST(COALESCE(SUM(A.NPROCESSADO),0) AS DOUBLE PRECISION) AS \"NPROCESSADO\" FROM "
+                          "CALCULA_APAGAR('31.12.'||(SELECT MEXER FROM CADCLI)) A INNER JOIN DESPES B ON "
+                          "B.PKEMP = A.PKEMP INNER JOIN DESDIS C ON C.FICHA = A.FICHA INNER JOIN TABCATEC AS D "
+                          "ON D.CATEC = A.catec WHERE  C.funcao = '10' ")
+        + QStringLiteral("group by 1,2,3,4,5 ") + QStringLiteral("order by 1");
 }
 
 // The value of a field as text, exactly: NULL apart, numbers also as the
@@ -117,6 +131,16 @@ protected:
         cdsReceita.Open();
         cdsReceita.setIndexFieldNames(QStringLiteral("CODRE"));
         cdsReceita.First();
+    }
+
+    void CARREGA_DESPESA() override
+    {
+        TdmGeraBimestral::CARREGA_DESPESA();
+        if (!SextoBimestre())
+            return;
+        cdsRestos.Close();
+        cdsRestos.CommandText = RestosDespesaDada();
+        cdsRestos.Open();
     }
 
     // The cash statement as given compares the movements' date directly;
@@ -275,6 +299,13 @@ inline QList<QStringList> Tabelas(TdmGeraBimestral &g)
                                 &g.cdsGeraArquivoRAPNaoCumprido}) {
         tabelas << (cds->Active() ? Registros(*cds) : QStringList{cds->Name + QStringLiteral(" fechada")});
     }
+    // The given statement orders the unpaid commitments of the health
+    // expenses by source alone: the records, not their order, must match.
+    // The run leaves them filtered by its last file.
+    g.cdsRestos.setFiltered(false);
+    QStringList restos = g.cdsRestos.Active() ? Registros(g.cdsRestos) : QStringList{QStringLiteral("cdsRestos fechada")};
+    std::sort(restos.begin() + 1, restos.end());
+    tabelas << restos;
     return tabelas;
 }
 

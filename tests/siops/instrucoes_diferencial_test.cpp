@@ -62,7 +62,11 @@ protected:
     //   sources of several types, without source, without year of
     //   registration, annulled beyond their amount, outside health; the
     //   spending of records 53 (modality 35) and 55 (96) by reference year,
-    //   one without it.
+    //   one without it. Unpaid at the year's end on health records with an
+    //   element: record 57 (extra-budgetary) over commitments of three
+    //   sources, one of them without source; record 58 without source, its
+    //   element without SIOPS code, partly liquidated; record 59 outside
+    //   health.
     void bordas()
     {
         const QString sql = QStringLiteral(
@@ -171,6 +175,18 @@ protected:
             "INSERT INTO RATEIO_PAGAMENTO (PK_RATEIO_PAGAMENTO, PKEMP, DTLAN, VALOR) VALUES (6, 110, '%1-03-01', 50);"
             "INSERT INTO RATEIO_PAGAMENTO (PK_RATEIO_PAGAMENTO, PKEMP, DTLAN, VALOR) VALUES (7, 102, '%1-01-10', 10);"
             "INSERT INTO RATEIO_PAGAMENTO (PK_RATEIO_PAGAMENTO, PKEMP, DTLAN, VALOR) VALUES (8, 114, '%1-02-10', 5.55);"
+            "INSERT INTO TABCATEC (CATEC, NOME, CONTA_SIOPS_2016) VALUES ('339030', 'MATERIAL', '33903000');"
+            "INSERT INTO TABCATEC (CATEC, NOME) VALUES ('339039', 'SEM CODIGO');"
+            "INSERT INTO DESDIS (FICHA, EXTRA, BALCO, RPROC, CFPRO, FUNCAO, SUBFUNCAO, CATEC, FONTE_STN) VALUES (57, 'S', '321110000', 'N', '10.301.0001', '10', '301', '339030', '1.500.0000');"
+            "INSERT INTO DESDIS (FICHA, EXTRA, CFPRO, FUNCAO, SUBFUNCAO, CATEC, TIPO_MSC, COMPFR_STN) VALUES (58, 'N', '10.302.0001', '10', '302', '339039', 'SD', 1002);"
+            "INSERT INTO DESDIS (FICHA, EXTRA, CFPRO, FUNCAO, SUBFUNCAO, CATEC, FONTE_STN) VALUES (59, 'N', '04.122.0001', '04', '122', '339030', '1.500.0000');"
+            "INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, FONTE_STN, ANO_RESTO, CFPRO_ANT, CATEC) VALUES (121, 57, '%1-01-02', 100.10, '1.500.0000', %2, '10.301', '339030');"
+            "INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, FONTE_STN, ANO_RESTO, CFPRO_ANT, CATEC) VALUES (122, 57, '%1-01-02', 0.07, '1.600.0000', %2, '10.301', '339030');"
+            "INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, ANO_RESTO, CFPRO_ANT, CATEC) VALUES (123, 57, '%1-01-02', 5.03, %2, '10.301', '339030');"
+            "INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, FONTE_STN, CATEC) VALUES (124, 58, '%1-01-05', 12.34, '1.600.0000', '339039');"
+            "INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, CATEC) VALUES (125, 58, '%1-01-05', 0.01, '339039');"
+            "INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, FONTE_STN, CATEC) VALUES (126, 59, '%1-01-05', 9.99, '1.500.0000', '339030');"
+            "INSERT INTO DESLIQ (PKLIQ, PKEMP, DATAL, VALIQ) VALUES (6, 124, '%1-02-01', 2.30);"
             "UPDATE RECEIT SET PKEMP = 109 WHERE NLANC = 23;");
         inst.exec(sql.arg(Y(), Y(1), Y(9), Y(10), Y(2), Y(3), Y(4), Y(5)));
     }

@@ -142,24 +142,144 @@ const QString kDespesDesdis = QStringLiteral("DESPES INNER JOIN DESDIS ON DESDIS
 
 } // namespace
 
+QString InstrucaoApagarExercicio(const TdmGeraBimestral &g)
+{
+    // Each row of the procedure is told apart by the fields of the health
+    // expenses (its record and element) and by the funding-source types it
+    // counts for among the registered commitments (its commitment's source,
+    // when the commitment is of health); the joins are outer so that one
+    // reading serves both, the conditions of each becoming a flag. GRUPO
+    // numbers the health-expense fields as the engine compares them.
+    QStringList tipos;
+    for (int tipo = 1; tipo <= kTipos; ++tipo) {
+        tipos << QStringLiteral("IIF(") + g.FILTRO_FONTE(tipo, QStringLiteral("B")) + QStringLiteral(", ")
+                + QString::number(1 << (tipo - 1)) + QStringLiteral(", 0)");
+    }
+    return QStringLiteral(
+               "SELECT Y.*, DENSE_RANK() OVER (ORDER BY Y.FONTE_RECURSO_STN, Y.COMPFR_STN, Y.TIPO_MSC, Y.CODIGO, "
+               "Y.SUBFUNCAO) AS GRUPO FROM ("
+               "SELECT X.FONTE_RECURSO_STN, X.COMPFR_STN, X.TIPO_MSC, X.CODIGO, X.SUBFUNCAO, X.DESPESA, X.TIPOS, "
+               "SUM(X.PROCESSADO) AS PROCESSADO, SUM(X.NPROCESSADO) AS NPROCESSADO FROM ("
+               "SELECT C.FONTE_STN AS FONTE_RECURSO_STN, COALESCE(C.COMPFR_STN,0) AS COMPFR_STN, "
+               "COALESCE(C.TIPO_MSC, 'N') AS TIPO_MSC, D.CONTA_SIOPS_2016 AS CODIGO, C.SUBFUNCAO, "
+               "IIF(B.PKEMP IS NOT NULL AND C.FICHA IS NOT NULL AND D.CATEC IS NOT NULL AND C.FUNCAO = '10', 1, 0) "
+               "AS DESPESA, "
+               "IIF((E.CFPRO LIKE '10%' AND E.EXTRA = 'N') OR (B.CFPRO_ANT LIKE '10%' AND E.EXTRA = 'S'), ")
+        + tipos.join(QStringLiteral(" + "))
+        + QStringLiteral(
+               ", 0) AS TIPOS, A.PROCESSADO, A.NPROCESSADO "
+               "FROM CALCULA_APAGAR('31.12.'||(SELECT MEXER FROM CADCLI)) A "
+               "LEFT JOIN DESPES B ON B.PKEMP = A.PKEMP "
+               "LEFT JOIN DESDIS C ON C.FICHA = A.FICHA "
+               "LEFT JOIN TABCATEC D ON D.CATEC = A.CATEC "
+               "LEFT JOIN DESDIS E ON E.FICHA = B.FICHA) X "
+               "WHERE X.DESPESA = 1 OR X.TIPOS <> 0 "
+               "GROUP BY 1, 2, 3, 4, 5, 6, 7) Y "
+               "ORDER BY 10");
+}
+
+QString InstrucaoEstruturaRestosDespesa()
+{
+    return QStringLiteral(
+        "SELECT C.fonte_stn as FONTE_RECURSO_STN, COALESCE(c.COMPFR_STN,0) AS COMPFR_STN, "
+        "COALESCE(C.TIPO_MSC, 'N') AS TIPO_MSC , D.CONTA_SIOPS_2016 AS CODIGO ,C.SUBFUNCAO "
+        ",CAST(0 AS DOUBLE PRECISION) AS \"NPROCESSADO\" FROM DESDIS C, TABCATEC D WHERE 1 = 0");
+}
+
+namespace {
+
+const char *const kChaveDespesa[] = {"FONTE_RECURSO_STN", "COMPFR_STN", "TIPO_MSC", "CODIGO", "SUBFUNCAO"};
+
+// The amount in cents; NULL adds nothing, as in a sum.
+qint64 Centavos(const TField *f)
+{
+    return f->IsNull() ? 0 : f->AsBCD().rescaled(2).unscaled;
+}
+
+double Reais(qint64 centavos)
+{
+    return Decimal{centavos, 2}.toDouble();
+}
+
+} // namespace
+
+TApagarExercicio CarregaApagarExercicio(TSQLConnection &conexao, const TdmGeraBimestral &g)
+{
+    TApagarExercicio apagar;
+    TSQLQuery consulta;
+    consulta.setSQLConnection(&conexao);
+    consulta.SQL.setText(InstrucaoApagarExercicio(g));
+    consulta.Open();
+    for (consulta.First(); !consulta.Eof(); consulta.Next()) {
+        TApagarExercicio::TGrupo grupo;
+        for (const char *campo : kChaveDespesa)
+            grupo.chave << consulta.FieldByName(QLatin1String(campo))->Value();
+        grupo.grupo = consulta.FieldByName(QStringLiteral("GRUPO"))->AsInteger();
+        grupo.despesa = consulta.FieldByName(QStringLiteral("DESPESA"))->AsInteger() == 1;
+        grupo.tipos = consulta.FieldByName(QStringLiteral("TIPOS"))->AsInteger();
+        grupo.processado = Centavos(consulta.FieldByName(QStringLiteral("PROCESSADO")));
+        grupo.nprocessado = Centavos(consulta.FieldByName(QStringLiteral("NPROCESSADO")));
+        apagar.grupos << grupo;
+    }
+    consulta.Close();
+    return apagar;
+}
+
+void PreencheRestosDespesa(const TApagarExercicio &apagar, TClientDataSet &destino)
+{
+    // The groups come ordered by GRUPO: the rows of one source, code and
+    // sub-function follow each other, split only by the types they count for.
+    const TApagarExercicio::TGrupo *atual = nullptr;
+    qint64 soma = 0;
+    auto grava = [&] {
+        if (!atual)
+            return;
+        destino.Append();
+        for (int i = 0; i < 5; ++i)
+            destino.FieldByName(QLatin1String(kChaveDespesa[i]))->setValue(atual->chave[i]);
+        destino.FieldByName(QStringLiteral("NPROCESSADO"))->setAsFloat(Reais(soma));
+        destino.Post();
+    };
+    for (const TApagarExercicio::TGrupo &grupo : apagar.grupos) {
+        if (!grupo.despesa)
+            continue;
+        if (!atual || atual->grupo != grupo.grupo) {
+            grava();
+            atual = &grupo;
+            soma = 0;
+        }
+        soma += grupo.nprocessado;
+    }
+    grava();
+}
+
+void PreencheApagarPorTipo(const TApagarExercicio &apagar, TClientDataSet &destino)
+{
+    for (destino.First(); !destino.Eof(); destino.Next()) {
+        const int tipo = destino.FieldByName(QStringLiteral("CODIGO"))->AsInteger();
+        qint64 processado = 0;
+        qint64 nprocessado = 0;
+        for (const TApagarExercicio::TGrupo &grupo : apagar.grupos) {
+            if (tipo >= 1 && tipo <= kTipos && (grupo.tipos & (1 << (tipo - 1)))) {
+                processado += grupo.processado;
+                nprocessado += grupo.nprocessado;
+            }
+        }
+        destino.Edit();
+        destino.FieldByName(QStringLiteral("V0"))->setAsFloat(Reais(processado));
+        destino.FieldByName(QStringLiteral("V1"))->setAsFloat(Reais(nprocessado));
+        destino.Post();
+    }
+}
+
 QString InstrucaoRestosInscritos(const TdmGeraBimestral &g)
 {
-    const TOrigemTipos apagar{
-        QStringLiteral("1"), QStringLiteral("NULL"), QStringLiteral("NULL"), QStringLiteral("A.PROCESSADO"),
-        QStringLiteral("A.NPROCESSADO"),
-        QStringLiteral("CALCULA_APAGAR('31.12.'||(SELECT MEXER FROM CADCLI)) A "
-                       "LEFT JOIN DESPES ON DESPES.PKEMP = A.PKEMP LEFT JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA"),
-        QStringLiteral("((DESDIS.CFPRO LIKE '10%' AND DESDIS.EXTRA = 'N') OR (DESPES.CFPRO_ANT LIKE '10%' AND "
-                       "DESDIS.EXTRA = 'S'))")};
     const TOrigemTipos empenhos{
         QStringLiteral("2"), QStringLiteral("DESDIS.RPROC"), kAno, QStringLiteral("DESPES.VADEM"), QStringLiteral("NULL"),
         kDespesDesdis,
         QStringLiteral("DESPES.DATAE <= '") + g.DATA_FINAL
             + QStringLiteral("' AND DESDIS.EXTRA = 'S' AND DESDIS.BALCO LIKE '3211%' AND DESPES.CFPRO_ANT LIKE '10%'")};
-    QList<TColunaTipos> colunas{{0, QStringLiteral("G.ORIGEM = 1"), QStringLiteral("S1")},
-                                {1, QStringLiteral("G.ORIGEM = 1"), QStringLiteral("S2")}};
-    colunas << Pares(1, 9, ANO_EXERCICIO);
-    return PorTipo(g, {apagar, empenhos}, colunas);
+    return PorTipo(g, {empenhos}, Pares(1, 9, ANO_EXERCICIO));
 }
 
 QString InstrucaoRestosPagos(const TdmGeraBimestral &g)

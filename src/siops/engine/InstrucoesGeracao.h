@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 class TdmGeraBimestral;
 class TClientDataSet;
@@ -18,9 +19,50 @@ class TSQLConnection;
 QString InstrucaoReceita(const QString &ano, const QString &dataInicial, const QString &dataFinal,
                          const QString &filtroUF);
 
+// The commitments still unpaid at the end of the exercise (CALCULA_APAGAR),
+// read once per run for the two sections that report them: the health
+// expenses (unprocessed amounts by source, code and sub-function) and the
+// unpaid commitments registered (amounts by funding-source type). The
+// procedure's rows come grouped by what either section tells apart; the
+// sums are kept in cents, exactly.
+struct TApagarExercicio
+{
+    struct TGrupo
+    {
+        // FONTE_RECURSO_STN, COMPFR_STN, TIPO_MSC, CODIGO and SUBFUNCAO of
+        // the health-expense rows.
+        QVariantList chave;
+        int grupo = 0;          // rows of equal `chave` share it
+        bool despesa = false;   // a row of the health-expense section
+        int tipos = 0;          // bit t - 1: counts for funding-source type t
+        qint64 processado = 0;  // cents
+        qint64 nprocessado = 0;
+    };
+    QList<TGrupo> grupos;
+};
+
+QString InstrucaoApagarExercicio(const TdmGeraBimestral &g);
+TApagarExercicio CarregaApagarExercicio(TSQLConnection &conexao, const TdmGeraBimestral &g);
+
+// A statement without rows whose fields are those of the health-expense
+// section's unpaid commitments, of the same types.
+QString InstrucaoEstruturaRestosDespesa();
+
+// Fills `destino`, opened empty with the fields of the health-expense
+// section's unpaid commitments (FONTE_RECURSO_STN, COMPFR_STN, TIPO_MSC,
+// CODIGO, SUBFUNCAO, NPROCESSADO), one record per source, code and
+// sub-function.
+void PreencheRestosDespesa(const TApagarExercicio &apagar, TClientDataSet &destino);
+
+// Sets V0 (processed) and V1 (unprocessed) of the records of `destino`, one
+// per funding-source type (CODIGO), from the unpaid commitments.
+void PreencheApagarPorTipo(const TApagarExercicio &apagar, TClientDataSet &destino);
+
 // Unpaid commitments by exercise of registration, one row per funding-source
 // type with rows (column TIPO, 1 to 13), the value columns named as the
-// fields of the section's source table.
+// fields of the section's source table. The registered amounts still
+// unpaid at the end of the exercise (V0 and V1) are those of
+// PreencheApagarPorTipo.
 QString InstrucaoRestosInscritos(const TdmGeraBimestral &g);
 QString InstrucaoRestosPagos(const TdmGeraBimestral &g);
 QString InstrucaoRestosCanceladosPrescritos(const TdmGeraBimestral &g);

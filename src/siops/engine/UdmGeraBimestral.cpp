@@ -178,6 +178,7 @@ void TdmGeraBimestral::CARREGA_DADOS()
 {
     ConfereData(DATA_INICIAL);
     ConfereData(DATA_FINAL);
+    FApagar.reset();
     CARREGA_RECEITA();
     CARREGA_DESPESA();
     CARREGA_RAP_CANCELADOS();
@@ -187,6 +188,14 @@ void TdmGeraBimestral::CARREGA_DADOS()
     CARREGA_RAP_INSCRITOS();
     CARREGA_RAP_PAGOS();
     CARREGA_RAP_CANCELADOS_PRESCRITOS();
+    FApagar.reset();
+}
+
+const TApagarExercicio &TdmGeraBimestral::ApagarExercicio()
+{
+    if (!FApagar)
+        FApagar = CarregaApagarExercicio(Conexao(), *this);
+    return *FApagar;
 }
 
 void TdmGeraBimestral::SecaoArquivo(const QString &titulo, const QString &tituloFinal,

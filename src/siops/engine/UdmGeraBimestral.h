@@ -10,12 +10,14 @@
 #include "platform/db/SQLConnection.h"
 #include "platform/db/SQLDataSet.h"
 
+#include "siops/engine/InstrucoesGeracao.h"
 #include "siops/engine/ObservadorGeracao.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class TConjuntoArquivosIMPT;
 class TdmSIOPS;
@@ -206,6 +208,10 @@ protected:
 
 private:
     void DataModuleCreate();
+    // The commitments unpaid at the end of the exercise, read at the first
+    // section that needs them and kept until the data phase ends.
+    const TApagarExercicio &ApagarExercicio();
+    std::optional<TApagarExercicio> FApagar;
     void SecaoArquivo(const QString &titulo, const QString &tituloFinal, void (TdmGeraBimestral::*gera)());
 
     TdmSIOPS *FDmSIOPS = nullptr;

@@ -12,6 +12,7 @@
 #include "frame/base/funcoes.h"
 #include "platform/os/Exceptions.h"
 #include "siops/engine/ArquivoIMPT.h"
+#include "siops/engine/InstrucoesGeracao.h"
 #include "siops/engine/UdmSIOPS.h"
 
 #include <QFileInfo>
@@ -154,15 +155,11 @@ void TdmGeraBimestral::CARREGA_DESPESA()
     LigaConsulta(sqlDespesaSEG, dspDespesaSEG, cdsDespesaSEG, QStringLiteral("DespesaSEG"),
                  SextoBimestre() && EXISTE_BASE_SEGUINTE ? ConexaoSeg() : Conexao());
     if (SextoBimestre()) {
-        cdsRestos.CommandText =
-            QStringLiteral("SELECT C.fonte_stn as FONTE_RECURSO_STN, COALESCE(c.COMPFR_STN,0) AS COMPFR_STN, "
-                           "COALESCE(C.TIPO_MSC, 'N') AS TIPO_MSC , D.CONTA_SIOPS_2016 AS CODIGO ,C.SUBFUNCAO "
-                           ",CAST(COALESCE(SUM(A.NPROCESSADO),0) AS DOUBLE PRECISION) AS \"NPROCESSADO\" FROM "
-                           "CALCULA_APAGAR('31.12.'||(SELECT MEXER FROM CADCLI)) A INNER JOIN DESPES B ON "
-                           "B.PKEMP = A.PKEMP INNER JOIN DESDIS C ON C.FICHA = A.FICHA INNER JOIN TABCATEC AS D "
-                           "ON D.CATEC = A.catec WHERE  C.funcao = '10' ")
-            + QStringLiteral("group by 1,2,3,4,5 ") + QStringLiteral("order by 1");
+        // The unprocessed amounts come from the unpaid commitments the run
+        // reads once; the data set gets the fields of the section's rows.
+        cdsRestos.CommandText = InstrucaoEstruturaRestosDespesa();
         cdsRestos.Open();
+        PreencheRestosDespesa(ApagarExercicio(), cdsRestos);
 
         if (EXISTE_BASE_SEGUINTE) {
             const QString seguinte = QString::number(qint64(ANO_EXERCICIO) + 1);

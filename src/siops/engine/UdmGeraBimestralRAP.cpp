@@ -116,6 +116,7 @@ void TdmGeraBimestral::CARREGA_RAP_INSCRITOS()
 {
     Progresso(TBarraProgresso::Parte, 0, false, 2);
     CarregaRestosPorTipo(Conexao(), cdsRAPInscritos, InstrucaoRestosInscritos(*this));
+    PreencheApagarPorTipo(ApagarExercicio(), cdsRAPInscritos);
     Progresso(TBarraProgresso::Parte, -99, true, -99);
 }
 
