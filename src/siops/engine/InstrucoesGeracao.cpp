@@ -145,36 +145,39 @@ const QString kDespesDesdis = QStringLiteral("DESPES INNER JOIN DESDIS ON DESDIS
 QString InstrucaoApagarExercicio(const TdmGeraBimestral &g)
 {
     // Each row of the procedure is told apart by the fields of the health
-    // expenses (its record and element) and by the funding-source types it
-    // counts for among the registered commitments (its commitment's source,
-    // when the commitment is of health); the joins are outer so that one
-    // reading serves both, the conditions of each becoming a flag. GRUPO
+    // expenses (its record and element) and, when its commitment is of
+    // health, by the source of its commitment; the joins are outer so that
+    // one reading serves both, the conditions of each becoming a flag. The
+    // funding-source types are worked out once per grouped source. GRUPO
     // numbers the health-expense fields as the engine compares them.
     QStringList tipos;
     for (int tipo = 1; tipo <= kTipos; ++tipo) {
-        tipos << QStringLiteral("IIF(") + g.FILTRO_FONTE(tipo, QStringLiteral("B")) + QStringLiteral(", ")
+        tipos << QStringLiteral("IIF(") + g.FILTRO_FONTE(tipo, QStringLiteral("X")) + QStringLiteral(", ")
                 + QString::number(1 << (tipo - 1)) + QStringLiteral(", 0)");
     }
     return QStringLiteral(
-               "SELECT Y.*, DENSE_RANK() OVER (ORDER BY Y.FONTE_RECURSO_STN, Y.COMPFR_STN, Y.TIPO_MSC, Y.CODIGO, "
-               "Y.SUBFUNCAO) AS GRUPO FROM ("
-               "SELECT X.FONTE_RECURSO_STN, X.COMPFR_STN, X.TIPO_MSC, X.CODIGO, X.SUBFUNCAO, X.DESPESA, X.TIPOS, "
-               "SUM(X.PROCESSADO) AS PROCESSADO, SUM(X.NPROCESSADO) AS NPROCESSADO FROM ("
-               "SELECT C.FONTE_STN AS FONTE_RECURSO_STN, COALESCE(C.COMPFR_STN,0) AS COMPFR_STN, "
-               "COALESCE(C.TIPO_MSC, 'N') AS TIPO_MSC, D.CONTA_SIOPS_2016 AS CODIGO, C.SUBFUNCAO, "
-               "IIF(B.PKEMP IS NOT NULL AND C.FICHA IS NOT NULL AND D.CATEC IS NOT NULL AND C.FUNCAO = '10', 1, 0) "
-               "AS DESPESA, "
-               "IIF((E.CFPRO LIKE '10%' AND E.EXTRA = 'N') OR (B.CFPRO_ANT LIKE '10%' AND E.EXTRA = 'S'), ")
+               "SELECT X.FONTE_RECURSO_STN, X.COMPFR_STN, X.MSC AS TIPO_MSC, X.CODIGO, X.SUBFUNCAO, X.DESPESA, "
+               "IIF(X.RESTOS = 1, ")
         + tipos.join(QStringLiteral(" + "))
         + QStringLiteral(
-               ", 0) AS TIPOS, A.PROCESSADO, A.NPROCESSADO "
+               ", 0) AS TIPOS, X.PROCESSADO, X.NPROCESSADO, "
+               "DENSE_RANK() OVER (ORDER BY X.FONTE_RECURSO_STN, X.COMPFR_STN, X.MSC, X.CODIGO, X.SUBFUNCAO) "
+               "AS GRUPO FROM ("
+               "SELECT Y.FONTE_RECURSO_STN, Y.COMPFR_STN, Y.MSC, Y.CODIGO, Y.SUBFUNCAO, Y.DESPESA, Y.RESTOS, "
+               "Y.FONTE_STN, Y.TIPO_MSC, SUM(Y.PROCESSADO) AS PROCESSADO, SUM(Y.NPROCESSADO) AS NPROCESSADO FROM ("
+               "SELECT C.FONTE_STN AS FONTE_RECURSO_STN, COALESCE(C.COMPFR_STN,0) AS COMPFR_STN, "
+               "COALESCE(C.TIPO_MSC, 'N') AS MSC, D.CONTA_SIOPS_2016 AS CODIGO, C.SUBFUNCAO, "
+               "IIF(B.PKEMP IS NOT NULL AND C.FICHA IS NOT NULL AND D.CATEC IS NOT NULL AND C.FUNCAO = '10', 1, 0) "
+               "AS DESPESA, "
+               "IIF((E.CFPRO LIKE '10%' AND E.EXTRA = 'N') OR (B.CFPRO_ANT LIKE '10%' AND E.EXTRA = 'S'), 1, 0) "
+               "AS RESTOS, B.FONTE_STN, B.TIPO_MSC, A.PROCESSADO, A.NPROCESSADO "
                "FROM CALCULA_APAGAR('31.12.'||(SELECT MEXER FROM CADCLI)) A "
                "LEFT JOIN DESPES B ON B.PKEMP = A.PKEMP "
                "LEFT JOIN DESDIS C ON C.FICHA = A.FICHA "
                "LEFT JOIN TABCATEC D ON D.CATEC = A.CATEC "
-               "LEFT JOIN DESDIS E ON E.FICHA = B.FICHA) X "
-               "WHERE X.DESPESA = 1 OR X.TIPOS <> 0 "
-               "GROUP BY 1, 2, 3, 4, 5, 6, 7) Y "
+               "LEFT JOIN DESDIS E ON E.FICHA = B.FICHA) Y "
+               "WHERE Y.DESPESA = 1 OR Y.RESTOS = 1 "
+               "GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9) X "
                "ORDER BY 10");
 }
 
