@@ -70,22 +70,20 @@ INSERT INTO TABCATEC (CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDO
 /* Funding sources                                                     */
 /* ------------------------------------------------------------------ */
 
-INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('1.500.0000', 'Recursos não Vinculados de Impostos');
-INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('1.500.1001', 'Recursos não Vinculados de Impostos - Manutenção e Desenvolvimento do Ensino');
-INSERT INTO FONTE_STN (FONTE_STN, NOME, FUNCAO) VALUES ('1.500.1002', 'Recursos não Vinculados de Impostos - Ações e Serviços Públicos de Saúde', 'Identificação das despesas com ações e serviços públicos de saúde custeadas com a receita de impostos e transferências de impostos, para fins de apuração do limite mínimo de aplicação.');
-INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('1.540.0000', 'Transferências do FUNDEB - Impostos e Transferências de Impostos');
-INSERT INTO FONTE_STN (FONTE_STN, NOME, FUNCAO) VALUES ('1.600.0000', 'Transferências Fundo a Fundo de Recursos do SUS provenientes do Governo Federal - Bloco de Manutenção das Ações e Serviços Públicos de Saúde', 'Recursos recebidos do Fundo Nacional de Saúde para a manutenção das ações e serviços públicos de saúde.');
-INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('1.601.0000', 'Transferências Fundo a Fundo de Recursos do SUS provenientes do Governo Federal - Bloco de Estruturação da Rede de Serviços Públicos de Saúde');
-INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('1.602.0000', 'Transferências Fundo a Fundo de Recursos do SUS provenientes do Governo Federal - Bloco de Manutenção - COVID-19');
-INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('1.603.0000', 'Transferências Fundo a Fundo de Recursos do SUS provenientes do Governo Federal - Bloco de Estruturação - COVID-19');
-INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('1.621.0000', 'Transferências Fundo a Fundo de Recursos do SUS provenientes do Governo Estadual');
-INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('1.631.0000', 'Transferências do Governo Federal referentes a Convênios e Instrumentos Congêneres vinculados à Saúde');
-INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('1.632.0000', 'Transferências do Estado referentes a Convênios e Instrumentos Congêneres vinculados à Saúde');
-INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('1.634.0000', 'Operações de Crédito vinculadas à Saúde');
-INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('1.635.0000', 'Royalties do Petróleo e Gás Natural vinculados à Saúde');
-INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('1.659.0000', 'Outros Recursos Vinculados à Saúde');
-INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('2.500.1002', 'Recursos não Vinculados de Impostos - Ações e Serviços Públicos de Saúde (exercícios anteriores)');
-INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('2.600.0000', 'Transferências Fundo a Fundo do SUS - Governo Federal - Bloco de Manutenção (exercícios anteriores)');
+INSERT INTO FONTE_STN (FONTE_STN, NOME, FUNCAO) VALUES ('1.500', 'Recursos não Vinculados de Impostos', 'Recursos de impostos e transferências de impostos sem destinação específica; com o complemento 1001 identificam a manutenção e o desenvolvimento do ensino e com o complemento 1002 as ações e serviços públicos de saúde.');
+INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('1.540', 'Transferências do FUNDEB - Impostos e Transferências de Impostos');
+INSERT INTO FONTE_STN (FONTE_STN, NOME, FUNCAO) VALUES ('1.600', 'Transferências Fundo a Fundo de Recursos do SUS provenientes do Governo Federal - Bloco de Manutenção das Ações e Serviços Públicos de Saúde', 'Recursos recebidos do Fundo Nacional de Saúde para a manutenção das ações e serviços públicos de saúde.');
+INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('1.601', 'Transferências Fundo a Fundo de Recursos do SUS provenientes do Governo Federal - Bloco de Estruturação da Rede de Serviços Públicos de Saúde');
+INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('1.602', 'Transferências Fundo a Fundo de Recursos do SUS provenientes do Governo Federal - Bloco de Manutenção - COVID-19');
+INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('1.603', 'Transferências Fundo a Fundo de Recursos do SUS provenientes do Governo Federal - Bloco de Estruturação - COVID-19');
+INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('1.621', 'Transferências Fundo a Fundo de Recursos do SUS provenientes do Governo Estadual');
+INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('1.631', 'Transferências do Governo Federal referentes a Convênios e Instrumentos Congêneres vinculados à Saúde');
+INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('1.632', 'Transferências do Estado referentes a Convênios e Instrumentos Congêneres vinculados à Saúde');
+INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('1.634', 'Operações de Crédito vinculadas à Saúde');
+INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('1.635', 'Royalties do Petróleo e Gás Natural vinculados à Saúde');
+INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('1.659', 'Outros Recursos Vinculados à Saúde');
+INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('2.500', 'Recursos não Vinculados de Impostos (exercícios anteriores)');
+INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('2.600', 'Transferências Fundo a Fundo do SUS - Governo Federal - Bloco de Manutenção (exercícios anteriores)');
 
 INSERT INTO FONINDUSO (FONINDUSO, DESCRICAO) VALUES (0, 'Recursos não Destinados à Contrapartida');
 INSERT INTO FONINDUSO (FONINDUSO, DESCRICAO) VALUES (8, 'Recursos Destinados à Contrapartida de Convênios');
@@ -181,29 +179,29 @@ CREATE TABLE DEMO_FICHA_DESPESA (
     CATEC VARCHAR(12), FONTE_STN VARCHAR(10), COMPFR_STN INTEGER, TIPO_MSC VARCHAR(2),
     FONGRUPO VARCHAR(3), FONCODIGO VARCHAR(4), VINGRUPO VARCHAR(3), VINCODIGO VARCHAR(3), DOTAC NUMERIC(15,2));
 
-INSERT INTO DEMO_FICHA_DESPESA VALUES (101, 2, '04.01', '10.122.0010.2040', '122', '3190110000', '1.500.1002', 1002, 'SD', '500', '1002', '310', '000', 1950000.00);
-INSERT INTO DEMO_FICHA_DESPESA VALUES (102, 2, '04.01', '10.122.0010.2041', '122', '3390390000', '1.500.1002', 1002, 'SD', '500', '1002', '310', '000', 420000.00);
-INSERT INTO DEMO_FICHA_DESPESA VALUES (103, 2, '04.01', '10.301.0011.2042', '301', '3190110000', '1.500.1002', 1002, 'SD', '500', '1002', '310', '000', 3300000.00);
-INSERT INTO DEMO_FICHA_DESPESA VALUES (104, 2, '04.01', '10.301.0011.2042', '301', '3190130000', '1.500.1002', 1002, 'SD', '500', '1002', '310', '000', 660000.00);
-INSERT INTO DEMO_FICHA_DESPESA VALUES (105, 2, '04.01', '10.301.0011.2043', '301', '3390300000', '1.500.1002', 1002, 'SD', '500', '1002', '310', '000', 540000.00);
-INSERT INTO DEMO_FICHA_DESPESA VALUES (106, 2, '04.01', '10.301.0011.2044', '301', '3190110000', '1.600.0000', 0, 'N', '600', '0000', '312', '000', 1600000.00);
-INSERT INTO DEMO_FICHA_DESPESA VALUES (107, 2, '04.01', '10.301.0011.2044', '301', '3390390000', '1.600.0000', 0, 'N', '600', '0000', '312', '000', 720000.00);
-INSERT INTO DEMO_FICHA_DESPESA VALUES (108, 2, '04.01', '10.301.0011.1010', '301', '4490520000', '1.601.0000', 0, 'N', '601', '0000', '312', '001', 380000.00);
-INSERT INTO DEMO_FICHA_DESPESA VALUES (109, 2, '04.01', '10.301.0011.1011', '301', '4490510000', '1.631.0000', 0, 'N', '631', '0000', '314', '000', 520000.00);
-INSERT INTO DEMO_FICHA_DESPESA VALUES (110, 2, '04.01', '10.302.0012.2050', '302', '3390390000', '1.500.1002', 1002, 'SD', '500', '1002', '310', '000', 1250000.00);
-INSERT INTO DEMO_FICHA_DESPESA VALUES (111, 2, '04.01', '10.302.0012.2051', '302', '3390390000', '1.600.0000', 0, 'N', '600', '0000', '312', '000', 2150000.00);
-INSERT INTO DEMO_FICHA_DESPESA VALUES (112, 2, '04.01', '10.302.0012.2052', '302', '3371700000', '1.500.1002', 1002, 'SD', '500', '1002', '310', '000', 480000.00);
-INSERT INTO DEMO_FICHA_DESPESA VALUES (113, 2, '04.01', '10.303.0013.2060', '303', '3390320000', '1.600.0000', 0, 'N', '600', '0000', '312', '000', 320000.00);
-INSERT INTO DEMO_FICHA_DESPESA VALUES (114, 2, '04.01', '10.303.0013.2061', '303', '3390300000', '1.621.0000', 0, 'N', '621', '0000', '313', '000', 160000.00);
-INSERT INTO DEMO_FICHA_DESPESA VALUES (115, 2, '04.01', '10.304.0014.2070', '304', '3390300000', '1.500.1002', 1002, 'SD', '500', '1002', '310', '000', 60000.00);
-INSERT INTO DEMO_FICHA_DESPESA VALUES (116, 2, '04.01', '10.305.0014.2071', '305', '3390300000', '1.600.0000', 0, 'N', '600', '0000', '312', '000', 240000.00);
-INSERT INTO DEMO_FICHA_DESPESA VALUES (117, 2, '04.01', '10.305.0014.2072', '305', '3390360000', '1.500.0000', 0, 'N', '500', '0000', '001', '000', 95000.00);
-INSERT INTO DEMO_FICHA_DESPESA VALUES (118, 2, '04.01', '10.302.0012.2053', '302', '3390390000', '1.659.0000', 0, 'N', '659', '0000', '315', '000', 110000.00);
-INSERT INTO DEMO_FICHA_DESPESA VALUES (119, 2, '04.01', '10.841.0015.0001', '841', '4690710000', '1.500.1002', 1002, 'SD', '500', '1002', '310', '000', 130000.00);
-INSERT INTO DEMO_FICHA_DESPESA VALUES (120, 2, '04.01', '10.301.0011.2045', '301', '3395390000', '1.500.1002', 1002, 'SD', '500', '1002', '310', '000', 90000.00);
-INSERT INTO DEMO_FICHA_DESPESA VALUES (121, 2, '04.01', '10.301.0011.2046', '301', '3396390000', '1.500.1002', 1002, 'SD', '500', '1002', '310', '000', 60000.00);
-INSERT INTO DEMO_FICHA_DESPESA VALUES (201, 1, '03.01', '12.361.0020.2080', '361', '3190110000', '1.540.0000', 0, 'N', '540', '0000', '200', '000', 4800000.00);
-INSERT INTO DEMO_FICHA_DESPESA VALUES (202, 1, '02.01', '04.122.0001.2001', '122', '3390390000', '1.500.0000', 0, 'N', '500', '0000', '001', '000', 1300000.00);
+INSERT INTO DEMO_FICHA_DESPESA VALUES (101, 2, '04.01', '10.122.0010.2040', '122', '3190110000', '1.500', 1002, 'SD', '500', '1002', '310', '000', 1950000.00);
+INSERT INTO DEMO_FICHA_DESPESA VALUES (102, 2, '04.01', '10.122.0010.2041', '122', '3390390000', '1.500', 1002, 'SD', '500', '1002', '310', '000', 420000.00);
+INSERT INTO DEMO_FICHA_DESPESA VALUES (103, 2, '04.01', '10.301.0011.2042', '301', '3190110000', '1.500', 1002, 'SD', '500', '1002', '310', '000', 3300000.00);
+INSERT INTO DEMO_FICHA_DESPESA VALUES (104, 2, '04.01', '10.301.0011.2042', '301', '3190130000', '1.500', 1002, 'SD', '500', '1002', '310', '000', 660000.00);
+INSERT INTO DEMO_FICHA_DESPESA VALUES (105, 2, '04.01', '10.301.0011.2043', '301', '3390300000', '1.500', 1002, 'SD', '500', '1002', '310', '000', 540000.00);
+INSERT INTO DEMO_FICHA_DESPESA VALUES (106, 2, '04.01', '10.301.0011.2044', '301', '3190110000', '1.600', 0, 'N', '600', '0000', '312', '000', 1600000.00);
+INSERT INTO DEMO_FICHA_DESPESA VALUES (107, 2, '04.01', '10.301.0011.2044', '301', '3390390000', '1.600', 0, 'N', '600', '0000', '312', '000', 720000.00);
+INSERT INTO DEMO_FICHA_DESPESA VALUES (108, 2, '04.01', '10.301.0011.1010', '301', '4490520000', '1.601', 0, 'N', '601', '0000', '312', '001', 380000.00);
+INSERT INTO DEMO_FICHA_DESPESA VALUES (109, 2, '04.01', '10.301.0011.1011', '301', '4490510000', '1.631', 0, 'N', '631', '0000', '314', '000', 520000.00);
+INSERT INTO DEMO_FICHA_DESPESA VALUES (110, 2, '04.01', '10.302.0012.2050', '302', '3390390000', '1.500', 1002, 'SD', '500', '1002', '310', '000', 1250000.00);
+INSERT INTO DEMO_FICHA_DESPESA VALUES (111, 2, '04.01', '10.302.0012.2051', '302', '3390390000', '1.600', 0, 'N', '600', '0000', '312', '000', 2150000.00);
+INSERT INTO DEMO_FICHA_DESPESA VALUES (112, 2, '04.01', '10.302.0012.2052', '302', '3371700000', '1.500', 1002, 'SD', '500', '1002', '310', '000', 480000.00);
+INSERT INTO DEMO_FICHA_DESPESA VALUES (113, 2, '04.01', '10.303.0013.2060', '303', '3390320000', '1.600', 0, 'N', '600', '0000', '312', '000', 320000.00);
+INSERT INTO DEMO_FICHA_DESPESA VALUES (114, 2, '04.01', '10.303.0013.2061', '303', '3390300000', '1.621', 0, 'N', '621', '0000', '313', '000', 160000.00);
+INSERT INTO DEMO_FICHA_DESPESA VALUES (115, 2, '04.01', '10.304.0014.2070', '304', '3390300000', '1.500', 1002, 'SD', '500', '1002', '310', '000', 60000.00);
+INSERT INTO DEMO_FICHA_DESPESA VALUES (116, 2, '04.01', '10.305.0014.2071', '305', '3390300000', '1.600', 0, 'N', '600', '0000', '312', '000', 240000.00);
+INSERT INTO DEMO_FICHA_DESPESA VALUES (117, 2, '04.01', '10.305.0014.2072', '305', '3390360000', '1.500', 0, 'N', '500', '0000', '001', '000', 95000.00);
+INSERT INTO DEMO_FICHA_DESPESA VALUES (118, 2, '04.01', '10.302.0012.2053', '302', '3390390000', '1.659', 0, 'N', '659', '0000', '315', '000', 110000.00);
+INSERT INTO DEMO_FICHA_DESPESA VALUES (119, 2, '04.01', '10.841.0015.0001', '841', '4690710000', '1.500', 1002, 'SD', '500', '1002', '310', '000', 130000.00);
+INSERT INTO DEMO_FICHA_DESPESA VALUES (120, 2, '04.01', '10.301.0011.2045', '301', '3395390000', '1.500', 1002, 'SD', '500', '1002', '310', '000', 90000.00);
+INSERT INTO DEMO_FICHA_DESPESA VALUES (121, 2, '04.01', '10.301.0011.2046', '301', '3396390000', '1.500', 1002, 'SD', '500', '1002', '310', '000', 60000.00);
+INSERT INTO DEMO_FICHA_DESPESA VALUES (201, 1, '03.01', '12.361.0020.2080', '361', '3190110000', '1.540', 0, 'N', '540', '0000', '200', '000', 4800000.00);
+INSERT INTO DEMO_FICHA_DESPESA VALUES (202, 1, '02.01', '04.122.0001.2001', '122', '3390390000', '1.500', 0, 'N', '500', '0000', '001', '000', 1300000.00);
 
 INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, TIPO, CODLO, CFPRO, FUNCAO, SUBFUNCAO, CATEC, DOTAC, FONTE_STN, COMPFR_STN,
                     TIPO_MSC, FONINDUSO, FONGRUPO, FONCODIGO, VINGRUPO, VINCODIGO, CREDITO)

@@ -12,6 +12,7 @@
 #include "siops/UGeraBimestral.h"
 #include "siops/UParamSIOPS.h"
 #include "siops/UParamSIOPSArquivos.h"
+#include "siops/URelacionarFONTESTN.h"
 #include "siops/engine/UdmSIOPS.h"
 
 #include <QApplication>
@@ -221,6 +222,12 @@ void TfrmPrincipalSIOPS2022::MontaMenu()
     for (QAction *a : {Relacionamentoda1, RelacionamentodaReceitadeDeduoAdmDireta1, RelacionamentodaDespesaAdmDireta1,
                        RelacionamentodaFONTSTN1, Relatrios1})
         a->setEnabled(false);
+    RelacionamentodaFONTSTN1->setEnabled(true);
+    OnEvent(RelacionamentodaFONTSTN1, &QAction::triggered, this, [this] {
+        // Every record, whether or not it has its code.
+        dm->FILTRO_TELA_STN.clear();
+        AbreRelacionarFONTESTN();
+    });
 
     OnEvent(ConfiguraesdosArquivos1, &QAction::triggered, this, [this] {
         TFrmParamSIOPSArquivos tela(this);
@@ -393,7 +400,7 @@ int TfrmPrincipalSIOPS2022::ContaFichasSemFonte()
 
 void TfrmPrincipalSIOPS2022::AbreRelacionarFONTESTN()
 {
-    // The funding-source relationship screen is not part of the program yet.
+    ABRE(frmRelacionarFONTESTN);
 }
 
 void TfrmPrincipalSIOPS2022::spGeraBimClick()
