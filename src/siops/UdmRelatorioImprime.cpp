@@ -369,11 +369,11 @@ void TdmRelatorio::PrintExpenseReport()
         if (cdsAux->Locate(chave, QVariantList{catec, fonte, subfuncao})) {
             TField *restos = cdsAux->FieldByName(QStringLiteral("RESTOS"));
             cdsAux->Edit();
-            restos->setAsFloat(ARREDONDA(restos->AsFloat() + valor, 2));
+            restos->setAsFloat(ARREDONDA(2, restos->AsFloat() + valor));
             cdsAux->Post();
         } else {
             NovaLinhaDespesa(catec, fonte, texto(cdsRestos, "NOME_FONTE_STN"), subfuncao,
-                             texto(cdsRestos, "NOME_SUBFUNCAO"), ARREDONDA(valor, 2), 0);
+                             texto(cdsRestos, "NOME_SUBFUNCAO"), ARREDONDA(2, valor), 0);
         }
         cdsRestos.Next();
     }
@@ -389,11 +389,11 @@ void TdmRelatorio::PrintExpenseReport()
             if (cdsAux->Locate(chave, QVariantList{catec, fonte, subfuncao})) {
                 TField *seguinte = cdsAux->FieldByName(QStringLiteral("ORCADA_ANO_SEGUINTE"));
                 cdsAux->Edit();
-                seguinte->setAsFloat(ARREDONDA(seguinte->AsFloat() + valor, 2));
+                seguinte->setAsFloat(ARREDONDA(2, seguinte->AsFloat() + valor));
                 cdsAux->Post();
             } else {
                 NovaLinhaDespesa(catec, fonteSeg, texto(cdsDespesaSEG, "NOME_FONTE_STN"), subfuncao,
-                                 texto(cdsDespesaSEG, "NOME_SUBFUNCAO"), 0, ARREDONDA(valor, 2));
+                                 texto(cdsDespesaSEG, "NOME_SUBFUNCAO"), 0, ARREDONDA(2, valor));
             }
             cdsDespesaSEG.Next();
         }
