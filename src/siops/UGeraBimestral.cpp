@@ -458,10 +458,7 @@ void TfrmGerarBimestral::ATUALIZA_ESTATUS(const QString &texto, TEstadoStatus st
 {
     switch (status) {
     case TEstadoStatus::Gerando:
-        ilst = new QTreeWidgetItem(lstStatus, QStringList{texto});
-        IndiceEstado(ilst, status);
-        lstStatus->scrollToItem(ilst);
-        ALTERA_LABEL(QStringLiteral("TEXTO"), lblStatus, texto);
+        NovoItemStatus(texto);
         Application.ProcessMessages();
         break;
     case TEstadoStatus::DadosIncorretos:
@@ -475,6 +472,14 @@ void TfrmGerarBimestral::ATUALIZA_ESTATUS(const QString &texto, TEstadoStatus st
         Application.ProcessMessages();
         break;
     }
+}
+
+void TfrmGerarBimestral::NovoItemStatus(const QString &texto)
+{
+    ilst = new QTreeWidgetItem(lstStatus, QStringList{texto});
+    IndiceEstado(ilst, TEstadoStatus::Gerando);
+    lstStatus->scrollToItem(ilst);
+    ALTERA_LABEL(QStringLiteral("TEXTO"), lblStatus, texto);
 }
 
 void TfrmGerarBimestral::IndiceEstado(QTreeWidgetItem *item, TEstadoStatus estado)
@@ -544,11 +549,8 @@ void TfrmGerarBimestral::ESCREVE_ESTATUS(const QString &texto, TEstadoStatus sta
 {
     switch (status) {
     case TEstadoStatus::Gerando:
-        ilst = new QTreeWidgetItem(lstStatus, QStringList{texto});
-        IndiceEstado(ilst, status);
-        lstStatus->scrollToItem(ilst);
+        NovoItemStatus(texto);
         lstStatus->setFocus();
-        lblStatus->setText(texto);
         Application.ProcessMessages();
         break;
     case TEstadoStatus::DadosIncorretos:

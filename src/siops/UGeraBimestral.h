@@ -133,6 +133,8 @@ private:
 
     // The item's state and, when the list has one, its picture.
     void IndiceEstado(QTreeWidgetItem *item, TEstadoStatus estado);
+    // A new status item being filled, its text on the label.
+    void NovoItemStatus(const QString &texto);
     void FormCreate();
     void FormShow();
     void MontaTela();

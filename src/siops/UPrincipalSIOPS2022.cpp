@@ -10,9 +10,11 @@
 #include "platform/db/Field.h"
 #include "platform/db/SQLDataSet.h"
 #include "platform/os/Application.h"
+#include "platform/ui/PageControl.h"
 #include "siops/UGeraBimestral.h"
 #include "siops/UParamSIOPS.h"
 #include "siops/UParamSIOPSArquivos.h"
+#include "siops/URelacionar.h"
 #include "siops/URelacionarFONTESTN.h"
 #include "siops/engine/UdmSIOPS.h"
 
@@ -219,10 +221,6 @@ void TfrmPrincipalSIOPS2022::MontaMenu()
     ParmetroFONTESTN1 = acao(parametros, "ParmetroFONTESTN1", QStringLiteral("Parâmetros  Módulo"));
     ParmetroFONTESTN1->setVisible(false);
 
-    // Their screens are not part of the program yet.
-    for (QAction *a : {Relacionamentoda1, RelacionamentodaReceitadeDeduoAdmDireta1, RelacionamentodaDespesaAdmDireta1,
-                       RelacionamentodaFONTSTN1, Relatrios1})
-        a->setEnabled(false);
     RelacionamentodaFONTSTN1->setEnabled(true);
     Relatrios1->setEnabled(true);
     OnEvent(Relatrios1, &QAction::triggered, this, [this] { Relatrios1Click(); });
@@ -231,6 +229,12 @@ void TfrmPrincipalSIOPS2022::MontaMenu()
         dm->FILTRO_TELA_STN.clear();
         AbreRelacionarFONTESTN();
     });
+
+    OnEvent(Relacionamentoda1, &QAction::triggered, this, [this] { AbreRelacionar(TipoRelacionamento::Receita); });
+    OnEvent(RelacionamentodaReceitadeDeduoAdmDireta1, &QAction::triggered, this,
+            [this] { AbreRelacionar(TipoRelacionamento::Deducao); });
+    OnEvent(RelacionamentodaDespesaAdmDireta1, &QAction::triggered, this,
+            [this] { AbreRelacionar(TipoRelacionamento::Despesa); });
 
     OnEvent(ConfiguraesdosArquivos1, &QAction::triggered, this, [this] {
         TFrmParamSIOPSArquivos tela(this);
@@ -399,6 +403,27 @@ int TfrmPrincipalSIOPS2022::ContaFichasSemFonte()
     const int total = consulta.FieldByName(QStringLiteral("TOT_FONT"))->AsInteger();
     consulta.Close();
     return total;
+}
+
+void TfrmPrincipalSIOPS2022::AbreRelacionar(TipoRelacionamento tipo)
+{
+    // A child window that keeps its unsaved changes stays, and nothing opens.
+    if (!FechaFilhoAtivo())
+        return;
+    TFRelacionar tela(this);
+    for (TTabSheet *pagina : {tela.TabSheetReceita, tela.TabSheetDespesa, tela.TabSheetDeduz})
+        pagina->setTabVisible(false);
+    TTabSheet *ativa = tipo == TipoRelacionamento::Receita   ? tela.TabSheetReceita
+                       : tipo == TipoRelacionamento::Despesa ? tela.TabSheetDespesa
+                                                             : tela.TabSheetDeduz;
+    tela.RzPageControlTipo->setActivePage(ativa);
+    tela.lblTitulo->setText(tipo == TipoRelacionamento::Receita   ? QStringLiteral("Relacionamento dos Códigos SIOPS [RECEITA]")
+                            : tipo == TipoRelacionamento::Despesa ? QStringLiteral("Relacionamento dos Códigos SIOPS [DESPESA]")
+                                                                  : QStringLiteral("Relacionamento dos Códigos SIOPS [RECEITA DEDUÇÃO]"));
+    const bool botoes = tipo != TipoRelacionamento::Deducao;
+    for (QPushButton *botao : {tela.BitRelacionar, tela.BntExportar, tela.BntImportar})
+        botao->setVisible(botoes);
+    tela.ShowModal();
 }
 
 void TfrmPrincipalSIOPS2022::AbreRelacionarFONTESTN()

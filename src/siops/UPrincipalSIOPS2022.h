@@ -92,6 +92,9 @@ private:
     // Number of health expense records without a funding source.
     int ContaFichasSemFonte();
     void AbreRelacionarFONTESTN();
+    enum class TipoRelacionamento { Receita, Despesa, Deducao };
+    // The SIOPS-code relationship screen on one of its type pages, modal.
+    void AbreRelacionar(TipoRelacionamento tipo);
 
     TdmSIOPS *FDmSIOPS = nullptr;
     TApplication &FApplication;

@@ -362,6 +362,22 @@ TEST_F(GridTest, ATitleClickNamesTheColumn)
     EXPECT_EQ(clicked, (QStringList{"CODIGO_EMPRESA", "USA_FUNDO"}));
 }
 
+TEST_F(GridTest, AWalkOfTheDataSetEndsWhileTheGridFollowsIt)
+{
+    grid.show();
+    QStringList visitados;
+    // Bounded, so that a walk that never ends fails instead of hanging.
+    for (cds.First(); !cds.Eof() && visitados.size() < 10; cds.Next())
+        visitados << cds.FieldByName(QStringLiteral("CODIGO"))->AsString();
+    EXPECT_EQ(visitados, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(cds.RecNo(), 3);
+    EXPECT_EQ(grid.currentIndex().row(), 2);
+    QStringList volta;
+    for (cds.Last(); !cds.Bof() && volta.size() < 10; cds.Prior())
+        volta << cds.FieldByName(QStringLiteral("CODIGO"))->AsString();
+    EXPECT_EQ(volta, (QStringList{QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1")}));
+}
+
 TEST_F(GridTest, CellsAreDrawnWithTheirState)
 {
     const QColor selected(0x64, 0xB1, 0xFF), focused(0xFF, 0x80, 0x80), plain(0xF7, 0xF9, 0xF9);

@@ -41,15 +41,17 @@ TEST(ListasCodigos, LoadWithTheFieldsTheProgramReads)
         EXPECT_EQ(cds.FindField(QStringLiteral("CHAVE")) != nullptr, l.chave) << l.arquivo;
         EXPECT_EQ(cds.RecordCount(), l.linhas) << l.arquivo;
 
-        // Codes are unique, every row has its line, number and tag, and the
-        // number is what the line names.
+        // Codes are unique, every row has its line and number, a title row
+        // (line "N") has no tag and every other row has one, and the number
+        // is what the line names.
         QSet<QString> codigos;
         for (cds.First(); !cds.Eof(); cds.Next()) {
             const QString codigo = cds.FieldByName(QStringLiteral("CODIGO"))->AsString();
             EXPECT_FALSE(codigos.contains(codigo)) << l.arquivo << " " << codigo.toStdString();
             codigos.insert(codigo);
-            EXPECT_FALSE(cds.FieldByName(QStringLiteral("TAG"))->AsString().isEmpty()) << codigo.toStdString();
             const QString linha = cds.FieldByName(QStringLiteral("LINHA"))->AsString();
+            EXPECT_EQ(cds.FieldByName(QStringLiteral("TAG"))->AsString().isEmpty(), linha == QLatin1String("N"))
+                << codigo.toStdString();
             if (linha.startsWith(QLatin1Char('#'))) {
                 EXPECT_EQ(linha.mid(1).toInt(), cds.FieldByName(QStringLiteral("LINHA_NUMERO"))->AsInteger())
                     << codigo.toStdString();

@@ -36,6 +36,8 @@ public:
             for (int i = 0; i < dataSet->FieldCount(); ++i)
                 m_fieldIndex.insert(dataSet->Fields[i]->FieldName.toUpper(), i);
             const int current = dataSet->RecNo();
+            const bool eof = dataSet->Eof();
+            const bool bof = dataSet->Bof();
             dataSet->DisableControls();
             try {
                 dataSet->First();
@@ -48,8 +50,15 @@ public:
                     m_rows.append(row);
                     dataSet->Next();
                 }
-                if (current > 0)
+                if (current > 0) {
                     dataSet->setRecNo(current);
+                    // A walk of the program's that stepped past the last
+                    // record must find it so: the reading does not end it.
+                    if (eof)
+                        dataSet->Next();
+                    else if (bof)
+                        dataSet->Prior();
+                }
             } catch (...) {
                 dataSet->EnableControls();
                 endResetModel();

@@ -1,0 +1,28 @@
+#pragma once
+// The relationship exchange file: the SIOPS codes of one tab of the
+// relationship screen written as an XML data packet with the fields
+// CONTA_SIOPS_2016 and CODIGO (the account's own code), and read back into
+// a tab of the same or of another database.
+
+#include <QString>
+
+class TClientDataSet;
+
+// Writes one row per account of `contas` with a non-empty CONTA_SIOPS_2016;
+// CODIGO takes the field `campoCodigo` (CODRE or CATEC). The file is
+// replaced whole or left as it was. The data set ends on its first row.
+void ExportaRelacionamento(TClientDataSet &contas, const QString &campoCodigo, const QString &arquivo);
+
+struct TResultadoImportacao
+{
+    int Linhas = 0;     // rows of the file
+    int Alteradas = 0;  // accounts whose code changed
+};
+
+// Reads the file into `contas`. Revenue (`receita`): the first account in
+// CODRE order whose CODRE begins with the row's CODIGO, ignoring case,
+// takes the row's code, replacing its own. Expense: every category whose
+// CATEC begins with CODIGO and that has no code takes it. Rows with an
+// empty code or an empty CODIGO change nothing. Raises when the file is
+// not a relationship packet. The data set ends on its first row.
+TResultadoImportacao ImportaRelacionamento(const QString &arquivo, TClientDataSet &contas, bool receita);
