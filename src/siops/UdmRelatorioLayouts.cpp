@@ -38,7 +38,8 @@ void MontaColunas(TReport &rel, TDBPipeline &pipeline, const QList<Coluna> &colu
             TReportElement &t = rel.ColumnHeader.AddLabel(
                 c.titulo[i], QRectF(x, i * linha, c.largura, linha),
                 (c.valor ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
-            t.Font.Size = 7;
+            // Three stacked lines fit their column only in a smaller type.
+            t.Font.Size = c.titulo.size() > 2 ? 5.5 : 7;
             t.Font.Bold = true;
         }
         TReportElement &d = rel.Detail.AddDBText(&pipeline, c.campo, QRectF(x, 0, c.largura, 4),
