@@ -2,7 +2,8 @@
 // databases: the rows each report prints (written out by hand from the
 // fixtures), their totals in the PDF and the workbook, the sixth bimester's
 // merges with and without the next exercise's database, the checks that
-// stop a print, and the report screen's period.
+// stop a print, the report screen's period, and the relationship screen's
+// print.
 
 #include "ReportFiles.h"
 
@@ -15,6 +16,8 @@
 #include "platform/os/Application.h"
 #include "platform/os/Dialogs.h"
 #include "platform/os/Exceptions.h"
+#include "platform/ui/PageControl.h"
+#include "siops/URelacionar.h"
 #include "siops/URelatorio.h"
 #include "siops/UdmRelatorio.h"
 #include "siops/engine/UdmSIOPS.h"
@@ -475,4 +478,55 @@ TEST_F(TelaRelatorio2022, FourthBimesterEndsOnTheLastDayOfAugust)
     ASSERT_EQ(linha.size(), 1) << texto.toStdString();
     EXPECT_TRUE(linha.first().contains(QLatin1String("100,00"))) << linha.first().toStdString();
     EXPECT_FALSE(linha.first().contains(QLatin1String("150,00"))) << linha.first().toStdString();
+}
+
+// The relationship screen's print: the accounts of the visible tab with
+// their SIOPS codes through the code masks, and the title of the type.
+TEST_F(RelatoriosSIOPSTeste, RelationshipScreenPrintsTheVisibleTab)
+{
+    inst.exec(QLatin1String(kReceita)
+              + QStringLiteral(
+                  "INSERT INTO TABCATEC (CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, CONTA_SIOPS_2016) "
+                  "VALUES ('339030', 'MATERIAL DE CONSUMO', '3', '3', '90', '30', '0000', '3390300000');"
+                  "INSERT INTO DESDIS (FICHA, EXTRA, FUNCAO, SUBFUNCAO, CATEC, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, "
+                  "DESDOBRO, DOTAC, FONTE_STN) VALUES (1, 'N', '10', '301', '339030', '3', '3', '90', '30', '0000', 10, "
+                  "'1.500.1002');"));
+    inicia();
+    TFRelacionar tela;
+    tela.Relatorio.DeviceType = TReportDevice::PDF;
+    auto imprime = [&](TTabSheet *pagina, const QString &nome) {
+        for (TTabSheet *p : {tela.TabSheetReceita, tela.TabSheetDespesa, tela.TabSheetDeduz})
+            p->setTabVisible(false);
+        tela.RzPageControlTipo->setActivePage(pagina);
+        tela.FormShow();
+        tela.Relatorio.TextFileName = dir.filePath(nome);
+        tela.BntImprimir->click();
+        return tela.Relatorio.TextFileName;
+    };
+
+    const QString receita = pdfText(imprime(tela.TabSheetReceita, QStringLiteral("receita.pdf")));
+    EXPECT_EQ(linesWith(receita, {QStringLiteral("Relacionamento das Tabelas [Receita]")}).size(), 1) << receita.toStdString();
+    EXPECT_TRUE(linesWith(receita, {QStringLiteral("[Despesa]")}).isEmpty());
+    EXPECT_EQ(linesWith(receita, {QStringLiteral("Código Siops"), QStringLiteral("Ficha"),
+                                  QStringLiteral("Código da Receita"), QStringLiteral("Descrição da Receita")})
+                  .size(),
+              1);
+    EXPECT_EQ(linesWith(receita, {QStringLiteral("1721.50.0.1"), QStringLiteral("1721500100"), QStringLiteral("ICMS")})
+                  .size(),
+              1)
+        << receita.toStdString();
+    EXPECT_EQ(linesWith(receita, {QStringLiteral("PREFEITURA MUNICIPAL DE TESTE")}).size(), 1);
+
+    const QString despesa = pdfText(imprime(tela.TabSheetDespesa, QStringLiteral("despesa.pdf")));
+    EXPECT_EQ(linesWith(despesa, {QStringLiteral("Relacionamento das Tabelas [Despesa]")}).size(), 1) << despesa.toStdString();
+    EXPECT_EQ(linesWith(despesa, {QStringLiteral("Código da Despesa"), QStringLiteral("Descrição da Despesa")}).size(), 1);
+    EXPECT_EQ(linesWith(despesa, {QStringLiteral("3.3.90.30.00.00"), QStringLiteral("339030"),
+                                  QStringLiteral("MATERIAL DE CONSUMO")})
+                  .size(),
+              1)
+        << despesa.toStdString();
+    EXPECT_TRUE(linesWith(despesa, {QStringLiteral("ICMS")}).isEmpty());
+
+    // The deduction page has nothing to print.
+    EXPECT_FALSE(QFile::exists(imprime(tela.TabSheetDeduz, QStringLiteral("deducao.pdf"))));
 }
