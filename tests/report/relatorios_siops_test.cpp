@@ -20,6 +20,7 @@
 #include "siops/URelacionar.h"
 #include "siops/URelatorio.h"
 #include "siops/UdmRelatorio.h"
+#include "siops/engine/UdmGeraBimestral.h"
 #include "siops/engine/UdmSIOPS.h"
 
 #include <QComboBox>
@@ -27,7 +28,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -529,4 +532,100 @@ TEST_F(RelatoriosSIOPSTeste, RelationshipScreenPrintsTheVisibleTab)
 
     // The deduction page has nothing to print.
     EXPECT_FALSE(QFile::exists(imprime(tela.TabSheetDeduz, QStringLiteral("deducao.pdf"))));
+}
+
+namespace {
+
+// The amounts V<n> of every record of the files whose names contain
+// `parte`, summed per n.
+QMap<int, double> SomaArquivos(const QString &pasta, const QString &parte)
+{
+    static const QRegularExpression valor(QStringLiteral("V(\\d+):\\[>R\\$([-0-9.,]+)<\\]"));
+    QMap<int, double> soma;
+    const QStringList nomes = QDir(pasta).entryList(QDir::Files, QDir::Name);
+    for (const QString &nome : nomes) {
+        if (!nome.contains(parte))
+            continue;
+        QFile f(QDir(pasta).filePath(nome));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString texto = QString::fromLatin1(f.readAll());
+        for (auto it = valor.globalMatch(texto); it.hasNext();) {
+            const auto m = it.next();
+            QString numero = m.captured(2);
+            numero.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+            soma[m.captured(1).toInt()] += numero.toDouble();
+        }
+    }
+    return soma;
+}
+
+// The amount columns of the rows a report printed, summed in order.
+QList<double> SomaLinhas(const QStringList &linhas, int primeiraColuna)
+{
+    QList<double> soma;
+    for (const QString &l : linhas) {
+        const QStringList campos = l.split(QLatin1Char('|'));
+        for (int i = primeiraColuna; i < campos.size(); ++i) {
+            if (soma.size() <= i - primeiraColuna)
+                soma << 0;
+            soma[i - primeiraColuna] += campos[i] == QLatin1String("-") ? 0 : campos[i].toDouble();
+        }
+    }
+    return soma;
+}
+
+}  // namespace
+
+// On codes that are all in the lists and sub-functions the expense files
+// take, the reports and the generated files tell the same story.
+TEST_F(RelatoriosSIOPSTeste, ReportsAndGeneratedFilesAgree)
+{
+    inst.exec(QLatin1String(kReceita)
+              + QStringLiteral(
+                  "DELETE FROM RECEIT WHERE FICHA = 4;"
+                  "DELETE FROM RECDIS WHERE FICHA = 4;"
+                  "INSERT INTO TABCATEC (CATEC, NOME, CONTA_SIOPS_2016) VALUES ('319011', 'VENCIMENTOS', '3190110000');"
+                  "INSERT INTO TABCATEC (CATEC, NOME, CONTA_SIOPS_2016) VALUES ('339030', 'MATERIAL', '3390300000');"
+                  "INSERT INTO DESDIS (FICHA, EXTRA, FUNCAO, SUBFUNCAO, CATEC, DOTAC, FONTE_STN, COMPFR_STN) VALUES (1, 'N', '10', '301', '319011', 1000, '1.500.1002', 1002);"
+                  "INSERT INTO DESDIS (FICHA, EXTRA, FUNCAO, SUBFUNCAO, CATEC, DOTAC, FONTE_STN, COMPFR_STN) VALUES (2, 'N', '10', '302', '339030', 400, '1.500.1002', 1002);"
+                  "INSERT INTO DESDIS (FICHA, EXTRA, FUNCAO, SUBFUNCAO, CATEC, DOTAC, FONTE_STN) VALUES (3, 'N', '10', '301', '339030', 300, '1.600.0000');"
+                  "INSERT INTO DESALD (NLANC, FICHA, DTLAN, VALOR) VALUES (1, 1, '2024-03-10', 500);"
+                  "INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, CATEC) VALUES (1, 1, '2024-01-10', 800, '319011');"
+                  "INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, CATEC) VALUES (2, 3, '2024-02-01', 200, '339030');"
+                  "INSERT INTO DESLIQ (PKLIQ, PKEMP, DATAL, VALIQ) VALUES (1, 1, '2024-02-15', 600);"
+                  "INSERT INTO DESLIQ (PKLIQ, PKEMP, DATAL, VALIQ) VALUES (2, 2, '2024-02-01', 200);"
+                  "INSERT INTO RATEIO_PAGAMENTO (PK_RATEIO_PAGAMENTO, PKEMP, DTLAN, VALOR) VALUES (1, 1, '2024-02-20', 500);"));
+    inicia();
+    saidaEmArquivo();
+    imprime(QStringLiteral("Receita"), 3);
+    ASSERT_EQ(impresso, QStringLiteral("RelReceita"));
+    const QList<double> receita = SomaLinhas(linhas, 3);
+    imprime(QStringLiteral("Despesa"), 3);
+    ASSERT_EQ(impresso, QStringLiteral("RelDespesa"));
+    const QList<double> despesa = SomaLinhas(linhas, 5);
+    // By hand: forecast 3000, updated 3290, collected 450, deductions 5, FUNDEB 60;
+    // appropriation 1700, updated 2200, committed 1000, liquidated 800, paid 500.
+    EXPECT_EQ(receita, QList<double>({3000, 3290, 450, 5, 60}));
+    EXPECT_EQ(despesa, QList<double>({1700, 2200, 1000, 800, 500}));
+
+    QTemporaryDir pasta;
+    TdmGeraBimestral g;
+    g.BIMESTRE_REF = QStringLiteral("3º_Bimestre_");
+    g.CAMINHO_ARQUIVO = pasta.path() + QLatin1Char('/');
+    g.DATA_INICIAL = QStringLiteral("01.01.2024");
+    g.DATA_FINAL = QStringLiteral("30.06.2024");
+    g.CALCULA_ARQUIVO();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+
+    // The revenue file: V0 forecast, V1 updated, V2 collected, V3 deductions, V5 FUNDEB.
+    const QMap<int, double> arquivoReceita = SomaArquivos(pasta.path(), QStringLiteral("Receitas Orçamentárias"));
+    EXPECT_EQ(QList<double>({arquivoReceita.value(0), arquivoReceita.value(1), arquivoReceita.value(2),
+                             arquivoReceita.value(3), arquivoReceita.value(5)}),
+              receita);
+    // The expense files: V0 to V4 in the report's column order.
+    const QMap<int, double> arquivoDespesa = SomaArquivos(pasta.path(), QStringLiteral("Despesas Orçamentárias"));
+    EXPECT_EQ(QList<double>({arquivoDespesa.value(0), arquivoDespesa.value(1), arquivoDespesa.value(2),
+                             arquivoDespesa.value(3), arquivoDespesa.value(4)}),
+              despesa);
 }
