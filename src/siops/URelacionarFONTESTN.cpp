@@ -236,6 +236,9 @@ bool TfrmRelacionarFONTESTN::Grava()
 
 void TfrmRelacionarFONTESTN::btnOKClick()
 {
+    // The user's own save: a close that kept the screen after its save
+    // failed leaves no trace on this one.
+    RegPendenteSalvar = false;
     Grava();
 }
 
@@ -249,17 +252,28 @@ void TfrmRelacionarFONTESTN::btncancelarClick()
     }
     cds.First();
     if (!dm->FILTRO_TELA_STN.isEmpty()) {
-        // Opened by the generation button's check: every listed record needs its code.
-        while (!cds.Eof()) {
-            if (cds.FieldByName(QStringLiteral("FONTE_STN"))->AsString().trimmed().isEmpty()) {
-                Application.MessageBox(QStringLiteral("É obrigatório o preenchimento da FONTE STN para a geração dos "
-                                                      "Valores do SIOPS ")
-                                           + QString::number(ANO_EXERCICIO)
-                                           + QStringLiteral(", por favor relacione todas!"),
-                                       kAtencao, MB_OK | MB_ICONINFORMATION);
-                return;
+        // Opened by the generation button's check: every listed record needs
+        // its code. The grid is kept out of the walk: it would follow (and
+        // re-read) every record on the way.
+        bool semFonte = false;
+        cds.DisableControls();
+        try {
+            while (!cds.Eof() && !semFonte) {
+                semFonte = cds.FieldByName(QStringLiteral("FONTE_STN"))->AsString().trimmed().isEmpty();
+                if (!semFonte)
+                    cds.Next();
             }
-            cds.Next();
+        } catch (...) {
+            cds.EnableControls();
+            throw;
+        }
+        cds.EnableControls();
+        if (semFonte) {
+            Application.MessageBox(QStringLiteral("É obrigatório o preenchimento da FONTE STN para a geração dos "
+                                                  "Valores do SIOPS ")
+                                       + QString::number(ANO_EXERCICIO) + QStringLiteral(", por favor relacione todas!"),
+                                   kAtencao, MB_OK | MB_ICONINFORMATION);
+            return;
         }
         cds.First();
     }

@@ -17,6 +17,7 @@
 #include "platform/os/Dialogs.h"
 #include "siops/UGeraBimestral.h"
 #include "siops/UPrincipalSIOPS2022.h"
+#include "siops/URelacionarFONTESTN.h"
 #include "siops/engine/UdmSIOPS.h"
 
 #include <QAction>
@@ -250,7 +251,11 @@ TEST_F(ProgramaTest, GenerationButtonStopsOnRecordsWithoutFundingSource)
     EXPECT_EQ(dialogs.Shown[0].Icon, TMsgIcon::Warning);
     EXPECT_EQ(dialogs.Shown[0].Buttons, QList<TMsgDlgBtn>{mbOK});
     EXPECT_EQ(dm->FILTRO_TELA_STN, QStringLiteral("and D.fonte_stn is NULL "));
-    EXPECT_EQ(telaAberta(), nullptr);
+    // The funding-source relationship screen opens instead, on the two
+    // records the count found.
+    ASSERT_NE(frmRelacionarFONTESTN, nullptr);
+    EXPECT_EQ(telaAberta(), frmRelacionarFONTESTN);
+    EXPECT_EQ(frmRelacionarFONTESTN->StatusBar1Panel0->text(), QStringLiteral("2 Registros Encontrados..."));
     EXPECT_EQ(frmGerarBimestral, nullptr);
     EXPECT_EQ(frmAguardeVista, nullptr);
 }
