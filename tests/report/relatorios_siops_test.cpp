@@ -629,3 +629,35 @@ TEST_F(RelatoriosSIOPSTeste, ReportsAndGeneratedFilesAgree)
                              arquivoDespesa.value(3), arquivoDespesa.value(4)}),
               despesa);
 }
+
+// The sixth bimester's revenue: the next exercise's forecast beside the
+// codes of the exercise, ordered by the dotted code; a code only the next
+// exercise has is left out.
+TEST_F(RelatoriosSIOPSTeste, SixthBimesterRevenueTakesTheNextYearForecast)
+{
+    inst.exec(QLatin1String(kReceita));
+    inst.addNextYearDatabase();
+    inst.exec(2025, QStringLiteral(
+                        "INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1112500100', 'IPTU');"
+                        "INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1718000000', 'NOVA');"
+                        "INSERT INTO RECDIS (FICHA, CODRE, EXTRA, PREVISAO, CONTA_SIOPS_2016) VALUES (1, '1112500100', 'N', 1100, '11125001');"
+                        "INSERT INTO RECDIS (FICHA, CODRE, EXTRA, PREVISAO, CONTA_SIOPS_2016) VALUES (2, '1718000000', 'N', 500, '17180000');"));
+    inicia();
+    ASSERT_TRUE(EXISTE_BASE_SEGUINTE);
+    saidaEmArquivo();
+    imprime(QStringLiteral("Receita"), 6);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(impresso, QStringLiteral("RelReceitaSexto"));
+    EXPECT_EQ(linhas, QStringList({
+                          QStringLiteral("19999901|||300.00|300.00|70.00|-|-|-"),
+                          QStringLiteral("11125001|1.1.1.2.50.0.1|IPTU|1000.00|1000.00|160.00|5.00|-|1100.00"),
+                          QStringLiteral("13210101|1.3.2.1.01.0.1|Remuneração de Depósitos|0.00|40.00|0.00|-|-|-"),
+                          QStringLiteral("17215001|1.7.2.1.50.0.1|Cota-Parte do ICMS|2000.00|2250.00|300.00|-|60.00|-"),
+                      }));
+    const QString pdf = rel->RelReceitaSexto.TextFileName;
+    const QStringList total = linesWith(pdfText(pdf), {QStringLiteral("TOTAL GERAL")});
+    ASSERT_EQ(total.size(), 1);
+    for (const char *v : {"3.300,00", "3.590,00", "530,00", "1.100,00"})
+        EXPECT_TRUE(total.first().contains(QLatin1String(v))) << v << " in " << total.first().toStdString();
+    EXPECT_TRUE(linesWith(pdfText(pdf), {QStringLiteral("Receitas Orçadas")}).size() == 1);
+}
