@@ -160,6 +160,14 @@ TEST(DemoInstallation, BuildsTheMunicipalityOfTheDemonstration)
     // its funding source, and every account the reports check is related.
     EXPECT_EQ(count(demo.exercisePath, "SELECT COUNT(*) FROM DESDIS D WHERE D.EXTRA = 'N' AND D.FUNCAO = '10' "
                                        "AND D.FONTE_STN IS NULL"), "0");
+    // The codes are those of the exercise, as its lookup lists them: four
+    // digits, the complement apart.
+    EXPECT_EQ(count(demo.exercisePath, "SELECT COUNT(*) FROM DESDIS D WHERE D.EXTRA = 'N' AND (CHAR_LENGTH(D.FONTE_STN) <> 5 "
+                                       "OR NOT EXISTS (SELECT 1 FROM FONTE_STN F WHERE F.FONTE_STN = D.FONTE_STN))"), "0");
+    // Payments of health resources of own taxes leave from that account.
+    EXPECT_EQ(count(demo.exercisePath, "SELECT COUNT(*) FROM RATEIO_PAGAMENTO R JOIN DESPES E ON E.PKEMP = R.PKEMP "
+                                       "WHERE E.ANO_RESTO IS NULL AND E.COMPFR_STN = 1002 AND R.CONTA <> 201"), "0");
+    EXPECT_NE(count(demo.exercisePath, "SELECT COUNT(*) FROM RATEIO_PAGAMENTO R WHERE R.CONTA = 201"), "0");
     EXPECT_EQ(count(demo.exercisePath, "SELECT COUNT(*) FROM RECDIS R WHERE R.EXTRA = 'N' AND R.CONTA_SIOPS_2016 IS NULL "
                                        "AND SUBSTRING(R.CODRE FROM 1 FOR 4) <> '9510'"), "0");
     EXPECT_EQ(count(demo.exercisePath, "SELECT COUNT(*) FROM DESDIS D JOIN TABCATEC T ON T.CATEC = D.CATEC "
