@@ -39,7 +39,7 @@ void MontaColunas(TReport &rel, TDBPipeline &pipeline, const QList<Coluna> &colu
                 c.titulo[i], QRectF(x, i * linha, c.largura, linha),
                 (c.valor ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
             // Three stacked lines fit their column only in a smaller type.
-            t.Font.Size = c.titulo.size() > 2 ? 5.5 : 7;
+            t.Font.Size = c.titulo.size() > 2 ? 6 : 7;
             t.Font.Bold = true;
         }
         TReportElement &d = rel.Detail.AddDBText(&pipeline, c.campo, QRectF(x, 0, c.largura, 4),
@@ -113,19 +113,19 @@ void TdmRelatorio::MontaRelatorioReceita(TReport &rel, TDBPipeline &pipeline, bo
     QList<Coluna> colunas = {
         {{QStringLiteral("Código Antigo")}, QStringLiteral("CODRE_FORMATADO"), codigo, false},
         {{QStringLiteral("Descrição")}, QStringLiteral("NOME_RECEITA"), descricao, false},
-        {{QStringLiteral("Previsão Inicial das"), QStringLiteral("Receitas Brutas (a)")},
+        {{QStringLiteral("Previsão Inicial"), QStringLiteral("das Receitas"), QStringLiteral("Brutas (a)")},
          QStringLiteral("ORCADA_INICIAL"), valor, true},
-        {{QStringLiteral("Previsão Atualizada das"), QStringLiteral("Receitas Brutas (b)")},
+        {{QStringLiteral("Previsão Atualizada"), QStringLiteral("das Receitas"), QStringLiteral("Brutas (b)")},
          QStringLiteral("ORCADA_ATUAL"), valor, true},
-        {{QStringLiteral("Receitas Realizadas"), QStringLiteral("Brutas (c)")}, QStringLiteral("REALIZADO"), valor,
-         true},
+        {{QStringLiteral("Receitas"), QStringLiteral("Realizadas"), QStringLiteral("Brutas (c)")},
+         QStringLiteral("REALIZADO"), valor, true},
         {{QStringLiteral("Deduções das"), QStringLiteral("Receitas (d)")}, QStringLiteral("DEDUCOES"), valor, true},
-        {{QStringLiteral("Dedução Para Formação"), QStringLiteral("do FUNDEB (f)")}, QStringLiteral("FUNDEB"), valor,
-         true},
+        {{QStringLiteral("Dedução Para"), QStringLiteral("Formação do"), QStringLiteral("FUNDEB (f)")},
+         QStringLiteral("FUNDEB"), valor, true},
     };
     if (sexto)
         colunas.append({{QStringLiteral("Receitas Orçadas")}, QStringLiteral("ORCADA_ANO_SEGUINTE"), valor, true});
-    MontaColunas(rel, pipeline, colunas, {}, 8);
+    MontaColunas(rel, pipeline, colunas, {}, 10);
 }
 
 void TdmRelatorio::MontaRelatorioDespesa(TReport &rel, TDBPipeline &pipeline, bool sexto)
