@@ -16,6 +16,8 @@
 #include "platform/os/Application.h"
 #include "platform/os/Dialogs.h"
 #include "platform/os/Exceptions.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/ui/PageControl.h"
 #include "siops/URelacionar.h"
 #include "siops/URelatorio.h"
@@ -23,6 +25,7 @@
 #include "siops/engine/UdmGeraBimestral.h"
 #include "siops/engine/UdmSIOPS.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QDir>
@@ -32,6 +35,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -660,4 +664,49 @@ TEST_F(RelatoriosSIOPSTeste, SixthBimesterRevenueTakesTheNextYearForecast)
     for (const char *v : {"3.300,00", "3.590,00", "530,00", "1.100,00"})
         EXPECT_TRUE(total.first().contains(QLatin1String(v))) << v << " in " << total.first().toStdString();
     EXPECT_TRUE(linesWith(pdfText(pdf), {QStringLiteral("Receitas Orçadas")}).size() == 1);
+}
+
+// Printed as the user prints it: the preview of the expense report, from
+// where it is saved as PDF, carries the period in its header.
+TEST_F(RelatorioDespesa2021, PreviewShowsThePeriodAndSavesThePdf)
+{
+    inicia();
+    const QString pdf = dir.filePath(QStringLiteral("previa.pdf"));
+    int paginas = 0;
+    QObject contexto;
+    QTimer::singleShot(0, &contexto, [&] {
+        if (auto *preview = qobject_cast<TReportPreview *>(QApplication::activeModalWidget())) {
+            paginas = preview->Document().pages.size();
+            preview->SalvarPDF(pdf);
+            preview->btnFechar->click();
+        }
+    });
+    imprime(QStringLiteral("Despesa"), 5);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(paginas, 1);
+    const QString texto = pdfText(pdf);
+    EXPECT_EQ(linesWith(texto, {QStringLiteral("Despesas de 01/01/2021 a 31/10/2021")}).size(), 1) << texto.toStdString();
+    EXPECT_EQ(linesWith(texto, {QStringLiteral("TOTAL GERAL"), QStringLiteral("1.500,00")}).size(), 1) << texto.toStdString();
+}
+
+// The period reaches the statements as day.month.year whatever the
+// machine's language and date settings.
+TEST_F(RelatoriosSIOPSTeste, PeriodDoesNotDependOnTheMachinesDateSettings)
+{
+    inst.exec(QLatin1String(kReceita));
+    inicia();
+    saidaEmArquivo();
+    const QLocale anterior;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    imprime(QStringLiteral("Receita"), 1);
+    QLocale::setDefault(anterior);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(impresso, QStringLiteral("RelReceita"));
+    // 01/01 to 29/02/2024: the collection of 10/03 and the change of 10/03 are outside.
+    EXPECT_EQ(linhas, QStringList({
+                          QStringLiteral("11125001|1.1.1.2.50.0.1|IPTU|1000.00|1000.00|100.00|5.00|-"),
+                          QStringLiteral("13210101|1.3.2.1.01.0.1|Remuneração de Depósitos|0.00|40.00|0.00|-|-"),
+                          QStringLiteral("17215001|1.7.2.1.50.0.1|Cota-Parte do ICMS|2000.00|2000.00|300.00|-|60.00"),
+                          QStringLiteral("19999901|||300.00|300.00|70.00|-|-"),
+                      }));
 }
