@@ -79,6 +79,7 @@ TfrmRelacionarFONTESTN::TfrmRelacionarFONTESTN(QWidget *parent)
     StatusBar1->addWidget(StatusBar1Panel0, 1);
 
     auto *topo = new QHBoxLayout;
+    topo->setContentsMargins(6, 4, 6, 4);
     topo->addWidget(lblDica);
     topo->addStretch();
     topo->addWidget(btnOK);

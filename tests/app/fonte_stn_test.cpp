@@ -332,6 +332,7 @@ TEST_F(FonteSTNTest, CodesAreDrawnByValidityAndKind)
             EXPECT_EQ(s.Background, Cor(c.fundo)) << c.linha << '/' << coluna;
             EXPECT_EQ(s.Foreground, c.letra) << c.linha << '/' << coluna;
         }
+    ProgramaTest::fotografa(&f, QStringLiteral("pesquisa-fonte-stn"));
     // The current record moves: the first row takes its own colour again.
     f.CDSFonteSTN.Last();
     EXPECT_EQ(Estilo(f.gridpesquisa, 0, 0).Background, Cor(0xCCFFCC));
