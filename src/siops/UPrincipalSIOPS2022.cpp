@@ -4,6 +4,7 @@
 #include "frame/base/Mensagens.h"
 #include "frame/base/System_log.h"
 #include "frame/UAguardeVista.h"
+#include "siops/URelatorio.h"
 #include "frame/base/UTCE_verifica.h"
 #include "frame/base/funcoes.h"
 #include "platform/db/Field.h"
@@ -220,8 +221,9 @@ void TfrmPrincipalSIOPS2022::MontaMenu()
     ParmetroFONTESTN1 = acao(parametros, "ParmetroFONTESTN1", QStringLiteral("Parâmetros  Módulo"));
     ParmetroFONTESTN1->setVisible(false);
 
-    // Its screen is not part of the program yet.
-    Relatrios1->setEnabled(false);
+    RelacionamentodaFONTSTN1->setEnabled(true);
+    Relatrios1->setEnabled(true);
+    OnEvent(Relatrios1, &QAction::triggered, this, [this] { Relatrios1Click(); });
     OnEvent(RelacionamentodaFONTSTN1, &QAction::triggered, this, [this] {
         // Every record, whether or not it has its code.
         dm->FILTRO_TELA_STN.clear();
@@ -427,6 +429,23 @@ void TfrmPrincipalSIOPS2022::AbreRelacionar(TipoRelacionamento tipo)
 void TfrmPrincipalSIOPS2022::AbreRelacionarFONTESTN()
 {
     ABRE(frmRelacionarFONTESTN);
+}
+
+void TfrmPrincipalSIOPS2022::Relatrios1Click()
+{
+    if (!FechaFilhoAtivo())
+        return;
+    if (ContaFichasSemFonte() > 0) {
+        MENSAGEM(QStringLiteral("Existem Fichas de Despesa que não possuem a Fonte STN, por favor relacione."),
+                 mtWarning, {mbOK});
+        dm->FILTRO_TELA_STN = QStringLiteral("and D.fonte_stn is NULL ");
+        AbreRelacionarFONTESTN();
+        return;
+    }
+    frmRelatorio = new TfrmRelatorio(this);
+    std::unique_ptr<TfrmRelatorio> tela(frmRelatorio);
+    tela->setWindowTitle(QStringLiteral("Relatórios ") + QString::number(ANO_EXERCICIO));
+    tela->ShowModal();
 }
 
 void TfrmPrincipalSIOPS2022::spGeraBimClick()

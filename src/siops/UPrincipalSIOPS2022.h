@@ -76,6 +76,8 @@ public:
 
     void btnFecharClick();
     void spGeraBimClick();
+    // "Relatório": the funding-source check, then the report screen.
+    void Relatrios1Click();
 
 protected:
     void showEvent(QShowEvent *event) override;

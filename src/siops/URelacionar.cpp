@@ -243,8 +243,6 @@ void TFRelacionar::MontaJanela()
     BntImprimir = botao("BntImprimir", QStringLiteral("Imprimir\nRelacionamento"));
     BntExportar = botao("BntExportar", QStringLiteral("Exportar\nRelacionamento"));
     BntImportar = botao("BntImportar", QStringLiteral("Importar\nRelacionamento"));
-    // The relationship print comes with the reports.
-    BntImprimir->setEnabled(false);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -275,6 +273,8 @@ void TFRelacionar::MontaJanela()
     OnEvent(BitRelacionar, &QPushButton::clicked, this, [this] { BitRelacionarClick(); });
     OnEvent(BntExportar, &QPushButton::clicked, this, [this] { BntExportarClick(); });
     OnEvent(BntImportar, &QPushButton::clicked, this, [this] { BntImportarClick(); });
+    OnEvent(BntImprimir, &QPushButton::clicked, this, [this] { BntImprimirClick(); });
+    MontaRelatorio();
 }
 
 void TFRelacionar::LigaDados()

@@ -13,6 +13,8 @@
 #include "platform/db/SQLDataSet.h"
 #include "siops/RelacionamentoAutomatico.h"
 
+#include "platform/report/Report.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -90,6 +92,13 @@ public:
     void BitRelacionarClick();
     void BntExportarClick();
     void BntImportarClick();
+    // Prints the relationships of the visible revenue or expense tab.
+    void BntImprimirClick();
+
+    // The printed relationship: one layout per type, the other hidden.
+    TDBPipeline ppReceita{QStringLiteral("Receita")};
+    TDBPipeline ppDespesa{QStringLiteral("Despesa")};
+    TReport Relatorio;
     // The expense code as SIOPS writes it (CONTA_SIOPS_FORMATADO), for both exercises.
     static void cdsDESPESACalcFields(TDataSet &DataSet);
 
@@ -108,6 +117,9 @@ private:
 
     void MontaJanela();
     void LigaDados();
+    void MontaRelatorio();
+    // Shows the layout of one type and hides the other's.
+    void MostraLayout(bool receita);
     void FormCreate();
 
     // Opens a tab's data set with its statement and shows its count.

@@ -19,6 +19,21 @@ TdmRelatorio::TdmRelatorio(QObject *owner)
         dspFichasBeforeUpdateRecord(sender, source, delta, kind, applied);
     };
     CriaCamposFichas();
+    LigaTriplo(sqlReceita, dspReceita, cdsReceita, &dm->Conexao, QStringLiteral("sqlReceita"),
+               QStringLiteral("dspReceita"), QStringLiteral("cdsReceita"));
+    LigaTriplo(sqlDespesa, dspDespesa, cdsDespesa, &dm->Conexao, QStringLiteral("sqlDespesa"),
+               QStringLiteral("dspDespesa"), QStringLiteral("cdsDespesa"));
+    LigaTriplo(sqlReceitaSEG, dspReceitaSEG, cdsReceitaSEG, &dm->ConexaoSeg, QStringLiteral("sqlReceitaSEG"),
+               QStringLiteral("dspReceitaSEG"), QStringLiteral("cdsReceitaSEG"));
+    LigaTriplo(sqlDespesaSEG, dspDespesaSEG, cdsDespesaSEG, &dm->ConexaoSeg, QStringLiteral("sqlDespesaSEG"),
+               QStringLiteral("dspDespesaSEG"), QStringLiteral("cdsDespesaSEG"));
+    LigaTriplo(sqlRestos, dspRestos, cdsRestos, &dm->Conexao, QStringLiteral("sqlRestos"),
+               QStringLiteral("dspRestos"), QStringLiteral("cdsRestos"));
+    for (TDataSetProvider *dsp : {&dspReceita, &dspDespesa, &dspReceitaSEG, &dspDespesaSEG, &dspRestos})
+        dsp->Options = poAllowCommandText;
+    cdsXMLReceita.Name = QStringLiteral("cdsXMLReceita");
+    cdsXMLDespesa.Name = QStringLiteral("cdsXMLDespesa");
+    MontaRelatorios();
     Application.HandleEvent(this, [this] { DataModuleCreate(); });
 }
 
@@ -60,6 +75,9 @@ void TdmRelatorio::DataModuleDestroy()
 {
     try {
         cdsFichas.Close();
+        for (TClientDataSet *cds : {&cdsReceita, &cdsDespesa, &cdsReceitaSEG, &cdsDespesaSEG, &cdsRestos,
+                                    &cdsXMLReceita, &cdsXMLDespesa})
+            cds->Close();
     } catch (...) {
     }
 }

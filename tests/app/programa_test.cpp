@@ -123,10 +123,8 @@ TEST_F(ProgramaTest, StartsUpToTheMainWindowWithItsCaptionsAndStatusBar)
     EXPECT_EQ(w->ConfiguraesdosArquivos1->text(), QStringLiteral("Configurações dos Arquivos"));
     EXPECT_EQ(w->ParmetroFONTESTN1->text(), QStringLiteral("Parâmetros  Módulo"));
     EXPECT_FALSE(w->RelacionamentodaReceitadeDeduoAdmDireta1->isVisible());
-    // Screens still to come: present, not offered.
-    EXPECT_FALSE(w->Relatrios1->isEnabled());
     for (QAction *a : {w->Relacionamentoda1, w->RelacionamentodaDespesaAdmDireta1, w->RelacionamentodaFONTSTN1,
-                       w->ConfiguraesdosArquivos1})
+                       w->Relatrios1, w->ConfiguraesdosArquivos1})
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
 
     fotografa(w, QStringLiteral("principal"));
