@@ -315,17 +315,11 @@ bool TVerificacoesCadastro::AplicaRegistro()
     return true;
 }
 
-bool TVerificacoesCadastro::GravaRegistro(const QString &campos, const QVariant &chave, const QString &campoPk,
+bool TVerificacoesCadastro::GravaLinhaAux(const std::function<void()> &posiciona,
                                           const std::function<void()> &preenche)
 {
     try {
-        if (CDSAUX->Locate(campos, chave, 0)) {
-            CDSAUX->Edit();
-        } else {
-            CDSAUX->Append();
-            if (!campoPk.isEmpty())
-                CDSAUX->FieldByName(campoPk)->setAsLargeInt(chaveTemporaria());
-        }
+        posiciona();
         preenche();
         CDSAUX->Post();
         return AplicaRegistro();
@@ -341,6 +335,22 @@ bool TVerificacoesCadastro::GravaRegistro(const QString &campos, const QVariant 
     } catch (const Exception &) {
     }
     return false;
+}
+
+bool TVerificacoesCadastro::GravaRegistro(const QString &campos, const QVariant &chave, const QString &campoPk,
+                                          const std::function<void()> &preenche)
+{
+    return GravaLinhaAux(
+        [&] {
+            if (CDSAUX->Locate(campos, chave, 0)) {
+                CDSAUX->Edit();
+            } else {
+                CDSAUX->Append();
+                if (!campoPk.isEmpty())
+                    CDSAUX->FieldByName(campoPk)->setAsLargeInt(chaveTemporaria());
+            }
+        },
+        preenche);
 }
 
 bool TVerificacoesCadastro::GravaFonIduso(const QString &FONINDUSO, const QString &DESCRICAO)
@@ -408,29 +418,18 @@ bool TVerificacoesCadastro::GravaVinGrupo(const QString &VINGRUPO, const QString
 {
     // Each part reads its row from the database and writes it at once.
     auto parte = [this](const QString &comando, const QString &campoPk, const std::function<void()> &preenche) {
-        try {
-            AbreAux(comando);
-            if (CDSAUX->IsEmpty()) {
-                CDSAUX->Append();
-                CDSAUX->FieldByName(campoPk)->setAsLargeInt(chaveTemporaria());
-            } else {
-                CDSAUX->First();
-                CDSAUX->Edit();
-            }
-            preenche();
-            CDSAUX->Post();
-            return AplicaRegistro();
-        } catch (const Exception &e) {
-            VErros = QStringLiteral("Erro :") + e.Message();
-        } catch (const std::exception &e) {
-            VErros = QStringLiteral("Erro :") + QString::fromUtf8(e.what());
-        }
-        try {
-            if (CDSAUX->Active())
-                CDSAUX->Cancel();
-        } catch (const Exception &) {
-        }
-        return false;
+        return GravaLinhaAux(
+            [&] {
+                AbreAux(comando);
+                if (CDSAUX->IsEmpty()) {
+                    CDSAUX->Append();
+                    CDSAUX->FieldByName(campoPk)->setAsLargeInt(chaveTemporaria());
+                } else {
+                    CDSAUX->First();
+                    CDSAUX->Edit();
+                }
+            },
+            preenche);
     };
 
     bool limpo = true;

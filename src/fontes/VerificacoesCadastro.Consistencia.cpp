@@ -56,10 +56,6 @@ bool TVerificacoesCadastro::ConectaBancoAnterior(const QString &Caminho)
 QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO()
 {
     QStringList lista;
-    if (!Qrx) {
-        Qrx = std::make_unique<TSQLQuery>();
-        Qrx->setSQLConnection(Conexao.get());
-    }
     Qrx->Close();
 
     // The entity code goes into the statements as a number, never as text.

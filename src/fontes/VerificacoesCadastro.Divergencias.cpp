@@ -80,10 +80,6 @@ QString TVerificacoesCadastro::DescreveDivergenciasFicha(const QString &Ficha, c
 QStringList TVerificacoesCadastro::VERIFICACOES_DESCON_DETALHE()
 {
     QStringList lista;
-    if (!Qrx) {
-        Qrx = std::make_unique<TSQLQuery>();
-        Qrx->setSQLConnection(Conexao.get());
-    }
     const QString F = FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
 
     auto abre = [this](const QString &sql) {

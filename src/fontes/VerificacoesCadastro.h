@@ -274,6 +274,9 @@ private:
     bool GravaRegistro(const QString &campos, const QVariant &chave, const QString &campoPk,
                        const std::function<void()> &preenche);
     bool AplicaRegistro();
+    // Positions the working row, fills it, posts and applies it; a failure
+    // is recorded in VErros and the half-written row cancelled.
+    bool GravaLinhaAux(const std::function<void()> &posiciona, const std::function<void()> &preenche);
 
     QString FPastaListas;
     bool FAtualizando = false;
