@@ -17,7 +17,12 @@ QString InstrucaoReceita(const QString &ano, const QString &dataInicial, const Q
     // none; a record without a code matches no deduction). The join keys
     // are expressions (+ 0) so that no index serves them: the engine then
     // joins by hashing the records instead of ranging over the year's
-    // postings by date once for every record.
+    // postings by date once for every record. The deductions are the few
+    // postings with a deducted record: every record number is at least the
+    // smallest INTEGER, so the range reads just them through the index,
+    // where "IS NOT NULL" would read every posting. The outer join to the
+    // commitments (by their primary key, and no column of theirs used) left
+    // the rows as they were and is gone.
     return QStringLiteral(
                "SELECT X.CODRE, SUM(X.ORCADA_INICIAL) AS ORCADA_INICIAL, SUM(X.ORCADA_ATUAL) AS ORCADA_ATUAL, "
                "SUM(X.REALIZADO) AS REALIZADO, SUM(X.DEDUCOES) AS DEDUCOES, SUM(X.FUNDEB) AS FUNDEB FROM "
@@ -35,8 +40,7 @@ QString InstrucaoReceita(const QString &ano, const QString &dataInicial, const Q
                "SUM(IIF((A.CODRE LIKE '95%') OR (A.CODRE LIKE '97%'), RECEIT.VAREC, NULL)) * -1, NULL "
                "FROM RECEIT INNER JOIN RECDIS A ON A.FICHA + 0 = RECEIT.FICHA + 0 "
                "INNER JOIN RECDIS B ON B.FICHA + 0 = RECEIT.FICHADEDUZ + 0 "
-               "LEFT JOIN DESPES ON DESPES.PKEMP = RECEIT.PKEMP "
-               "WHERE (A.EXTRA = 'N') AND RECEIT.FICHADEDUZ IS NOT NULL AND B.conta_siops_2016 IS NOT NULL "
+               "WHERE (A.EXTRA = 'N') AND RECEIT.FICHADEDUZ >= -2147483648 AND B.conta_siops_2016 IS NOT NULL "
                "AND RECEIT.DTLAN >= '01.01.%1' AND RECEIT.DTLAN <= '%3' "
                "GROUP BY B.conta_siops_2016) X "
                "GROUP BY X.CODRE HAVING COUNT(X.TOTAIS) > 0 "
@@ -148,6 +152,10 @@ QString InstrucaoApagarExercicio(const TdmGeraBimestral &g)
     // expenses (its record and element) and, when its commitment is of
     // health, by the source of its commitment; the joins are outer so that
     // one reading serves both, the conditions of each becoming a flag. The
+    // procedure's rows are first summed by what the joins and conditions
+    // read of them (record, element, and the commitment's record and
+    // source), so that the records are looked up and the conditions worked
+    // out once per such group rather than once per commitment. The
     // funding-source types are worked out once per grouped source. GRUPO
     // numbers the health-expense fields as the engine compares them.
     QStringList tipos;
@@ -167,15 +175,19 @@ QString InstrucaoApagarExercicio(const TdmGeraBimestral &g)
                "Y.FONTE_STN, Y.TIPO_MSC, SUM(Y.PROCESSADO) AS PROCESSADO, SUM(Y.NPROCESSADO) AS NPROCESSADO FROM ("
                "SELECT C.FONTE_STN AS FONTE_RECURSO_STN, COALESCE(C.COMPFR_STN,0) AS COMPFR_STN, "
                "COALESCE(C.TIPO_MSC, 'N') AS MSC, D.CONTA_SIOPS_2016 AS CODIGO, C.SUBFUNCAO, "
-               "IIF(B.PKEMP IS NOT NULL AND C.FICHA IS NOT NULL AND D.CATEC IS NOT NULL AND C.FUNCAO = '10', 1, 0) "
+               "IIF(G.COM_EMPENHO = 1 AND C.FICHA IS NOT NULL AND D.CATEC IS NOT NULL AND C.FUNCAO = '10', 1, 0) "
                "AS DESPESA, "
-               "IIF((E.CFPRO LIKE '10%' AND E.EXTRA = 'N') OR (B.CFPRO_ANT LIKE '10%' AND E.EXTRA = 'S'), 1, 0) "
-               "AS RESTOS, B.FONTE_STN, B.TIPO_MSC, A.PROCESSADO, A.NPROCESSADO "
+               "IIF((E.CFPRO LIKE '10%' AND E.EXTRA = 'N') OR (G.CFPRO_ANT LIKE '10%' AND E.EXTRA = 'S'), 1, 0) "
+               "AS RESTOS, G.FONTE_STN, G.TIPO_MSC, G.PROCESSADO, G.NPROCESSADO FROM ("
+               "SELECT A.FICHA, A.CATEC, B.FICHA AS FICHA_EMPENHO, IIF(B.PKEMP IS NOT NULL, 1, 0) AS COM_EMPENHO, "
+               "B.FONTE_STN, B.TIPO_MSC, B.CFPRO_ANT, SUM(A.PROCESSADO) AS PROCESSADO, "
+               "SUM(A.NPROCESSADO) AS NPROCESSADO "
                "FROM CALCULA_APAGAR('31.12.'||(SELECT MEXER FROM CADCLI)) A "
                "LEFT JOIN DESPES B ON B.PKEMP = A.PKEMP "
-               "LEFT JOIN DESDIS C ON C.FICHA = A.FICHA "
-               "LEFT JOIN TABCATEC D ON D.CATEC = A.CATEC "
-               "LEFT JOIN DESDIS E ON E.FICHA = B.FICHA) Y "
+               "GROUP BY 1, 2, 3, 4, 5, 6, 7) G "
+               "LEFT JOIN DESDIS C ON C.FICHA = G.FICHA "
+               "LEFT JOIN TABCATEC D ON D.CATEC = G.CATEC "
+               "LEFT JOIN DESDIS E ON E.FICHA = G.FICHA_EMPENHO) Y "
                "WHERE Y.DESPESA = 1 OR Y.RESTOS = 1 "
                "GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9) X "
                "ORDER BY 10");
@@ -342,22 +354,25 @@ QString DespesaCusteada(const QString &modalidades, const QString &dataFinal)
 {
     const QString condicoes = QStringLiteral(" AND ") + modalidades
         + QStringLiteral(" AND D.FUNCAO = '10' AND D.EXTRA = 'N' GROUP BY Y.ANO_REF");
-    // The join keys are expressions (+ 0) so that no index serves them:
-    // the engine then joins by hashing the smaller side instead of ranging
-    // over the movements by date once for every record.
+    // Few records have these modalities: each reading starts from them and
+    // reaches their commitments, and the commitments' movements, through
+    // the index of the side that references the other. The other side's
+    // key and the dates are expressions (+ 0) so that no index serves
+    // them: the engine cannot turn the join around, nor range over every
+    // movement up to the date.
     return QStringLiteral("SELECT X.ANO_REF, COALESCE(SUM(X.EMPENHADO),0) AS EMPENHADO, "
                           "COALESCE(SUM(X.LIQUIDADO),0) AS LIQUIDADO, COALESCE(SUM(X.PAGO),0) AS PAGO FROM ("
                           "SELECT Y.ANO_REF, SUM(Y.VADEM) AS EMPENHADO, CAST(NULL AS NUMERIC(18,2)) AS LIQUIDADO, "
-                          "CAST(NULL AS NUMERIC(18,2)) AS PAGO FROM DESPES Y "
-                          "INNER JOIN DESDIS D ON D.FICHA + 0 = Y.FICHA + 0 WHERE Y.DATAE <= '")
+                          "CAST(NULL AS NUMERIC(18,2)) AS PAGO FROM DESDIS D "
+                          "INNER JOIN DESPES Y ON Y.FICHA = D.FICHA + 0 WHERE Y.DATAE + 0 <= '")
         + dataFinal + QStringLiteral("'") + condicoes
-        + QStringLiteral(" UNION ALL SELECT Y.ANO_REF, NULL, SUM(V.VADEM), NULL FROM VIEWLIQ V "
-                         "INNER JOIN DESPES Y ON Y.PKEMP + 0 = V.PKEMP + 0 "
-                         "INNER JOIN DESDIS D ON D.FICHA + 0 = Y.FICHA + 0 WHERE V.DATAE <= '")
+        + QStringLiteral(" UNION ALL SELECT Y.ANO_REF, NULL, SUM(V.VADEM), NULL FROM DESDIS D "
+                         "INNER JOIN DESPES Y ON Y.FICHA = D.FICHA + 0 "
+                         "INNER JOIN VIEWLIQ V ON V.PKEMP = Y.PKEMP + 0 WHERE V.DATAE + 0 <= '")
         + dataFinal + QStringLiteral("'") + condicoes
-        + QStringLiteral(" UNION ALL SELECT Y.ANO_REF, NULL, NULL, SUM(V.VALOR) FROM RATEIO_PAGAMENTO V "
-                         "INNER JOIN DESPES Y ON Y.PKEMP + 0 = V.PKEMP + 0 "
-                         "INNER JOIN DESDIS D ON D.FICHA + 0 = Y.FICHA + 0 WHERE V.DTLAN <= '")
+        + QStringLiteral(" UNION ALL SELECT Y.ANO_REF, NULL, NULL, SUM(V.VALOR) FROM DESDIS D "
+                         "INNER JOIN DESPES Y ON Y.FICHA = D.FICHA + 0 "
+                         "INNER JOIN RATEIO_PAGAMENTO V ON V.PKEMP = Y.PKEMP + 0 WHERE V.DTLAN + 0 <= '")
         + dataFinal + QStringLiteral("'") + condicoes + QStringLiteral(") X GROUP BY X.ANO_REF");
 }
 

@@ -127,10 +127,14 @@ void Filtra(TClientDataSet &cds, const QString &filtro)
 {
     if (!cds.Active())
         return;
+    // The rows never change while the files are written: sorting them once
+    // gives the order every filter of the run sees.
+    const QString indice = QStringLiteral("CODIGO;SUBFUNCAO");
+    if (cds.IndexFieldNames() != indice)
+        cds.setIndexFieldNames(indice);
     cds.setFiltered(false);
     cds.setFilter(filtro);
     cds.setFiltered(true);
-    cds.setIndexFieldNames(QStringLiteral("CODIGO;SUBFUNCAO"));
     cds.First();
 }
 
