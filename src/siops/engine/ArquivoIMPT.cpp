@@ -10,10 +10,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QTemporaryFile>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <optional>
 #include <unistd.h>
 #include <algorithm>
@@ -284,32 +285,19 @@ QString MotivoFalha(int erro, const QString &pasta)
     return QString::fromLocal8Bit(std::strerror(erro));
 }
 
-// Writes all bytes, syncs and closes; answers 0 or the errno of the failure.
-int GravaTudo(const QString &caminho, const QByteArray &bytes)
+// Writes all bytes to an open file; answers 0 or the errno of the failure.
+int GravaTudo(int fd, const QByteArray &bytes)
 {
-    const QByteArray local = QFile::encodeName(caminho);
-    const int fd = ::open(local.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
     qsizetype feito = 0;
     while (feito < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.constData() + feito, size_t(bytes.size() - feito));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            const int erro = errno;
-            ::close(fd);
-            return erro;
+            return errno;
         }
         feito += n;
     }
-    if (::fsync(fd) != 0) {
-        const int erro = errno;
-        ::close(fd);
-        return erro;
-    }
-    if (::close(fd) != 0)
-        return errno;
     return 0;
 }
 
@@ -371,11 +359,14 @@ void TArquivoIMPT::Conclui()
     TConjuntoArquivosIMPT *conjunto = m_conjunto;
     if (!conjunto)
         conjunto = &proprio.emplace(PastaDe(m_nome), QString());
-    const QString temporario = conjunto->NovoTemporario(m_nome);
-    if (const int erro = GravaTudo(temporario, m_conteudo))
+    QString temporario;
+    const int fd = conjunto->NovoTemporario(m_nome, temporario);
+    if (const int erro = GravaTudo(fd, m_conteudo)) {
+        ::close(fd);
         throw Exception(QStringLiteral("Não foi possível gravar o arquivo ") + m_nome + QStringLiteral(": ")
                         + MotivoFalha(erro, PastaDe(m_nome)));
-    conjunto->Registra(temporario, m_nome);
+    }
+    conjunto->Registra(fd, temporario, m_nome);
     if (proprio)
         proprio->Publica();
     m_concluido = true;
@@ -390,32 +381,90 @@ TConjuntoArquivosIMPT::TConjuntoArquivosIMPT(const QString &pasta, const QString
 
 TConjuntoArquivosIMPT::~TConjuntoArquivosIMPT()
 {
+    EncerraSincronizacao();
     for (const QString &temporario : std::as_const(m_temporarios))
         QFile::remove(temporario);
 }
 
-QString TConjuntoArquivosIMPT::NovoTemporario(const QString &nomeCompleto)
+int TConjuntoArquivosIMPT::NovoTemporario(const QString &nomeCompleto, QString &temporario)
 {
     // A short hidden name, so that a name near the limit still has room.
-    QTemporaryFile arquivo(PastaDe(nomeCompleto) + QStringLiteral("/.siops-XXXXXX.tmp"));
-    arquivo.setAutoRemove(false);
-    if (!arquivo.open())
+    QByteArray modelo = QFile::encodeName(PastaDe(nomeCompleto) + QStringLiteral("/.siops-XXXXXX.tmp"));
+    const int fd = ::mkostemps(modelo.data(), 4, O_CLOEXEC);
+    if (fd < 0) {
+        const int erro = errno;
         throw Exception(QStringLiteral("Não foi possível criar o arquivo ") + nomeCompleto + QStringLiteral(": ")
-                        + arquivo.errorString());
+                        + MotivoFalha(erro, PastaDe(nomeCompleto)));
+    }
+    temporario = QFile::decodeName(modelo);
+    m_temporarios << temporario;
     // The final file is read by other users' tools, not only by its owner.
-    arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-                           | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    m_temporarios << arquivo.fileName();
-    return arquivo.fileName();
+    if (::fchmod(fd, 0644) != 0) {
+        const int erro = errno;
+        ::close(fd);
+        throw Exception(QStringLiteral("Não foi possível criar o arquivo ") + nomeCompleto + QStringLiteral(": ")
+                        + MotivoFalha(erro, PastaDe(nomeCompleto)));
+    }
+    return fd;
 }
 
-void TConjuntoArquivosIMPT::Registra(const QString &temporario, const QString &nomeCompleto)
+void TConjuntoArquivosIMPT::Registra(int fd, const QString &temporario, const QString &nomeCompleto)
 {
     m_concluidos.append({temporario, nomeCompleto});
+    {
+        const std::lock_guard<std::mutex> trava(m_trava);
+        m_pendentes.push_back({fd, nomeCompleto});
+    }
+    if (!m_sincronizador.joinable())
+        m_sincronizador = std::thread([this] { Sincroniza(); });
+    m_aviso.notify_one();
+}
+
+// The background thread: syncs and closes the files handed to it, keeping
+// the first failure, until told to end and nothing is left.
+void TConjuntoArquivosIMPT::Sincroniza()
+{
+    std::unique_lock<std::mutex> trava(m_trava);
+    for (;;) {
+        m_aviso.wait(trava, [this] { return m_encerrar || !m_pendentes.empty(); });
+        if (m_pendentes.empty())
+            return;
+        const TPendente pendente = m_pendentes.front();
+        m_pendentes.pop_front();
+        trava.unlock();
+        int erro = 0;
+        if (::fsync(pendente.fd) != 0)
+            erro = errno;
+        if (::close(pendente.fd) != 0 && erro == 0)
+            erro = errno;
+        trava.lock();
+        if (erro != 0 && m_falhaErro == 0) {
+            m_falhaErro = erro;
+            m_falhaNome = pendente.nome;
+        }
+    }
+}
+
+void TConjuntoArquivosIMPT::EncerraSincronizacao()
+{
+    if (!m_sincronizador.joinable())
+        return;
+    {
+        const std::lock_guard<std::mutex> trava(m_trava);
+        m_encerrar = true;
+    }
+    m_aviso.notify_one();
+    m_sincronizador.join();
+    m_encerrar = false;
 }
 
 void TConjuntoArquivosIMPT::Publica()
 {
+    // Nothing takes its final name before every file is on the disk.
+    EncerraSincronizacao();
+    if (m_falhaErro != 0)
+        throw Exception(QStringLiteral("Não foi possível gravar o arquivo ") + m_falhaNome + QStringLiteral(": ")
+                        + MotivoFalha(m_falhaErro, PastaDe(m_falhaNome)));
     QSet<QString> finais;
     for (const auto &[temporario, final] : std::as_const(m_concluidos)) {
         Renomeia(temporario, final);

@@ -12,7 +12,11 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 // Amount of a value field: rounded to two decimals (ARREDONDA), at least one
 // integer digit, exactly two decimals, no grouping, a leading "-" when
@@ -146,15 +150,37 @@ public:
 
     void Publica();
 
-    // Called by the writers.
-    QString NovoTemporario(const QString &nomeCompleto);
-    void Registra(const QString &temporario, const QString &nomeCompleto);
+    // Called by the writers: a new temporary file for `nomeCompleto`, open
+    // for writing (its descriptor; the name in `temporario`).
+    int NovoTemporario(const QString &nomeCompleto, QString &temporario);
+    // The temporary file of `nomeCompleto`, written whole: the set syncs and
+    // closes it in the background (the descriptor is the set's now), and
+    // Publica waits for that and names a failure.
+    void Registra(int fd, const QString &temporario, const QString &nomeCompleto);
 
 private:
+    void Sincroniza();
+    void EncerraSincronizacao();
+
     QString m_pasta;
     QString m_prefixo;
     QStringList m_temporarios;      // created, not yet published
     QList<QPair<QString, QString>> m_concluidos;  // temporary, final name
+
+    // Files written, waiting for the disk: a thread syncs them while the run
+    // goes on, so that the run does not wait for the disk once per file.
+    struct TPendente
+    {
+        int fd;
+        QString nome;
+    };
+    std::thread m_sincronizador;
+    std::mutex m_trava;
+    std::condition_variable m_aviso;
+    std::deque<TPendente> m_pendentes;
+    bool m_encerrar = false;
+    int m_falhaErro = 0;            // the first failure to sync, and its file
+    QString m_falhaNome;
 };
 
 // Checks that a file of that full name can be created here: its name and
