@@ -140,6 +140,22 @@ QString toText(const QVariant &v)
     }
 }
 
+// The text of a value, viewed in place when it is text already.
+struct TextoDe
+{
+    QString copia;
+    QStringView vista;
+    explicit TextoDe(const QVariant &v)
+    {
+        if (typeId(v) == QMetaType::QString) {
+            vista = *static_cast<const QString *>(v.constData());
+        } else {
+            copia = toText(v);
+            vista = copia;
+        }
+    }
+};
+
 // Three-way comparison; nullopt when either side is NULL.
 std::optional<int> compareValues(const QVariant &a, const QVariant &b, bool ci)
 {
@@ -196,7 +212,7 @@ std::optional<int> compareValues(const QVariant &a, const QVariant &b, bool ci)
         if (ok)
             return sign(x, toDouble(b));
     }
-    const int c = QString::compare(toText(a), toText(b), ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    const int c = TextoDe(a).vista.compare(TextoDe(b).vista, ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
@@ -236,33 +252,35 @@ struct TFilterExpr::Node
     std::vector<std::unique_ptr<Node>> kids;
 
     QVariant eval(const QVariant *values, TFilterOptions options) const;
+    std::optional<bool> test(const QVariant *values, TFilterOptions options) const;
+    // A field's or a constant's value without copying it; anything else is
+    // worked out into `tmp`.
+    const QVariant &operand(const QVariant *values, TFilterOptions options, QVariant &tmp) const
+    {
+        if (kind == Field)
+            return values[slot];
+        if (kind == Const)
+            return value;
+        tmp = eval(values, options);
+        return tmp;
+    }
 };
 
-QVariant TFilterExpr::Node::eval(const QVariant *values, TFilterOptions options) const
+// The conditions answer true, false or unknown (NULL) without boxing the
+// answer in a value: a filter runs them once per record.
+std::optional<bool> TFilterExpr::Node::test(const QVariant *values, TFilterOptions options) const
 {
     const bool ci = options & foCaseInsensitive;
     switch (kind) {
-    case Const:
-        return value;
-    case Field:
-        return values[slot];
     case Not: {
-        const auto t = truth(kids[0]->eval(values, options));
-        return boolOrUnknown(t ? std::optional<bool>(!*t) : std::nullopt);
-    }
-    case Neg: {
-        const QVariant v = kids[0]->eval(values, options);
-        if (isNullV(v))
-            return {};
-        if (isIntegral(v))
-            return QVariant(qlonglong(-v.toLongLong()));
-        return QVariant(-toDouble(v));
+        const auto t = kids[0]->test(values, options);
+        return t ? std::optional<bool>(!*t) : std::nullopt;
     }
     case And: {
-        const auto l = truth(kids[0]->eval(values, options));
+        const auto l = kids[0]->test(values, options);
         if (l && !*l)
             return false;
-        const auto r = truth(kids[1]->eval(values, options));
+        const auto r = kids[1]->test(values, options);
         if (r && !*r)
             return false;
         if (l && r)
@@ -270,10 +288,10 @@ QVariant TFilterExpr::Node::eval(const QVariant *values, TFilterOptions options)
         return {};
     }
     case Or: {
-        const auto l = truth(kids[0]->eval(values, options));
+        const auto l = kids[0]->test(values, options);
         if (l && *l)
             return true;
-        const auto r = truth(kids[1]->eval(values, options));
+        const auto r = kids[1]->test(values, options);
         if (r && *r)
             return true;
         if (l && r)
@@ -281,8 +299,9 @@ QVariant TFilterExpr::Node::eval(const QVariant *values, TFilterOptions options)
         return {};
     }
     case Cmp: {
-        const QVariant a = kids[0]->eval(values, options);
-        const QVariant b = kids[1]->eval(values, options);
+        QVariant ta, tb;
+        const QVariant &a = kids[0]->operand(values, options, ta);
+        const QVariant &b = kids[1]->operand(values, options, tb);
         if (partial && !(options & foNoPartialCompare) && !isNullV(a)) {
             QString prefix = b.toString();
             prefix.chop(1);
@@ -305,11 +324,12 @@ QVariant TFilterExpr::Node::eval(const QVariant *values, TFilterOptions options)
         return *c >= 0;
     }
     case Like: {
-        const QVariant a = kids[0]->eval(values, options);
-        const QVariant b = kids[1]->eval(values, options);
+        QVariant ta, tb;
+        const QVariant &a = kids[0]->operand(values, options, ta);
+        const QVariant &b = kids[1]->operand(values, options, tb);
         if (isNullV(a) || isNullV(b))
             return {};
-        const bool m = LikeMatch(toText(a), toText(b), ci);
+        const bool m = LikeMatch(TextoDe(a).vista, TextoDe(b).vista, ci);
         return negate ? !m : m;
     }
     case IsNull: {
@@ -318,12 +338,14 @@ QVariant TFilterExpr::Node::eval(const QVariant *values, TFilterOptions options)
         return negate ? !n : n;
     }
     case In: {
-        const QVariant a = kids[0]->eval(values, options);
+        QVariant ta;
+        const QVariant &a = kids[0]->operand(values, options, ta);
         if (isNullV(a))
             return {};
         bool unknown = false;
         for (size_t i = 1; i < kids.size(); ++i) {
-            const auto c = compareValues(a, kids[i]->eval(values, options), ci);
+            QVariant ti;
+            const auto c = compareValues(a, kids[i]->operand(values, options, ti), ci);
             if (!c)
                 unknown = true;
             else if (*c == 0)
@@ -332,6 +354,34 @@ QVariant TFilterExpr::Node::eval(const QVariant *values, TFilterOptions options)
         if (unknown)
             return {};
         return negate;
+    }
+    default:
+        return truth(eval(values, options));
+    }
+}
+
+QVariant TFilterExpr::Node::eval(const QVariant *values, TFilterOptions options) const
+{
+    switch (kind) {
+    case Const:
+        return value;
+    case Field:
+        return values[slot];
+    case Not:
+    case And:
+    case Or:
+    case Cmp:
+    case Like:
+    case IsNull:
+    case In:
+        return boolOrUnknown(test(values, options));
+    case Neg: {
+        const QVariant v = kids[0]->eval(values, options);
+        if (isNullV(v))
+            return {};
+        if (isIntegral(v))
+            return QVariant(qlonglong(-v.toLongLong()));
+        return QVariant(-toDouble(v));
     }
     case Arith: {
         const QVariant a = kids[0]->eval(values, options);
@@ -818,6 +868,6 @@ bool TFilterExpr::Matches(const QVariant *values) const
 {
     if (!m_root)
         return true;
-    const auto t = truth(m_root->eval(values, m_options));
+    const auto t = m_root->test(values, m_options);
     return t && *t;
 }
