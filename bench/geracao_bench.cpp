@@ -6,7 +6,8 @@
 // times a full run of the sixth bimester section by section.
 //
 // Printed: the floor (one plain SUM scan of the posting table and of the
-// commitment table); for every section, the time the database spends in
+// commitment table); a first run, which warms the engine; then, of a
+// second run, for every section, the time the database spends in
 // its statements (executed again alone and fetched whole after the run)
 // and the section's own time (its loader and writer minus those
 // statements: loading rows, accumulating, writing files); the whole run;
@@ -373,30 +374,51 @@ int main(int argc, char **argv)
         Application.OnException = [&](QObject *, const Exception &e) { erros << e.Message(); };
         TDialogRecorder dialogos;
 
-        // Floor: one plain scan of each large table, warm.
+        // Floor: one plain scan of each large table, warm; the fastest of
+        // three, as the statements below, so that a moment's load on the
+        // machine does not make the ratios look better than they are.
         const QString sumLanc = QStringLiteral("SELECT SUM(VAREC) FROM RECEIT");
         const QString sumEmp = QStringLiteral("SELECT SUM(VADEM) FROM DESPES");
         Executa(*conexao, sumLanc);
         Executa(*conexao, sumEmp);
-        const Tempo pisoLanc = mede([&] { Executa(*conexao, sumLanc); });
-        const Tempo pisoEmp = mede([&] { Executa(*conexao, sumEmp); });
+        auto maisRapida = [&](const QString &sql) {
+            Tempo melhor;
+            for (int vez = 0; vez < 3; ++vez) {
+                const Tempo t = mede([&] { Executa(*conexao, sql); });
+                if (vez == 0 || t.wall < melhor.wall)
+                    melhor = t;
+            }
+            return melhor;
+        };
+        const Tempo pisoLanc = maisRapida(sumLanc);
+        const Tempo pisoEmp = maisRapida(sumEmp);
         const double piso = pisoLanc.wall + pisoEmp.wall;
 
-        QTemporaryDir saida;
-        // The floor's scans have warmed the caches.
-        TGeracaoMedida g;
-        g.BIMESTRE_REF = QStringLiteral("6º_Bimestre_");
-        g.CAMINHO_ARQUIVO = saida.path() + QLatin1Char('/');
-        g.DATA_INICIAL = QStringLiteral("01.01.2024");
-        g.DATA_FINAL = QStringLiteral("31.12.2024");
+        // A run of the sixth bimester into its own folder.
         QString falha;
-        const Tempo execucao = mede([&] {
-            try {
-                g.CALCULA_ARQUIVO();
-            } catch (const Exception &e) {
-                falha = e.Message();
-            }
-        });
+        auto executa = [&](TGeracaoMedida &g, const QTemporaryDir &pasta) {
+            g.BIMESTRE_REF = QStringLiteral("6º_Bimestre_");
+            g.CAMINHO_ARQUIVO = pasta.path() + QLatin1Char('/');
+            g.DATA_INICIAL = QStringLiteral("01.01.2024");
+            g.DATA_FINAL = QStringLiteral("31.12.2024");
+            return mede([&] {
+                try {
+                    g.CALCULA_ARQUIVO();
+                } catch (const Exception &e) {
+                    falha = e.Message();
+                }
+            });
+        };
+        // A first run warms the engine as the statements measured again
+        // below find it (procedures compiled, statements' pages read), so
+        // that the sections' own time holds the program's work only; it is
+        // printed too, as a user's first run of the day.
+        QTemporaryDir saidaAquecimento;
+        TGeracaoMedida aquecimento;
+        const Tempo primeira = executa(aquecimento, saidaAquecimento);
+        QTemporaryDir saida;
+        TGeracaoMedida g;
+        const Tempo execucao = falha.isEmpty() ? executa(g, saida) : Tempo{};
         Progresso(QStringLiteral("execucao terminada"));
         FimProgresso();
         if (!falha.isEmpty() || !dialogos.texts().isEmpty() || !erros.isEmpty()) {
@@ -500,6 +522,8 @@ int main(int argc, char **argv)
                     "%d arquivo(s), %lld bytes\n",
                     execucao.wall, execucao.cpu, Razao(execucao.wall, piso), arquivos, static_cast<long long>(bytes));
         std::printf("  (fora das secoes: estruturas, filtro, janelas: %.1f ms, cpu %.1f ms)\n", fora.wall, fora.cpu);
+        std::printf("  (primeira execucao, com o motor frio: %.1f ms = %.2f x piso)\n", primeira.wall,
+                    Razao(primeira.wall, piso));
         std::printf("tempo proprio (secoes menos suas instrucoes, negativos como zero, mais o de fora delas): "
                     "%.1f ms (cpu %.1f ms) = %.1f%% da execucao [alvo < 10%%, < 1000 ms]\n",
                     proprioTotal.wall, proprioTotal.cpu, 100.0 * Razao(proprioTotal.wall, execucao.wall));
