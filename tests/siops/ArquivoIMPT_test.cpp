@@ -427,3 +427,50 @@ TEST_F(ArquivoIMPTTest, MissingFolderRaisesPortugueseError)
     }
     EXPECT_TRUE(ConteudoPasta(pasta.path()).isEmpty());
 }
+
+TEST_F(ArquivoIMPTTest, ASetShowsItsFilesOnlyWhenPublishedAndAnUnpublishedSetLeavesNothing)
+{
+    ASSERT_TRUE(pasta.isValid());
+    const int kArquivos = 40;
+    auto nomeDe = [&](int i) { return Nome(QStringLiteral("6º_Bimestre_Arquivo %1.IMPT").arg(i, 2, 10, QLatin1Char('0'))); };
+    // The text goes out in Windows-1252: "ç" is one byte.
+    auto conteudoDe = [](int i) { return QByteArray::number(i) + ";\xE7;\r\n"; };
+    QStringList esperados;
+    {
+        TConjuntoArquivosIMPT conjunto(pasta.path(), QStringLiteral("6º_Bimestre_"));
+        for (int i = 0; i < kArquivos; ++i) {
+            TArquivoIMPT arquivo(nomeDe(i), &conjunto);
+            arquivo.GravaCampos({QString::number(i), QStringLiteral("ç")});
+            arquivo.Conclui();
+            esperados << QFileInfo(nomeDe(i)).fileName();
+        }
+        // Written, and still hidden under temporary names.
+        const QStringList antes = ConteudoPasta(pasta.path());
+        EXPECT_EQ(antes.size(), kArquivos);
+        for (const QString &nome : antes)
+            EXPECT_TRUE(nome.startsWith(QLatin1Char('.'))) << nome.toStdString();
+        conjunto.Publica();
+    }
+    EXPECT_EQ(ConteudoPasta(pasta.path()), esperados);
+    for (int i = 0; i < kArquivos; ++i) {
+        EXPECT_EQ(LeArquivo(nomeDe(i)), conteudoDe(i));
+        // Readable by the other users' tools, writable by its owner only.
+        const QFileDevice::Permissions p = QFileInfo(nomeDe(i)).permissions();
+        EXPECT_TRUE(p.testFlag(QFileDevice::ReadOther) && p.testFlag(QFileDevice::ReadGroup)
+                    && p.testFlag(QFileDevice::WriteOwner) && !p.testFlag(QFileDevice::WriteOther))
+            << nomeDe(i).toStdString();
+    }
+
+    // A set given up after its files were written (and handed to be
+    // synced) leaves the folder as the published set left it.
+    {
+        TConjuntoArquivosIMPT conjunto(pasta.path(), QStringLiteral("6º_Bimestre_"));
+        for (int i = 0; i < kArquivos; ++i) {
+            TArquivoIMPT arquivo(nomeDe(i), &conjunto);
+            arquivo.GravaCampos({QStringLiteral("outro")});
+            arquivo.Conclui();
+        }
+    }
+    EXPECT_EQ(ConteudoPasta(pasta.path()), esperados);
+    EXPECT_EQ(LeArquivo(nomeDe(7)), conteudoDe(7));
+}

@@ -16,6 +16,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <optional>
+#include <system_error>
 #include <unistd.h>
 #include <algorithm>
 
@@ -415,9 +416,39 @@ void TConjuntoArquivosIMPT::Registra(int fd, const QString &temporario, const QS
         const std::lock_guard<std::mutex> trava(m_trava);
         m_pendentes.push_back({fd, nomeCompleto});
     }
-    if (!m_sincronizador.joinable())
-        m_sincronizador = std::thread([this] { Sincroniza(); });
+    if (!m_sincronizador.joinable()) {
+        try {
+            m_sincronizador = std::thread([this] { Sincroniza(); });
+        } catch (const std::system_error &) {
+            // No thread to be had: the file is synced here and now.
+            const std::lock_guard<std::mutex> trava(m_trava);
+            for (const TPendente &pendente : m_pendentes)
+                GuardaFalha(SincronizaEFecha(pendente.fd), pendente.nome);
+            m_pendentes.clear();
+            return;
+        }
+    }
     m_aviso.notify_one();
+}
+
+// Keeps the run's first failure to sync (called under the lock).
+void TConjuntoArquivosIMPT::GuardaFalha(int erro, const QString &nome)
+{
+    if (erro != 0 && m_falhaErro == 0) {
+        m_falhaErro = erro;
+        m_falhaNome = nome;
+    }
+}
+
+// Syncs and closes one file; answers 0 or the errno of the failure.
+int TConjuntoArquivosIMPT::SincronizaEFecha(int fd)
+{
+    int erro = 0;
+    if (::fsync(fd) != 0)
+        erro = errno;
+    if (::close(fd) != 0 && erro == 0)
+        erro = errno;
+    return erro;
 }
 
 // The background thread: syncs and closes the files handed to it, keeping
@@ -432,16 +463,9 @@ void TConjuntoArquivosIMPT::Sincroniza()
         const TPendente pendente = m_pendentes.front();
         m_pendentes.pop_front();
         trava.unlock();
-        int erro = 0;
-        if (::fsync(pendente.fd) != 0)
-            erro = errno;
-        if (::close(pendente.fd) != 0 && erro == 0)
-            erro = errno;
+        const int erro = SincronizaEFecha(pendente.fd);
         trava.lock();
-        if (erro != 0 && m_falhaErro == 0) {
-            m_falhaErro = erro;
-            m_falhaNome = pendente.nome;
-        }
+        GuardaFalha(erro, pendente.nome);
     }
 }
 

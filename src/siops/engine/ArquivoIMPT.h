@@ -160,6 +160,8 @@ public:
 
 private:
     void Sincroniza();
+    static int SincronizaEFecha(int fd);
+    void GuardaFalha(int erro, const QString &nome);
     void EncerraSincronizacao();
 
     QString m_pasta;
