@@ -180,6 +180,31 @@ void TVerificacoesCadastro::FechaAux()
     CDSAUX->setIndexFieldNames(QString());
 }
 
+void TVerificacoesCadastro::EtapaSeFaltar(const QString &sonda, const QString &indiceSonda,
+                                          const QList<TUnidadeCarga> &unidades, const QString &marca)
+{
+    Etapa([&] {
+        AbreAux(sonda, indiceSonda);
+        if (!CDSAUX->IsEmpty())
+            return;
+        GravaEtapa(unidades, marca);
+    });
+}
+
+bool TVerificacoesCadastro::AbreQrx(const QString &comando)
+{
+    Qrx->Close();
+    Qrx->SQL.setText(comando);
+    Qrx->Open();
+    return !Qrx->IsEmpty();
+}
+
+void TVerificacoesCadastro::PercorreQrx(const std::function<void(TDataSet &)> &linha)
+{
+    for (Qrx->First(); !Qrx->Eof(); Qrx->Next())
+        linha(*Qrx);
+}
+
 bool TVerificacoesCadastro::SondaLinha(const QString &comando)
 {
     AbreAux(comando);

@@ -64,21 +64,10 @@ QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO()
     const QString E2 = empresa.isEmpty() ? QString() : QStringLiteral(" AND DESDIS.EMPRESA=") + empresa;
     const QString E3 = empresa.isEmpty() ? QString() : QStringLiteral(" AND D.EMPRESA = ") + empresa;
 
-    auto abre = [this](const QString &sql) {
-        Qrx->Close();
-        Qrx->SQL.setText(sql);
-        Qrx->Open();
-        return !Qrx->IsEmpty();
-    };
-    auto linhas = [this](const std::function<void(TDataSet &)> &linha) {
-        for (Qrx->First(); !Qrx->Eof(); Qrx->Next())
-            linha(*Qrx);
-    };
-
     // 1. Negative appropriation balances.
-    if (abre(QStringLiteral("SELECT A.EMPRESA, A.FICHA, A.SATUA FROM DESDIS A WHERE CAST(SATUA AS NUMERIC(14,2))<0 AND "
-                            "(A.EXTRA = 'N') ")
-             + FiltraDB(QString(), QStringLiteral("AND")))) {
+    if (AbreQrx(QStringLiteral("SELECT A.EMPRESA, A.FICHA, A.SATUA FROM DESDIS A WHERE CAST(SATUA AS NUMERIC(14,2))<0 AND "
+                               "(A.EXTRA = 'N') ")
+                + FiltraDB(QString(), QStringLiteral("AND")))) {
         const QString urgente = QStringLiteral("  ********************    URGENTE ***************************");
         lista << urgente
               << QStringLiteral("  As seguintes fichas de despesa estão com SALDOS DE DOTAÇÃO NEGATIVOS!!!")
@@ -91,7 +80,7 @@ QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO()
               << QStringLiteral("  Após corrigir os saldos o script 8943 deve ser executado novamente até que o banco "
                                 "possa ser enviado para correção !!!")
               << urgente;
-        linhas([&](TDataSet &q) {
+        PercorreQrx([&](TDataSet &q) {
             lista << QStringLiteral("Ficha n.º ") + texto(q, "FICHA") + QStringLiteral(" --- Entidade: ")
                     + texto(q, "EMPRESA") + QStringLiteral(" --SALDO DE DOTAÇÃO ") + valor(q, "SATUA");
         });
@@ -99,17 +88,17 @@ QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO()
 
     // 2. Payables that do not add up. The card table has an EMPRESA of its
     // own: the commitment's is meant, and unqualified it is ambiguous.
-    if (abre(QStringLiteral("SELECT PKEMP,A.EMPRESA,NEMPG,SUM(APAGAR) APAGAR,SUM(PROCESSADO) PROCESSADO,SUM(NPROCESSADO) "
-                            "NPROCESSADO FROM CALCULA_APAGAR('31.12.")
-             + Y
-             + QStringLiteral("') A INNER JOIN DESDIS ON DESDIS.FICHA=A.FICHA AND DESDIS.DB=A.DB WHERE (DESDIS.EXTRA = "
-                              "'N' OR (DESDIS.EXTRA = 'S' AND DESDIS.BALCO LIKE '3211%')) ")
-             + E2 + FiltraDB(QStringLiteral("DESDIS"), QStringLiteral("AND"))
-             + QStringLiteral(" GROUP BY PKEMP,A.EMPRESA,NEMPG HAVING SUM(APAGAR)<0 OR SUM(PROCESSADO)<0 OR "
-                              "SUM(NPROCESSADO) < 0 "))) {
+    if (AbreQrx(QStringLiteral("SELECT PKEMP,A.EMPRESA,NEMPG,SUM(APAGAR) APAGAR,SUM(PROCESSADO) PROCESSADO,SUM(NPROCESSADO) "
+                               "NPROCESSADO FROM CALCULA_APAGAR('31.12.")
+                + Y
+                + QStringLiteral("') A INNER JOIN DESDIS ON DESDIS.FICHA=A.FICHA AND DESDIS.DB=A.DB WHERE (DESDIS.EXTRA = "
+                                 "'N' OR (DESDIS.EXTRA = 'S' AND DESDIS.BALCO LIKE '3211%')) ")
+                + E2 + FiltraDB(QStringLiteral("DESDIS"), QStringLiteral("AND"))
+                + QStringLiteral(" GROUP BY PKEMP,A.EMPRESA,NEMPG HAVING SUM(APAGAR)<0 OR SUM(PROCESSADO)<0 OR "
+                                 "SUM(NPROCESSADO) < 0 "))) {
         lista << QStringLiteral("Inconsistência encontrada com o valor a pagar dos seguintes empenhos! Tire a situação do "
                                 "empenho e verifique a possível solução!");
-        linhas([&](TDataSet &q) {
+        PercorreQrx([&](TDataSet &q) {
             lista << QStringLiteral("EMPENHO:") + texto(q, "NEMPG") + QStringLiteral(" A PAGAR:") + valor(q, "APAGAR")
                     + QStringLiteral(" A PAGAR PROCESSADO:") + valor(q, "PROCESSADO")
                     + QStringLiteral(" A PAGAR NÃO PROCESSADO: ") + valor(q, "NPROCESSADO");
@@ -121,14 +110,14 @@ QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO()
                                            "WHERE (D.EXTRA = 'N' OR (D.EXTRA = 'S' AND D.BALCO LIKE '3211%')) ");
 
     // 3. Negative processed payables.
-    if (abre(QStringLiteral("select D.EMPRESA,E.NEMPG,A.pkemp,sum(A.vadem),sum(A.vapag),sum(A.valiq),sum(A.valiq)-sum("
-                            "A.vapag)PROCESSADO from calcula_situacao('31.12.")
-             + Y + QStringLiteral("') A ") + juncoes + E3 + FiltraDB(QStringLiteral("D"), QStringLiteral("AND"))
-             + QStringLiteral(" group by A.pkemp,D.EMPRESA,E.NEMPG having (cast(sum(A.valiq)-sum(A.vapag) as "
-                              "numeric(14,2))<0)"))) {
+    if (AbreQrx(QStringLiteral("select D.EMPRESA,E.NEMPG,A.pkemp,sum(A.vadem),sum(A.vapag),sum(A.valiq),sum(A.valiq)-sum("
+                               "A.vapag)PROCESSADO from calcula_situacao('31.12.")
+                + Y + QStringLiteral("') A ") + juncoes + E3 + FiltraDB(QStringLiteral("D"), QStringLiteral("AND"))
+                + QStringLiteral(" group by A.pkemp,D.EMPRESA,E.NEMPG having (cast(sum(A.valiq)-sum(A.vapag) as "
+                                 "numeric(14,2))<0)"))) {
         lista << QStringLiteral("Inconsistência encontrada com o valor a pagar processado dos seguintes empenhos! Tire a "
                                 "situação do empenho e verifique a possível solução!");
-        linhas([&](TDataSet &q) {
+        PercorreQrx([&](TDataSet &q) {
             lista << QStringLiteral("ENTIDADE:") + texto(q, "EMPRESA") + QStringLiteral("->   EMPENHO:")
                     + texto(q, "NEMPG") + QStringLiteral("     VALOR A PAGAR PROCESSADO ESTÁ NEGATIVO:")
                     + valor(q, "PROCESSADO");
@@ -136,16 +125,16 @@ QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO()
     }
 
     // 4. Liquidated above committed.
-    if (abre(QStringLiteral("select D.EMPRESA,E.NEMPG, E.TPEM,A.pkemp,SUM(A.VADEM) AS EMPENHADO, "
-                            "sum(A.vadem),sum(A.vapag),sum(A.valiq), SUM(A.VALIQ) AS LIQUIDADO,sum(A.valiq)-sum(A.vapag)"
-                            "PROCESSADO from calcula_situacao('31.12.")
-             + Y + QStringLiteral("') A ") + juncoes + E3 + QStringLiteral(" ")
-             + FiltraDB(QStringLiteral("D"), QStringLiteral("AND"))
-             + QStringLiteral("group by A.pkemp,E.TPEM,D.EMPRESA,E.NEMPG having (cast(sum(A.vadem)-sum(A.valiq) as "
-                              "numeric(14,2))<0) ORDER BY D.EMPRESA, E.NEMPG, E.TPEM"))) {
+    if (AbreQrx(QStringLiteral("select D.EMPRESA,E.NEMPG, E.TPEM,A.pkemp,SUM(A.VADEM) AS EMPENHADO, "
+                               "sum(A.vadem),sum(A.vapag),sum(A.valiq), SUM(A.VALIQ) AS LIQUIDADO,sum(A.valiq)-sum(A.vapag)"
+                               "PROCESSADO from calcula_situacao('31.12.")
+                + Y + QStringLiteral("') A ") + juncoes + E3 + QStringLiteral(" ")
+                + FiltraDB(QStringLiteral("D"), QStringLiteral("AND"))
+                + QStringLiteral("group by A.pkemp,E.TPEM,D.EMPRESA,E.NEMPG having (cast(sum(A.vadem)-sum(A.valiq) as "
+                                 "numeric(14,2))<0) ORDER BY D.EMPRESA, E.NEMPG, E.TPEM"))) {
         lista << QStringLiteral("Inconsistência encontrada com o valor Liquidado maior que o empenhado dos seguintes "
                                 "empenhos! Tire a situação do empenho e verifique a possível solução!");
-        linhas([&](TDataSet &q) {
+        PercorreQrx([&](TDataSet &q) {
             lista << QStringLiteral("ENTIDADE:") + texto(q, "EMPRESA") + QStringLiteral("->   EMPENHO:")
                     + seisDigitos(q, "NEMPG") + QStringLiteral("/") + texto(q, "TPEM") + CR
                     + QStringLiteral("     EMPENHADO:") + valor(q, "EMPENHADO") + CR + QStringLiteral("     LIQUIDADO:")
@@ -160,8 +149,8 @@ QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO()
             + QStringLiteral("'");
         if (!filtro.isEmpty())
             datas = QLatin1Char('(') + datas + QLatin1Char(')');
-        if (abre(QStringLiteral("SELECT NLANC,FICHA,DTLAN FROM RECEIT WHERE ") + datas + QStringLiteral(" ") + filtro))
-            linhas([&](TDataSet &q) {
+        if (AbreQrx(QStringLiteral("SELECT NLANC,FICHA,DTLAN FROM RECEIT WHERE ") + datas + QStringLiteral(" ") + filtro))
+            PercorreQrx([&](TDataSet &q) {
                 lista << QStringLiteral("Receita Numero ") + texto(q, "NLANC") + QStringLiteral(" no dia ")
                         + texto(q, "DTLAN")
                         + QStringLiteral("! Não podem haver receitas efetuadas fora do exercício! Altere a data ou zere "
@@ -170,14 +159,14 @@ QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO()
     }
 
     // 6. Commitments outside the exercise.
-    if (abre(QStringLiteral("SELECT DESPES.NEMPG,despes.TPEM,despes.DATAE,despes.VADEM FROM DESPES INNER JOIN DESDIS ON "
-                            "DESDIS.FICHA=DESPES.FICHA AND DESDIS.DB=DESPES.DB WHERE EXTRA='N' AND (DATAE<'01.01.")
-             + Y + QStringLiteral("' OR DATAE>'31.12.") + Y + QStringLiteral("') ")
-             + FiltraDB(QStringLiteral("DESDIS"), QStringLiteral("AND")))) {
+    if (AbreQrx(QStringLiteral("SELECT DESPES.NEMPG,despes.TPEM,despes.DATAE,despes.VADEM FROM DESPES INNER JOIN DESDIS ON "
+                               "DESDIS.FICHA=DESPES.FICHA AND DESDIS.DB=DESPES.DB WHERE EXTRA='N' AND (DATAE<'01.01.")
+                + Y + QStringLiteral("' OR DATAE>'31.12.") + Y + QStringLiteral("') ")
+                + FiltraDB(QStringLiteral("DESDIS"), QStringLiteral("AND")))) {
         lista << QString() << QStringLiteral("ERRO:EXISTEM EMPENHOS COM DATA FORA DO EXERCÍCIO!")
               << QStringLiteral("SOLUÇÃO: Altere a data dos empenhos abaixo para o data correta ou zere o valor do "
                                 "empenho!");
-        linhas([&](TDataSet &q) {
+        PercorreQrx([&](TDataSet &q) {
             lista << QStringLiteral("Empenho Numero ") + texto(q, "NEMPG") + QStringLiteral("-") + texto(q, "TPEM")
                     + QStringLiteral(" no valor de ") + valor(q, "VADEM") + QStringLiteral(" !");
         });
@@ -189,25 +178,25 @@ QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO()
         lista << QString() << QString() << QString();
 
     // 8. Budget cards with extra-budget commitments.
-    if (abre(QStringLiteral("select a.*, b.empresa from despes a inner join desdis b on b.ficha = a.ficha and b.db=a.db "
-                            "where b.extra ='N' and a.tpem = 'EX' ")
-             + FiltraDB(QStringLiteral("b"), QStringLiteral("AND")) + QStringLiteral("order by b.ficha, a.nempg"))) {
+    if (AbreQrx(QStringLiteral("select a.*, b.empresa from despes a inner join desdis b on b.ficha = a.ficha and b.db=a.db "
+                               "where b.extra ='N' and a.tpem = 'EX' ")
+                + FiltraDB(QStringLiteral("b"), QStringLiteral("AND")) + QStringLiteral("order by b.ficha, a.nempg"))) {
         lista << QStringLiteral("Os seguintes empenhos estão classificadas com fichas Orçamentárias e com o Tipo do "
                                 "Empenho Extra-Orçamentário!!! ")
               << QStringLiteral("Entre na tela de empenho e efetue a alteração ou reincorpore!!! ");
-        linhas([&](TDataSet &q) {
+        PercorreQrx([&](TDataSet &q) {
             lista << QStringLiteral("Empenho n.º ") + texto(q, "NEMPG") + QStringLiteral(" - Entidade: ")
                     + texto(q, "EMPRESA");
         });
     }
 
     // 9. Paid payment orders without commitments.
-    if (abre(QStringLiteral("select a.* from ordpag a where a.comp = 'S' ")
-             + FiltraDB(QStringLiteral("a"), QStringLiteral("AND"))
-             + QStringLiteral("and not exists (select b.ordpg from subord b where b.ordpg = a.ordpg and b.db=a.db)"))) {
+    if (AbreQrx(QStringLiteral("select a.* from ordpag a where a.comp = 'S' ")
+                + FiltraDB(QStringLiteral("a"), QStringLiteral("AND"))
+                + QStringLiteral("and not exists (select b.ordpg from subord b where b.ordpg = a.ordpg and b.db=a.db)"))) {
         lista << QStringLiteral("As seguintes Ordens de Pagamento estão pagas e não constam os empenhos!!! ")
               << QStringLiteral("Entre na Ordem de Pagamento (tecla F10) e efetue a correção!!! ");
-        linhas([&](TDataSet &q) {
+        PercorreQrx([&](TDataSet &q) {
             lista << QStringLiteral("Ordem de Pagamento n.º ") + texto(q, "ORDPGSEQ") + QStringLiteral(" - Entidade: ")
                     + texto(q, "EMPRESA");
         });
@@ -215,13 +204,13 @@ QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO()
 
     // 10. Revenue variation control of the accounting and the budget cards.
     if (PCASP == QLatin1String("S")
-        && abre(QStringLiteral("SELECT A.FICHA, B.CODRE, C.NOMRE, a.empresa FROM RECDIS A INNER JOIN RECORC B ON B.FICHA "
-                               "= A.FICHA and  B.DB=A.DB INNER JOIN RECTAB C ON C.CODRE = A.CODRE AND C.DB=A.DB WHERE "
-                               "COALESCE(A.CONTR_VARIACAO,'0') <> COALESCE(B.CONTR_VARIACAO,'0') ")
-                + FiltraDB(QStringLiteral("A"), QStringLiteral("AND")))) {
+        && AbreQrx(QStringLiteral("SELECT A.FICHA, B.CODRE, C.NOMRE, a.empresa FROM RECDIS A INNER JOIN RECORC B ON B.FICHA "
+                                  "= A.FICHA and  B.DB=A.DB INNER JOIN RECTAB C ON C.CODRE = A.CODRE AND C.DB=A.DB WHERE "
+                                  "COALESCE(A.CONTR_VARIACAO,'0') <> COALESCE(B.CONTR_VARIACAO,'0') ")
+                   + FiltraDB(QStringLiteral("A"), QStringLiteral("AND")))) {
         lista << QStringLiteral("As seguintes Fichas de Receita estão com o Controle de Variação divergente do Orçamento "
                                 "com o Ravezo!!! ");
-        linhas([&](TDataSet &q) {
+        PercorreQrx([&](TDataSet &q) {
             lista << QStringLiteral("Ficha n.º ") + texto(q, "FICHA") + QStringLiteral("-") + texto(q, "CODRE")
                     + QStringLiteral(" --- Entidade: ") + texto(q, "EMPRESA");
         });
@@ -229,14 +218,14 @@ QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO()
 
     // 11. Expense categories AUDESP refuses since 2020.
     if (UF == QLatin1String("SP") && Mexer == QLatin1String("2020")
-        && abre(QStringLiteral("SELECT A.NEMPG, A.FICHA, A.CATEC FROM DESPES A INNER JOIN TABCATEC B ON B.CATEGORIA = "
-                               "A.CATEGORIA AND B.GRUPO = A.GRUPO AND B.MODALIDADE = A.MODALIDADE AND B.ELEMENTO = "
-                               "A.ELEMENTO AND B.DESDOBRO = A.DESDOBRO AND A.DB=B.DB INNER JOIN DESDIS C ON C.FICHA = "
-                               "A.FICHA AND C.DB=A.DB WHERE COALESCE(B.EXCLUIDO,'N') = 'S' ")
-                + IIF(!empresa.isEmpty(), QStringLiteral(" AND C.EMPRESA = ") + empresa, QString())
-                + FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY A.NEMPG "))) {
+        && AbreQrx(QStringLiteral("SELECT A.NEMPG, A.FICHA, A.CATEC FROM DESPES A INNER JOIN TABCATEC B ON B.CATEGORIA = "
+                                  "A.CATEGORIA AND B.GRUPO = A.GRUPO AND B.MODALIDADE = A.MODALIDADE AND B.ELEMENTO = "
+                                  "A.ELEMENTO AND B.DESDOBRO = A.DESDOBRO AND A.DB=B.DB INNER JOIN DESDIS C ON C.FICHA = "
+                                  "A.FICHA AND C.DB=A.DB WHERE COALESCE(B.EXCLUIDO,'N') = 'S' ")
+                   + IIF(!empresa.isEmpty(), QStringLiteral(" AND C.EMPRESA = ") + empresa, QString())
+                   + FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY A.NEMPG "))) {
         lista << QStringLiteral("Os Empenhos abaixo estão com Categoria Econômica inválida para o AUDESP!!! ");
-        linhas([&](TDataSet &q) {
+        PercorreQrx([&](TDataSet &q) {
             lista << QStringLiteral("Empenho n.º ") + texto(q, "NEMPG") + QStringLiteral("- Ficha: ") + texto(q, "FICHA")
                     + QStringLiteral(" --- Categoria: ") + texto(q, "CATEC");
         });
@@ -246,7 +235,7 @@ QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO()
     if (Ano() >= 2012) {
         // The flag may have changed since the object was created: another
         // pass of this object, or of another session.
-        abre(QStringLiteral("select CORR_EXTRA from cadcli ") + FiltraDB(QString(), QStringLiteral("WHERE")));
+        AbreQrx(QStringLiteral("select CORR_EXTRA from cadcli ") + FiltraDB(QString(), QStringLiteral("WHERE")));
         CORR_EXTRA = Qrx->IsEmpty() ? QString() : texto(*Qrx, "CORR_EXTRA");
         Qrx->Close();
         if (CORR_EXTRA != QLatin1String("C") && CORR_EXTRA != QLatin1String("V"))

@@ -82,16 +82,6 @@ QStringList TVerificacoesCadastro::VERIFICACOES_DESCON_DETALHE()
     QStringList lista;
     const QString F = FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
 
-    auto abre = [this](const QString &sql) {
-        Qrx->Close();
-        Qrx->SQL.setText(sql);
-        Qrx->Open();
-        return !Qrx->IsEmpty();
-    };
-    auto linhas = [this](const std::function<void(TDataSet &)> &linha) {
-        for (Qrx->First(); !Qrx->Eof(); Qrx->Next())
-            linha(*Qrx);
-    };
     // One correction step is one transaction: it stands whole or not at all.
     auto corrige = [this](const std::function<void()> &passo) {
         TDBXTransaction *transacao = Conexao->BeginTransaction();
@@ -110,10 +100,10 @@ QStringList TVerificacoesCadastro::VERIFICACOES_DESCON_DETALHE()
                                + FiltraDB(QString(), QStringLiteral("AND")));
     };
     auto fichas = [&](const QString &sql, const QString &titulo) {
-        if (!abre(sql))
+        if (!AbreQrx(sql))
             return;
         lista << titulo;
-        linhas([&](TDataSet &q) {
+        PercorreQrx([&](TDataSet &q) {
             lista << QStringLiteral("Ficha n.º ") + texto(q, QStringLiteral("FICHA")) + QStringLiteral(" --- Entidade: ")
                     + texto(q, QStringLiteral("EMPRESA"));
         });
@@ -135,10 +125,10 @@ QStringList TVerificacoesCadastro::VERIFICACOES_DESCON_DETALHE()
     // then their expense cards.
     const char *const colunasFonte[] = {"FONINDUSO", "FONGRUPO", "FONCODIGO", "FONRO"};
     auto completa = [&](const QString &sql, const QString &prefixo) {
-        if (!abre(sql))
+        if (!AbreQrx(sql))
             return;
         corrige([&]() {
-            linhas([&](TDataSet &q) {
+            PercorreQrx([&](TDataSet &q) {
                 for (const char *c : colunasFonte) {
                     const QString coluna = QString::fromLatin1(c);
                     const QString daFicha = texto(q, prefixo + coluna);
@@ -219,9 +209,9 @@ QStringList TVerificacoesCadastro::VERIFICACOES_DESCON_DETALHE()
                titulo + QStringLiteral("fonte código vazio !!!"));
 
         // 3. The detailed source, between the extra card and its card.
-        if ((UF == QLatin1String("RO") || habil == QLatin1String("S")) && abre(k.sqlFonro + F)) {
+        if ((UF == QLatin1String("RO") || habil == QLatin1String("S")) && AbreQrx(k.sqlFonro + F)) {
             corrige([&]() {
-                linhas([&](TDataSet &q) {
+                PercorreQrx([&](TDataSet &q) {
                     const QString extra = texto(q, QStringLiteral("FONRO"));
                     const QString daFicha = texto(q, k.fonroFicha);
                     const QString empresa = texto(q, QStringLiteral("EMPRESA"));
@@ -251,13 +241,13 @@ QStringList TVerificacoesCadastro::VERIFICACOES_DESCON_DETALHE()
                    titulo + QStringLiteral("vínculo 001 001. Este vínculo é inválido para o AUDESP !!!"));
 
         // 6. Cards that differ from their extra card.
-        if (abre(k.sqlDivergencia + F)) {
+        if (AbreQrx(k.sqlDivergencia + F)) {
             lista << QStringLiteral("Existe(m) divergência(s) entre vínculo ou fonte de recurso para as seguintes fichas "
                                     "de ")
                     + k.palavra + QStringLiteral(" !!!");
             // The advice reads the expense cards (it runs its own query).
             QList<QStringList> achados;
-            linhas([&](TDataSet &q) {
+            PercorreQrx([&](TDataSet &q) {
                 achados << QStringList{texto(q, QStringLiteral("FICHA")), texto(q, QStringLiteral("FICHA_EXTRA")),
                                        texto(q, QStringLiteral("EMPRESA"))};
             });
@@ -269,11 +259,11 @@ QStringList TVerificacoesCadastro::VERIFICACOES_DESCON_DETALHE()
 
     // 8. The federal (STN) source.
     if (Ano() >= 2019) {
-        if (abre(QStringLiteral("SELECT A.EMPRESA, A.EXTRA FROM EXTRA A WHERE (TRIM(A.FONTE_STN) = '' OR A.FONTE_STN IS "
-                                "NULL) AND (SUBSTRING(A.BALCO FROM 1 FOR 4) NOT IN ('3211')) ")
-                 + F)) {
+        if (AbreQrx(QStringLiteral("SELECT A.EMPRESA, A.EXTRA FROM EXTRA A WHERE (TRIM(A.FONTE_STN) = '' OR A.FONTE_STN IS "
+                                   "NULL) AND (SUBSTRING(A.BALCO FROM 1 FOR 4) NOT IN ('3211')) ")
+                    + F)) {
             lista << QStringLiteral("As seguintes Fichas Extras estão com a Fonte STN vazia!!! ");
-            linhas([&](TDataSet &q) {
+            PercorreQrx([&](TDataSet &q) {
                 lista << QStringLiteral("Extra n.º ") + texto(q, QStringLiteral("EXTRA"))
                         + QStringLiteral(" --- Entidade: ") + texto(q, QStringLiteral("EMPRESA"));
             });
@@ -286,12 +276,12 @@ QStringList TVerificacoesCadastro::VERIFICACOES_DESCON_DETALHE()
                               "NULL) AND (A.EXTRA = 'S' AND SUBSTRING(A.BALCO FROM 1 FOR 4) NOT IN ('3211')) ")
                    + F,
                QStringLiteral("As seguintes Fichas Extras de Despesas estão com a Fonte STN vazia!!! "));
-        if (abre(QStringLiteral("SELECT DISTINCT B.EMPRESA, A.CONTA FROM DESCON_DETALHE A INNER JOIN DESCON B ON "
-                                "B.PK_DESCON = A.FK_DESCON WHERE (TRIM(A.FONTE_STN) = '' OR A.FONTE_STN IS NULL)"))) {
+        if (AbreQrx(QStringLiteral("SELECT DISTINCT B.EMPRESA, A.CONTA FROM DESCON_DETALHE A INNER JOIN DESCON B ON "
+                                   "B.PK_DESCON = A.FK_DESCON WHERE (TRIM(A.FONTE_STN) = '' OR A.FONTE_STN IS NULL)"))) {
             lista << QStringLiteral("Detalhamentos de Contas Bancárias estão com a Fonte STN vazia!!! ")
                   << QStringLiteral("Solução: Informe a Fonte STN para o Detalhamento da Conta através do cadastro de "
                                     "Conta Bancária.");
-            linhas([&](TDataSet &q) {
+            PercorreQrx([&](TDataSet &q) {
                 lista << QStringLiteral("Conta n.º ") + texto(q, QStringLiteral("CONTA"))
                         + QStringLiteral(" --- Entidade: ") + texto(q, QStringLiteral("EMPRESA"));
             });
@@ -300,14 +290,14 @@ QStringList TVerificacoesCadastro::VERIFICACOES_DESCON_DETALHE()
 
     // 9. Financial surplus identifier "P" on bank-account details, refused from 2023.
     if (UF != QLatin1String("MT") && UF != QLatin1String("MG") && Ano() >= 2023
-        && abre(QStringLiteral("SELECT DD.*,CASE WHEN (CT.IDENTIFICADOR_SUP_FINAN = 'P') THEN 'PLANO' ELSE 'DET' END AS "
-                               "ERRADO FROM DESCON_DETALHE DD INNER JOIN DESCON D ON D.PK_DESCON = DD.FK_DESCON INNER "
-                               "JOIN CONPLA_TCE CT ON CT.BALCO = DD.BALCO_TCE AND CT.DB = DD.DB WHERE ((DD.ISF = 'P') OR "
-                               "(CT.IDENTIFICADOR_SUP_FINAN = 'P')) AND DD.BALCO_RERI LIKE '3114%' "))) {
+        && AbreQrx(QStringLiteral("SELECT DD.*,CASE WHEN (CT.IDENTIFICADOR_SUP_FINAN = 'P') THEN 'PLANO' ELSE 'DET' END AS "
+                                  "ERRADO FROM DESCON_DETALHE DD INNER JOIN DESCON D ON D.PK_DESCON = DD.FK_DESCON INNER "
+                                  "JOIN CONPLA_TCE CT ON CT.BALCO = DD.BALCO_TCE AND CT.DB = DD.DB WHERE ((DD.ISF = 'P') OR "
+                                  "(CT.IDENTIFICADOR_SUP_FINAN = 'P')) AND DD.BALCO_RERI LIKE '3114%' "))) {
         lista << QStringLiteral("ERRO: Existe Detalhamento de Aplicação Financeira (Conta Bancária) ou sua Conta Contábil "
                                 "com \"Identificador Superávit Financeiro\" igual a \"P\" ")
               << QStringLiteral("A partir de 2023 não é mais permitido!");
-        linhas([&](TDataSet &q) {
+        PercorreQrx([&](TDataSet &q) {
             lista << QStringLiteral("Conta Bancária n.º ") + texto(q, QStringLiteral("CONTA"))
                     + QStringLiteral(" --- Detalhamento Número: ") + texto(q, QStringLiteral("CONTADNUM"));
         });

@@ -32,15 +32,6 @@ void TVerificacoesCadastro::AtualizaCE()
         });
     };
     // A row probe; when its row is missing, the units (whole tables).
-    auto etapa = [&](const QString &sonda, const QString &indiceSonda, const QList<TUnidadeCarga> &unidades,
-                     const QString &marca) {
-        Etapa([&] {
-            AbreAux(sonda, indiceSonda);
-            if (!CDSAUX->IsEmpty())
-                return;
-            GravaEtapa(unidades, marca);
-        });
-    };
     auto fonro = [&](int ramo) {
         return TUnidadeCarga{ce(ramo, "FONRO"), QStringLiteral("SELECT * FROM FONRO ") + onde, QStringLiteral("FONRO")};
     };
@@ -52,31 +43,35 @@ void TVerificacoesCadastro::AtualizaCE()
         indicadores();
         // The probed group and pair are not in the 2019 lists: these two
         // steps run at every 2019 run and rewrite the same rows.
-        etapa(QStringLiteral("SELECT * FROM VINGRUPO WHERE VINGRUPO = '116'") + e, QStringLiteral("VINGRUPO"),
-              {{ce(2019, "VINGRUPO"), QString(), QString()}}, QString());
-        etapa(QStringLiteral("SELECT * FROM VINCODIGO WHERE VINGRUPO = '116' AND VINCODIGO = '040' ") + e,
-              QStringLiteral("VINGRUPO;VINCODIGO"),
-              {{ce(2019, "VINCODIGO"), QStringLiteral("SELECT * FROM VINCODIGO ") + onde,
-                QStringLiteral("VINGRUPO;VINCODIGO")}},
-              QString());
-        etapa(QStringLiteral("SELECT * FROM FONRO WHERE FONRO = 1990000003 ") + e, QStringLiteral("FONRO"), {fonro(2019)},
-              QStringLiteral("1990000003"));
+        EtapaSeFaltar(QStringLiteral("SELECT * FROM VINGRUPO WHERE VINGRUPO = '116'") + e, QStringLiteral("VINGRUPO"),
+                      {{ce(2019, "VINGRUPO"), QString(), QString()}}, QString());
+        EtapaSeFaltar(QStringLiteral("SELECT * FROM VINCODIGO WHERE VINGRUPO = '116' AND VINCODIGO = '040' ") + e,
+                      QStringLiteral("VINGRUPO;VINCODIGO"),
+                      {{ce(2019, "VINCODIGO"), QStringLiteral("SELECT * FROM VINCODIGO ") + onde,
+                        QStringLiteral("VINGRUPO;VINCODIGO")}},
+                      QString());
+        EtapaSeFaltar(QStringLiteral("SELECT * FROM FONRO WHERE FONRO = 1990000003 ") + e,
+                      QStringLiteral("FONRO"), {fonro(2019)},
+                      QStringLiteral("1990000003"));
     } else if (ano == 2022) {
-        etapa(QStringLiteral("SELECT * FROM FONRO WHERE FONRO = 1500000000 ") + e, QStringLiteral("FONRO"), {fonro(2022)},
-              QStringLiteral("1500000000"));
-        etapa(QStringLiteral("select * from fongrupo where fongrupo = '500' ") + e, QString(), {fongrupo(2022)},
-              QStringLiteral("500"));
+        EtapaSeFaltar(QStringLiteral("SELECT * FROM FONRO WHERE FONRO = 1500000000 ") + e,
+                      QStringLiteral("FONRO"), {fonro(2022)},
+                      QStringLiteral("1500000000"));
+        EtapaSeFaltar(QStringLiteral("select * from fongrupo where fongrupo = '500' ") + e, QString(), {fongrupo(2022)},
+                      QStringLiteral("500"));
     } else if (ano == 2023) {
-        etapa(QStringLiteral("SELECT * FROM FONRO WHERE FONRO = 1502000000 ") + e, QStringLiteral("FONRO"), {fonro(2023)},
-              QStringLiteral("1502000000"));
-        etapa(QStringLiteral("select * from fongrupo where fongrupo = '502' ") + e, QString(), {fongrupo(2023)},
-              QStringLiteral("502"));
+        EtapaSeFaltar(QStringLiteral("SELECT * FROM FONRO WHERE FONRO = 1502000000 ") + e,
+                      QStringLiteral("FONRO"), {fonro(2023)},
+                      QStringLiteral("1502000000"));
+        EtapaSeFaltar(QStringLiteral("select * from fongrupo where fongrupo = '502' ") + e, QString(), {fongrupo(2023)},
+                      QStringLiteral("502"));
     } else if (ano <= 2021) {
         indicadores();
-        etapa(QStringLiteral("SELECT * FROM VINGRUPO WHERE VINGRUPO = '971'") + e, QStringLiteral("VINGRUPO"),
-              {{ce(2020, "VINGRUPO"), QString(), QString()}}, QStringLiteral("971"));
-        etapa(QStringLiteral("SELECT * FROM FONRO WHERE FONRO = 1971000000 ") + e, QStringLiteral("FONRO"), {fonro(2020)},
-              QStringLiteral("1971000000"));
+        EtapaSeFaltar(QStringLiteral("SELECT * FROM VINGRUPO WHERE VINGRUPO = '971'") + e, QStringLiteral("VINGRUPO"),
+                      {{ce(2020, "VINGRUPO"), QString(), QString()}}, QStringLiteral("971"));
+        EtapaSeFaltar(QStringLiteral("SELECT * FROM FONRO WHERE FONRO = 1971000000 ") + e,
+                      QStringLiteral("FONRO"), {fonro(2020)},
+                      QStringLiteral("1971000000"));
     }
 }
 
@@ -90,15 +85,6 @@ void TVerificacoesCadastro::AtualizaRN()
     const QString onde = FiltraDB(QString(), QStringLiteral("where"));
     const QString e = FiltraDB(QString(), QStringLiteral("AND"));
     auto rn = [](int ramo, const char *tabela) { return lista(QStringLiteral("RN"), ramo, QString::fromLatin1(tabela)); };
-    auto etapa = [&](const QString &sonda, const QString &indiceSonda, const QList<TUnidadeCarga> &unidades,
-                     const QString &marca) {
-        Etapa([&] {
-            AbreAux(sonda, indiceSonda);
-            if (!CDSAUX->IsEmpty())
-                return;
-            GravaEtapa(unidades, marca);
-        });
-    };
     const TUnidadeCarga indicadores2019{rn(2019, "FONINDUSO"), QStringLiteral("SELECT * FROM FONINDUSO ") + onde,
                                         QStringLiteral("FONINDUSO")};
     // Use indicators, groups and source codes, whole tables, in this order.
@@ -111,30 +97,30 @@ void TVerificacoesCadastro::AtualizaRN()
 
     if (ano == 2019) {
         Etapa([&] { GravaEtapa({indicadores2019}); });
-        etapa(QStringLiteral("SELECT * FROM VINGRUPO WHERE VINGRUPO = '116' ") + e, QStringLiteral("VINGRUPO"),
-              {{rn(2019, "VINGRUPO"), QString(), QString()}}, QStringLiteral("116"));
-        etapa(QStringLiteral("SELECT * FROM VINCODIGO WHERE VINGRUPO = '116' AND VINCODIGO = '040' ") + e,
-              QStringLiteral("VINGRUPO;VINCODIGO"),
-              {{rn(2019, "VINCODIGO"), QStringLiteral("SELECT * FROM VINCODIGO ") + onde,
-                QStringLiteral("VINGRUPO;VINCODIGO")}},
-              QStringLiteral("116.040"));
+        EtapaSeFaltar(QStringLiteral("SELECT * FROM VINGRUPO WHERE VINGRUPO = '116' ") + e, QStringLiteral("VINGRUPO"),
+                      {{rn(2019, "VINGRUPO"), QString(), QString()}}, QStringLiteral("116"));
+        EtapaSeFaltar(QStringLiteral("SELECT * FROM VINCODIGO WHERE VINGRUPO = '116' AND VINCODIGO = '040' ") + e,
+                      QStringLiteral("VINGRUPO;VINCODIGO"),
+                      {{rn(2019, "VINCODIGO"), QStringLiteral("SELECT * FROM VINCODIGO ") + onde,
+                        QStringLiteral("VINGRUPO;VINCODIGO")}},
+                      QStringLiteral("116.040"));
     } else if (ano == 2020) {
         Etapa([&] { GravaEtapa({indicadores2019}); });
-        etapa(QStringLiteral("SELECT * FROM VINGRUPO WHERE VINGRUPO = '560' ") + e, QStringLiteral("VINGRUPO"),
-              {{rn(2020, "VINGRUPO"), QStringLiteral("SELECT * FROM VINGRUPO ") + onde, QString()}},
-              QStringLiteral("560"));
-        etapa(QStringLiteral("SELECT * FROM VINCODIGO WHERE VINGRUPO = '214' AND VINCODIGO = '210' ") + e,
-              QStringLiteral("VINGRUPO;VINCODIGO"),
-              {{rn(2020, "VINCODIGO"), QStringLiteral("SELECT * FROM VINCODIGO ") + onde,
-                QStringLiteral("VINGRUPO;VINCODIGO")}},
-              QStringLiteral("214.210"));
+        EtapaSeFaltar(QStringLiteral("SELECT * FROM VINGRUPO WHERE VINGRUPO = '560' ") + e, QStringLiteral("VINGRUPO"),
+                      {{rn(2020, "VINGRUPO"), QStringLiteral("SELECT * FROM VINGRUPO ") + onde, QString()}},
+                      QStringLiteral("560"));
+        EtapaSeFaltar(QStringLiteral("SELECT * FROM VINCODIGO WHERE VINGRUPO = '214' AND VINCODIGO = '210' ") + e,
+                      QStringLiteral("VINGRUPO;VINCODIGO"),
+                      {{rn(2020, "VINCODIGO"), QStringLiteral("SELECT * FROM VINCODIGO ") + onde,
+                        QStringLiteral("VINGRUPO;VINCODIGO")}},
+                      QStringLiteral("214.210"));
     } else if (ano == 2021) {
         Etapa([&] { GravaEtapa(tabelas(2019, 2021)); });
     } else if (ano == 2022) {
         Etapa([&] { GravaEtapa(tabelas(2022, 2022)); });
     } else {
-        etapa(QStringLiteral("select fongrupo from fongrupo where fongrupo = '898' ") + e, QString(),
-              tabelas(2022, 2023), QStringLiteral("898"));
+        EtapaSeFaltar(QStringLiteral("select fongrupo from fongrupo where fongrupo = '898' ") + e, QString(),
+                      tabelas(2022, 2023), QStringLiteral("898"));
     }
 }
 

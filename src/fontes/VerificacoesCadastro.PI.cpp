@@ -71,12 +71,7 @@ void TVerificacoesCadastro::AtualizaPI()
                  [this] {
         const int ano = Ano();
         auto etapa = [&](const QString &sonda, const QString &indice, const TUnidadeCarga &unidade, const QString &marca) {
-            Etapa([&] {
-                AbreAux(sonda, indice);
-                if (!CDSAUX->IsEmpty())
-                    return;
-                GravaEtapa({unidade}, marca);
-            });
+            EtapaSeFaltar(sonda, indice, {unidade}, marca);
         };
         const TUnidadeCarga usos2019{pi(2019, "FONINDUSO"), QStringLiteral("select * from foninduso"), QString()};
         auto grupos = [](int ramo) {

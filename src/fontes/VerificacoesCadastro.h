@@ -18,6 +18,7 @@
 class TSQLConnection;
 class TSQLQuery;
 class TSQLDataSet;
+class TDataSet;
 class TDataSetProvider;
 class TDBXTransaction;
 namespace Intercept {
@@ -249,6 +250,12 @@ private:
     // The units of one step in order; an incomplete unit writes nothing. The
     // rows of `marca` go last, only when every unit was complete and written.
     bool GravaEtapa(const QList<TUnidadeCarga> &unidades, const QString &marca = QString());
+    // A step that writes its units only when the probe finds no row.
+    void EtapaSeFaltar(const QString &sonda, const QString &indiceSonda, const QList<TUnidadeCarga> &unidades,
+                       const QString &marca);
+    // Qrx opened on a statement (true when it has rows), and its rows in turn.
+    bool AbreQrx(const QString &comando);
+    void PercorreQrx(const std::function<void(TDataSet &)> &linha);
     // Cleanups, renumbering and row counts of the blocks of SP to MS
     // (VerificacoesCadastro.Limpeza.cpp).
     int SondaLinhas(const QString &comando);
