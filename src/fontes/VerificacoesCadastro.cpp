@@ -2,6 +2,7 @@
 
 #include "fontes/CodigosFonteSTN.h"
 #include "frame/base/ParametrosConexao.h"
+#include "frame/base/classe.cadcli.h"
 #include "frame/base/Intercept.Tclientdataset.h"
 #include "platform/db/Provider.h"
 #include "platform/db/SQLConnection.h"
@@ -117,22 +118,9 @@ TVerificacoesCadastro::~TVerificacoesCadastro()
     ConexaoAnt.reset();
 }
 
-QString TVerificacoesCadastro::MontaPrefixoFiltro(const QString &ALIAS, const QString &TPFILTRO) const
-{
-    QString prefixo;
-    if (!TPFILTRO.trimmed().isEmpty())
-        prefixo = QLatin1Char(' ') + TPFILTRO.trimmed() + QLatin1Char(' ');
-    if (!ALIAS.trimmed().isEmpty())
-        prefixo += ALIAS.trimmed() + QLatin1Char('.');
-    return prefixo;
-}
-
 QString TVerificacoesCadastro::FiltraDB(const QString &ALIAS, const QString &TPFILTRO) const
 {
-    if (FDB < 0)
-        return QString();
-    return QLatin1Char(' ') + MontaPrefixoFiltro(ALIAS, TPFILTRO) + QStringLiteral("DB = ") + QString::number(FDB)
-        + QLatin1Char(' ');
+    return ClausulaFiltroDB(FDB, ALIAS, TPFILTRO);
 }
 
 int TVerificacoesCadastro::Ano() const

@@ -295,7 +295,6 @@ private:
 
     // " <word> <alias>.DB = <n> " when an entity number was given; else empty.
     QString FiltraDB(const QString &ALIAS, const QString &TPFILTRO) const;
-    QString MontaPrefixoFiltro(const QString &ALIAS, const QString &TPFILTRO) const;
     // The exercise year as an integer; a year that is not one raises the
     // platform's conversion error.
     int Ano() const;

@@ -2,6 +2,8 @@
 
 #include "pcasp/PCASP.CamposChaveTCE.h"
 
+#include "frame/base/classe.cadcli.h"
+
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/DataPacket.h"
 #include "platform/os/Exceptions.h"
@@ -174,14 +176,7 @@ void TPCASP::CarregaPadroesEstado()
 
 QString TPCASP::FiltraDB(const QString &ALIAS, const QString &TPFILTRO) const
 {
-    if (FDB < 0)
-        return QString();
-    QString prefixo;
-    if (!TPFILTRO.trimmed().isEmpty())
-        prefixo = QLatin1Char(' ') + TPFILTRO.trimmed() + QLatin1Char(' ');
-    if (!ALIAS.trimmed().isEmpty())
-        prefixo += ALIAS.trimmed() + QLatin1Char('.');
-    return QLatin1Char(' ') + prefixo + QStringLiteral("DB = ") + QString::number(FDB) + QLatin1Char(' ');
+    return ClausulaFiltroDB(FDB, ALIAS, TPFILTRO);
 }
 
 QString TPCASP::SomenteNumeros(const QString &Texto)

@@ -116,9 +116,8 @@ int TCadCli::DB()
     return EstruturaDB() ? FDB : -1;
 }
 
-QString TCadCli::FiltraDB(const QString &ALIAS, const QString &TPFILTRO)
+QString ClausulaFiltroDB(int db, const QString &ALIAS, const QString &TPFILTRO)
 {
-    const int db = DB();
     if (db < 0)
         return QString();
     QString prefixo;
@@ -127,6 +126,11 @@ QString TCadCli::FiltraDB(const QString &ALIAS, const QString &TPFILTRO)
     if (!ALIAS.trimmed().isEmpty())
         prefixo += ALIAS.trimmed() + QLatin1Char('.');
     return QLatin1Char(' ') + prefixo + QStringLiteral("DB = ") + QString::number(db) + QLatin1Char(' ');
+}
+
+QString TCadCli::FiltraDB(const QString &ALIAS, const QString &TPFILTRO)
+{
+    return ClausulaFiltroDB(DB(), ALIAS, TPFILTRO);
 }
 
 QString TCadCli::leCampoUnico(const QString &sql, const QString &campo)

@@ -94,3 +94,8 @@ private:
 // the main data module registers it here. Null before that.
 TCadCli *currentCadCli();
 void setCurrentCadCli(TCadCli *cadcli);
+
+// The multi-entity filter clause " <TPFILTRO> <ALIAS>.DB = <db> " (the word
+// and the alias each left out when blank); empty when db is negative (no
+// entity given, or a database of one entity).
+QString ClausulaFiltroDB(int db, const QString &ALIAS, const QString &TPFILTRO);
