@@ -182,8 +182,7 @@ private:
 
     void collectSumFields(const TReportBand &band);
     QStringList groupKeys() const;
-    void addRecordToSums(QList<QList<Sums>> &instances, Sums &grand, const QStringList &keys,
-                         const QStringList &previous, bool first);
+    int changedLevel(const QStringList &keys, const QStringList &previous, bool first) const;
     Value valueOf(const TReportElement &e);
     int levelOf(const TReportGroup *group) const;
     void newPage();
@@ -232,6 +231,19 @@ QStringList Layouter::groupKeys() const
         keys << (f->IsNull() ? QStringLiteral("\x01null") : f->AsString());
     }
     return keys;
+}
+
+// The outermost group level whose key differs from the previous record's
+// (0 for the first record; the number of groups when none changed).
+int Layouter::changedLevel(const QStringList &keys, const QStringList &previous, bool first) const
+{
+    if (first)
+        return 0;
+    for (int level = 0; level < groups.size(); ++level) {
+        if (keys.at(level) != previous.at(level))
+            return level;
+    }
+    return groups.size();
 }
 
 int Layouter::levelOf(const TReportGroup *group) const
@@ -561,13 +573,7 @@ std::shared_ptr<TReportDocument> Layouter::run()
         bool first = true;
         while (!ds->Eof()) {
             const QStringList keys = groupKeys();
-            int changed = first ? 0 : groups.size();
-            for (int level = 0; !first && level < groups.size(); ++level) {
-                if (keys.at(level) != previous.at(level)) {
-                    changed = level;
-                    break;
-                }
-            }
+            const int changed = changedLevel(keys, previous, first);
             for (int level = changed; level < groups.size(); ++level)
                 groupSums[level].append(Sums());
             for (const QString &name : sumFields) {
@@ -588,13 +594,7 @@ std::shared_ptr<TReportDocument> Layouter::run()
         first = true;
         while (!ds->Eof()) {
             const QStringList keys = groupKeys();
-            int changed = first ? 0 : groups.size();
-            for (int level = 0; !first && level < groups.size(); ++level) {
-                if (keys.at(level) != previous.at(level)) {
-                    changed = level;
-                    break;
-                }
-            }
+            const int changed = changedLevel(keys, previous, first);
             if (!first && changed < groups.size()) {
                 // The footers belong to the previous record: print them before
                 // the data set moves on would show the next group's fields,
