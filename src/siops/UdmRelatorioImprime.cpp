@@ -137,45 +137,41 @@ void TdmRelatorio::BuildFonteStnFilter()
     }
 }
 
+namespace {
+
+// Each row's code takes its dotted form and name from the first list code it
+// begins; a code the list lacks keeps both empty.
+void NomeiaPelaLista(TClientDataSet &dados, const char *campoCodigo, const char *campoFormatado,
+                     const char *campoNome, TClientDataSet &lista, QString (*formata)(const QString &))
+{
+    TField *codigo = dados.FieldByName(QLatin1String(campoCodigo));
+    TField *formatado = dados.FieldByName(QLatin1String(campoFormatado));
+    TField *nome = dados.FieldByName(QLatin1String(campoNome));
+    dados.First();
+    while (!dados.Eof()) {
+        if (!codigo->IsNull() && lista.Locate(QStringLiteral("CODIGO"), codigo->AsString(), loPartialKey)) {
+            dados.Edit();
+            formatado->setAsString(formata(lista.FieldByName(QStringLiteral("CODIGO"))->AsString()));
+            nome->setAsString(lista.FieldByName(QStringLiteral("DESCRICAO"))->AsString());
+            dados.Post();
+        }
+        dados.Next();
+    }
+    dados.First();
+}
+
+} // namespace
+
 void TdmRelatorio::cdsReceitaAfterOpen()
 {
-    // Each SIOPS code takes its dotted code and name from the first list
-    // code it begins; a code the list lacks keeps both empty.
-    TField *codre = cdsReceita.FieldByName(QStringLiteral("CODRE"));
-    TField *formatado = cdsReceita.FieldByName(QStringLiteral("CODRE_FORMATADO"));
-    TField *nome = cdsReceita.FieldByName(QStringLiteral("NOME_RECEITA"));
-    cdsReceita.First();
-    while (!cdsReceita.Eof()) {
-        if (!codre->IsNull()
-            && cdsXMLReceita.Locate(QStringLiteral("CODIGO"), codre->AsString(), loPartialKey)) {
-            cdsReceita.Edit();
-            formatado->setAsString(
-                TdmSIOPS::RETORNA_RECEITA(cdsXMLReceita.FieldByName(QStringLiteral("CODIGO"))->AsString()));
-            nome->setAsString(cdsXMLReceita.FieldByName(QStringLiteral("DESCRICAO"))->AsString());
-            cdsReceita.Post();
-        }
-        cdsReceita.Next();
-    }
-    cdsReceita.First();
+    NomeiaPelaLista(cdsReceita, "CODRE", "CODRE_FORMATADO", "NOME_RECEITA", cdsXMLReceita,
+                    &TdmSIOPS::RETORNA_RECEITA);
 }
 
 void TdmRelatorio::cdsDespesaAfterOpen()
 {
-    TField *catec = cdsDespesa.FieldByName(QStringLiteral("CATEC"));
-    TField *formatado = cdsDespesa.FieldByName(QStringLiteral("CATEC_FORMATADO"));
-    TField *nome = cdsDespesa.FieldByName(QStringLiteral("NOME_DESPESA_SIOPS"));
-    cdsDespesa.First();
-    while (!cdsDespesa.Eof()) {
-        if (!catec->IsNull() && cdsXMLDespesa.Locate(QStringLiteral("CODIGO"), catec->AsString(), loPartialKey)) {
-            cdsDespesa.Edit();
-            formatado->setAsString(
-                TdmSIOPS::RETORNA_DESPESA(cdsXMLDespesa.FieldByName(QStringLiteral("CODIGO"))->AsString()));
-            nome->setAsString(cdsXMLDespesa.FieldByName(QStringLiteral("DESCRICAO"))->AsString());
-            cdsDespesa.Post();
-        }
-        cdsDespesa.Next();
-    }
-    cdsDespesa.First();
+    NomeiaPelaLista(cdsDespesa, "CATEC", "CATEC_FORMATADO", "NOME_DESPESA_SIOPS", cdsXMLDespesa,
+                    &TdmSIOPS::RETORNA_DESPESA);
 }
 
 void TdmRelatorio::PrintRevenueReport()
