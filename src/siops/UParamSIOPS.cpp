@@ -1,4 +1,5 @@
 #include "siops/UParamSIOPS.h"
+#include "siops/BotoesOkCancela.h"
 
 #include "frame/BaseDados.h"
 #include "frame/Dados_Log.h"
@@ -43,17 +44,7 @@ TFrmParamSIOPS::TFrmParamSIOPS(QWidget *parent)
     auto *grupo = new QVBoxLayout(GroupBox1);
     grupo->addWidget(chSIOPS_FONTE);
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    SetControlName(BitBtn1, QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("Cancela"), this);
-    SetControlName(BitBtn2, QStringLiteral("BitBtn2"));
-    BitBtn2->setAutoDefault(false);
-
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(BitBtn1);
-    botoes->addWidget(BitBtn2);
+    QHBoxLayout *botoes = LinhaOkCancela(this, BitBtn1, BitBtn2);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lblCabecalho);
     layout->addWidget(GroupBox1);

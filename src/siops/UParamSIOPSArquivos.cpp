@@ -1,4 +1,5 @@
 #include "siops/UParamSIOPSArquivos.h"
+#include "siops/BotoesOkCancela.h"
 
 #include "frame/BaseDados.h"
 #include "frame/GravaAlteracoes.h"
@@ -64,17 +65,7 @@ TFrmParamSIOPSArquivos::TFrmParamSIOPSArquivos(QWidget *parent)
     empresa->addWidget(LABELEMPRESA, 1);
     PAINELEMPRESA->hide();
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    SetControlName(BitBtn1, QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("Cancela"), this);
-    SetControlName(BitBtn2, QStringLiteral("BitBtn2"));
-    BitBtn2->setAutoDefault(false);
-
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(BitBtn1);
-    botoes->addWidget(BitBtn2);
+    QHBoxLayout *botoes = LinhaOkCancela(this, BitBtn1, BitBtn2);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lblCabecalho);
     layout->addWidget(DBRadioGroup2);
