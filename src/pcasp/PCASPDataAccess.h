@@ -7,6 +7,7 @@
 #include <memory>
 
 class TSQLConnection;
+struct TDataPacket;
 
 class IPCASPDataAccess
 {
@@ -47,3 +48,7 @@ private:
     TSQLConnection *_conexao = nullptr;
     TSQLConnection *_conexaoPCASP = nullptr;
 };
+
+// The text of a column of an answer's first row; empty when the answer has
+// no row or no such column, or the value is NULL.
+QString CelulaPrimeiraLinha(const TDataPacket &dados, const char *campo);

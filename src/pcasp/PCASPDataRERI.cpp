@@ -1,6 +1,7 @@
 #include "pcasp/PCASPDataAccess.h"
 
 #include "platform/db/ClientDataSet.h"
+#include "platform/db/DataPacket.h"
 #include "platform/db/Provider.h"
 #include "platform/db/SQLDataSet.h"
 #include "platform/db/Triplo.h"
@@ -67,4 +68,13 @@ void TPCASPDataRERI::executa(TSQLConnection *conexao, const QVariant &SQL, QVari
     cds.Open();
     Data = QVariant::fromValue(cds.Data());
     cds.Close();
+}
+
+QString CelulaPrimeiraLinha(const TDataPacket &dados, const char *campo)
+{
+    const int i = dados.FieldIndex(QString::fromLatin1(campo));
+    if (dados.Rows.isEmpty() || i < 0)
+        return QString();
+    const QVariant &v = dados.Rows.first().Values.value(i);
+    return v.isNull() ? QString() : v.toString();
 }

@@ -4,6 +4,7 @@
 // material elements.
 
 #include "pcasp/PCASP.h"
+#include "pcasp/PCASPDataAccess.h"
 
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/DataPacket.h"
@@ -72,22 +73,13 @@ struct TPartesCatec
     QString C, G, M, E, D;
 };
 
-QString celula(const TDataPacket &dados, const char *campo)
-{
-    const int i = dados.FieldIndex(QString::fromLatin1(campo));
-    if (dados.Rows.isEmpty() || i < 0)
-        return QString();
-    const QVariant &v = dados.Rows.first().Values.value(i);
-    return v.isNull() ? QString() : v.toString();
-}
-
 IPCASPDespesaResultRef resultadoDespesa(const TDataPacket &dados)
 {
     auto resultado = std::make_shared<TPCASPDespesaResult>();
-    resultado->SetFiltroDebito(celula(dados, "EMPENHO_DEBITO").replace(QStringLiteral("/*CONTA*/"), QStringLiteral("BALCO")));
-    resultado->SetFiltroCredito(celula(dados, "EMPENHO_CREDITO").replace(QStringLiteral("/*CONTA*/"), QStringLiteral("BALCO")));
-    resultado->SetContaDebito(celula(dados, "CONTA_VARIACAO"));
-    resultado->SetContaCredito(celula(dados, "CONTA_COMPETEN"));
+    resultado->SetFiltroDebito(CelulaPrimeiraLinha(dados, "EMPENHO_DEBITO").replace(QStringLiteral("/*CONTA*/"), QStringLiteral("BALCO")));
+    resultado->SetFiltroCredito(CelulaPrimeiraLinha(dados, "EMPENHO_CREDITO").replace(QStringLiteral("/*CONTA*/"), QStringLiteral("BALCO")));
+    resultado->SetContaDebito(CelulaPrimeiraLinha(dados, "CONTA_VARIACAO"));
+    resultado->SetContaCredito(CelulaPrimeiraLinha(dados, "CONTA_COMPETEN"));
     return resultado;
 }
 

@@ -3,6 +3,7 @@
 // accounts of a revenue code.
 
 #include "pcasp/PCASP.h"
+#include "pcasp/PCASPDataAccess.h"
 
 #include "platform/db/DataPacket.h"
 #include "platform/os/SysUtils.h"
@@ -29,15 +30,6 @@ bool em(const QString &valor, std::initializer_list<const char *> opcoes)
         if (valor == QLatin1String(opcao))
             return true;
     return false;
-}
-
-QString celula(const TDataPacket &dados, const char *campo)
-{
-    const int i = dados.FieldIndex(QString::fromLatin1(campo));
-    if (dados.Rows.isEmpty() || i < 0)
-        return QString();
-    const QVariant &v = dados.Rows.first().Values.value(i);
-    return v.isNull() ? QString() : v.toString();
 }
 
 }  // namespace
@@ -117,9 +109,9 @@ IPCASPReceitaResultRef TPCASP::RetornaReceita(const QString &Codre)
                                          + QStringLiteral(" and uf = ") + QuotedStr(F_UF_RECEITA)
                                          + QStringLiteral(" and ano = ") + QuotedStr(FExercicio) + QLatin1Char(' '));
     auto resultado = std::make_shared<TPCASPReceitaResult>();
-    resultado->SetFILTRO_BALCO_PATRIM_V(celula(dados, "FILTRO_VARIACAO").replace(QStringLiteral("/*CONTA*/"), QStringLiteral("BALCO")));
-    resultado->SetFILTRO_BALCO_PATRIM_C(celula(dados, "FILTRO_COMPETEN").replace(QStringLiteral("/*CONTA*/"), QStringLiteral("BALCO")));
-    resultado->SetCONTA_BALCO_PATRIM_V(celula(dados, "CONTA_VARIACAO"));
-    resultado->SetCONTA_BALCO_PATRIM_C(celula(dados, "CONTA_COMPETEN"));
+    resultado->SetFILTRO_BALCO_PATRIM_V(CelulaPrimeiraLinha(dados, "FILTRO_VARIACAO").replace(QStringLiteral("/*CONTA*/"), QStringLiteral("BALCO")));
+    resultado->SetFILTRO_BALCO_PATRIM_C(CelulaPrimeiraLinha(dados, "FILTRO_COMPETEN").replace(QStringLiteral("/*CONTA*/"), QStringLiteral("BALCO")));
+    resultado->SetCONTA_BALCO_PATRIM_V(CelulaPrimeiraLinha(dados, "CONTA_VARIACAO"));
+    resultado->SetCONTA_BALCO_PATRIM_C(CelulaPrimeiraLinha(dados, "CONTA_COMPETEN"));
     return resultado;
 }
