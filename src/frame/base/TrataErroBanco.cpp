@@ -72,20 +72,17 @@ bool TestaChaveDetalhe(const QString &mensagem)
 {
     try {
         auto conexao = AbreConexaoDescartavel();
-        const QString receitaDetalhe =
-            PrimeiroValor(*conexao,
-                          QStringLiteral("SELECT A.* FROM CONFIG_RERI A WHERE A.modulo = 'RAVEZO' AND A.parametro = "
-                                         "'RECEITA_DETALHE' ")
-                              + FILTRO_DB(QStringLiteral("A"), QStringLiteral("AND")),
-                          QStringLiteral("VALOR"))
+        auto parametro = [&](const char *nome) {
+            return PrimeiroValor(*conexao,
+                                 QStringLiteral("SELECT A.* FROM CONFIG_RERI A WHERE A.modulo = 'RAVEZO' AND "
+                                                "A.parametro = '")
+                                     + QLatin1String(nome) + QStringLiteral("' ")
+                                     + FILTRO_DB(QStringLiteral("A"), QStringLiteral("AND")),
+                                 QStringLiteral("VALOR"))
                 .trimmed();
-        const QString ctaPagDesco =
-            PrimeiroValor(*conexao,
-                          QStringLiteral("SELECT A.* FROM CONFIG_RERI A WHERE A.modulo = 'RAVEZO' AND A.parametro = "
-                                         "'CTA_PAG_DESCO' ")
-                              + FILTRO_DB(QStringLiteral("A"), QStringLiteral("AND")),
-                          QStringLiteral("VALOR"))
-                .trimmed();
+        };
+        const QString receitaDetalhe = parametro("RECEITA_DETALHE");
+        const QString ctaPagDesco = parametro("CTA_PAG_DESCO");
         bool tratado = false;
         if (receitaDetalhe == QStringLiteral("N") || receitaDetalhe == QStringLiteral("ME")
             || ctaPagDesco == QStringLiteral("N")) {
