@@ -8,6 +8,7 @@
 #include "platform/db/SQLConnection.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBGridPickList.h"
+#include "InstalacaoPCASPTest.h"
 #include "QStringPrinter.h"
 
 #include <gtest/gtest.h>
@@ -46,39 +47,20 @@ const char *const saude = "1002-Identificação das despesas com ações e servi
 const char *const emendaIndividual = "3110-Transf.União Emenda Parlam. individual";
 const char *const emendaBancada = "3120-Transf.União Emenda Parlam. bancada";
 
-class ComplementoTest : public ::testing::Test
+class ComplementoTest : public InstalacaoPCASPTest
 {
 protected:
-    ComplementoTest()
-        : inst(2024, QStringLiteral("ES"))
-    {
-    }
-
     void SetUp() override
     {
-        conexao = inst.connect();
-        conexaoPCASP = inst.connectReference();
+        InstalacaoPCASPTest::SetUp();
         grade.setColumns({{QStringLiteral("FICHA"), QString(), 0},
                           {QStringLiteral("desc_compfr_stn"), QString(), 0},
                           {QStringLiteral("COMPFR_STN"), QString(), 0}});
         pickList = TDBGridPickList::Of(&grade);
     }
 
-    void TearDown() override
-    {
-        conexao->Close();
-        conexaoPCASP->Close();
-    }
+    std::shared_ptr<IPCASP> cria(const QString &ano) { return criaPCASP(QStringLiteral("ES"), ano, 0); }
 
-    std::shared_ptr<IPCASP> cria(const QString &ano)
-    {
-        return std::make_shared<TPCASP>(QStringLiteral("ES"), ano,
-                                        std::make_shared<TPCASPDataRERI>(conexao.get(), conexaoPCASP.get()), 0);
-    }
-
-    fixtures::Installation inst;
-    std::unique_ptr<TSQLConnection> conexao;
-    std::unique_ptr<TSQLConnection> conexaoPCASP;
     TDBGrid grade;
     TDBGridPickList *pickList = nullptr;
 };

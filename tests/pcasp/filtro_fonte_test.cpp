@@ -11,6 +11,7 @@
 #include "platform/db/SQLDataSet.h"
 #include "platform/os/Exceptions.h"
 #include "platform/ui/CheckListBox.h"
+#include "InstalacaoPCASPTest.h"
 #include "QStringPrinter.h"
 
 #include <gtest/gtest.h>
@@ -539,35 +540,10 @@ const GrupoFaixa &faixa(int grupo, int ano)
     throw std::logic_error("no such band in the table");
 }
 
-class FiltroFonteTest : public ::testing::Test
+class FiltroFonteTest : public InstalacaoPCASPTest
 {
 protected:
-    FiltroFonteTest()
-        : inst(2024, QStringLiteral("ES"))
-    {
-    }
-
-    void SetUp() override
-    {
-        conexao = inst.connect();
-        conexaoPCASP = inst.connectReference();
-    }
-
-    void TearDown() override
-    {
-        conexao->Close();
-        conexaoPCASP->Close();
-    }
-
-    std::shared_ptr<IPCASP> cria(const QString &estado, int ano)
-    {
-        return std::make_shared<TPCASP>(estado, QString::number(ano),
-                                        std::make_shared<TPCASPDataRERI>(conexao.get(), conexaoPCASP.get()), 0);
-    }
-
-    fixtures::Installation inst;
-    std::unique_ptr<TSQLConnection> conexao;
-    std::unique_ptr<TSQLConnection> conexaoPCASP;
+    std::shared_ptr<IPCASP> cria(const QString &estado, int ano) { return criaPCASP(estado, QString::number(ano), 0); }
 };
 
 }  // namespace

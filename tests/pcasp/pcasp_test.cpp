@@ -9,34 +9,18 @@
 #include "platform/db/SQLConnection.h"
 #include "platform/os/Exceptions.h"
 
+#include "InstalacaoPCASPTest.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-class PCASPTest : public ::testing::Test
+class PCASPTest : public InstalacaoPCASPTest
 {
 protected:
-    PCASPTest()
-        : inst(2024, QStringLiteral("ES"))
-    {
-    }
-
-    void SetUp() override
-    {
-        conexao = inst.connect();
-        conexaoPCASP = inst.connectReference();
-    }
-
-    void TearDown() override
-    {
-        conexao->Close();
-        conexaoPCASP->Close();
-    }
-
     std::shared_ptr<TPCASP> cria(const QString &estado, const QString &exercicio, int db = -1)
     {
-        return std::make_shared<TPCASP>(estado, exercicio,
-                                        std::make_shared<TPCASPDataRERI>(conexao.get(), conexaoPCASP.get()), db);
+        return criaPCASP(estado, exercicio, db);
     }
 
     // Flags of a state's row in ESTADOS_PCASP; a null pointer stores NULL.
@@ -48,10 +32,6 @@ protected:
                                           "MATCHING (UF);")
                                .arg(uf, literal(receita), literal(despesa), literal(plano)));
     }
-
-    fixtures::Installation inst;
-    std::unique_ptr<TSQLConnection> conexao;
-    std::unique_ptr<TSQLConnection> conexaoPCASP;
 };
 
 }  // namespace

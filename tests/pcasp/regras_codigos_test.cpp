@@ -9,6 +9,7 @@
 #include "platform/db/FirebirdClient.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/os/Exceptions.h"
+#include "InstalacaoPCASPTest.h"
 #include "QStringPrinter.h"
 
 #include <gtest/gtest.h>
@@ -17,30 +18,10 @@
 
 namespace {
 
-class RegrasCodigosTest : public ::testing::Test
+class RegrasCodigosTest : public InstalacaoPCASPTest
 {
 protected:
-    RegrasCodigosTest()
-        : inst(2024, QStringLiteral("ES"))
-    {
-    }
-
-    void SetUp() override
-    {
-        conexao = inst.connect();
-        conexaoPCASP = inst.connectReference();
-    }
-
-    void TearDown() override
-    {
-        conexao->Close();
-        conexaoPCASP->Close();
-    }
-
-    std::shared_ptr<IPCASP> cria(const QString &estado, const QString &ano)
-    {
-        return std::make_shared<TPCASP>(estado, ano, std::make_shared<TPCASPDataRERI>(conexao.get(), conexaoPCASP.get()), 0);
-    }
+    std::shared_ptr<IPCASP> cria(const QString &estado, const QString &ano) { return criaPCASP(estado, ano, 0); }
 
     // A standard ("ZZ") category of a year: category, group, modality, element, sub-element, kind.
     void catecPadrao(const char *ano, const char *c, const char *g, const char *m, const char *e, const char *d, const char *tipo)
@@ -52,10 +33,6 @@ protected:
                                           "'%7', '%8', 'Categoria');")
                                .arg(q(catec), q(ano), q(c), q(g), q(m), q(e), q(d), q(tipo)));
     }
-
-    fixtures::Installation inst;
-    std::unique_ptr<TSQLConnection> conexao;
-    std::unique_ptr<TSQLConnection> conexaoPCASP;
 };
 
 }  // namespace
