@@ -46,6 +46,19 @@ public:
     std::map<QString, std::unique_ptr<TVerificacoesCadastro>> objetos;
 };
 
+// A suite whose tests share one set of entities (built once per suite).
+class SuiteEntidadesPorEstado : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { e = new EntidadesPorEstado; }
+    static void TearDownTestSuite()
+    {
+        delete e;
+        e = nullptr;
+    }
+    static inline EntidadesPorEstado *e = nullptr;
+};
+
 // The answer of `valida` as 'V', 'I' or 'E'.
 template <typename F>
 char resposta(F &&valida)

@@ -8,19 +8,9 @@ using testes::resposta;
 
 namespace {
 
-class ValidadoresClassificacao : public ::testing::Test
+class ValidadoresClassificacao : public testes::SuiteEntidadesPorEstado
 {
-protected:
-    static void SetUpTestSuite() { e = new testes::EntidadesPorEstado; }
-    static void TearDownTestSuite()
-    {
-        delete e;
-        e = nullptr;
-    }
-    static testes::EntidadesPorEstado *e;
 };
-
-testes::EntidadesPorEstado *ValidadoresClassificacao::e = nullptr;
 
 auto funcao = [](TVerificacoesCadastro &v, const QString &x) { return v.VALIDA_FUNCAO(x); };
 auto grupoVinculo = [](TVerificacoesCadastro &v, const QString &x) { return v.VERIFICA_GRUPO_VINCULO(x); };

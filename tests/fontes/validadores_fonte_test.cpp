@@ -19,19 +19,9 @@ QByteArray listaSintetica(const QString &nome, const QStringList &incluir, const
 
 namespace {
 
-class ValidadoresFonte : public ::testing::Test
+class ValidadoresFonte : public testes::SuiteEntidadesPorEstado
 {
-protected:
-    static void SetUpTestSuite() { e = new testes::EntidadesPorEstado; }
-    static void TearDownTestSuite()
-    {
-        delete e;
-        e = nullptr;
-    }
-    static testes::EntidadesPorEstado *e;
 };
-
-testes::EntidadesPorEstado *ValidadoresFonte::e = nullptr;
 
 bool iduso(TVerificacoesCadastro &v, const QString &x)
 {
