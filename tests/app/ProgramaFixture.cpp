@@ -10,11 +10,21 @@
 #include <QMdiSubWindow>
 #include <QPixmap>
 
+PastaDoPrograma::PastaDoPrograma(const QString &pasta)
+    : anterior(CAMINHO_MODULO)
+{
+    setModulePath(pasta + QStringLiteral("gerador-siops"));
+}
+
+PastaDoPrograma::~PastaDoPrograma()
+{
+    setModulePath(anterior);
+}
+
 ProgramaTest::ProgramaTest(int year, const QString &state)
     : inst(year, state)
+    , pastaDoPrograma(inst)
 {
-    caminhoAnterior = CAMINHO_MODULO;
-    setModulePath(inst.programDir() + QStringLiteral("gerador-siops"));
     eventoAnterior = Application.OnException;
     Application.OnException = [this](QObject *, const Exception &e) { erros << e.Message(); };
 }
@@ -23,7 +33,6 @@ ProgramaTest::~ProgramaTest()
 {
     programa.reset();
     Application.OnException = eventoAnterior;
-    setModulePath(caminhoAnterior);
 }
 
 void ProgramaTest::inicia()

@@ -15,6 +15,24 @@
 
 class QWidget;
 
+// The program's folder pointed at an installation's program folder (with
+// its final separator) for a scope's duration, however the scope ends.
+class PastaDoPrograma
+{
+public:
+    explicit PastaDoPrograma(const QString &pasta);
+    explicit PastaDoPrograma(const fixtures::Installation &inst)
+        : PastaDoPrograma(inst.programDir())
+    {
+    }
+    ~PastaDoPrograma();
+    PastaDoPrograma(const PastaDoPrograma &) = delete;
+    PastaDoPrograma &operator=(const PastaDoPrograma &) = delete;
+
+private:
+    QString anterior;
+};
+
 class ProgramaTest : public ::testing::Test
 {
 protected:
@@ -40,6 +58,6 @@ protected:
     std::unique_ptr<TPrograma> programa;
 
 private:
-    QString caminhoAnterior;
+    PastaDoPrograma pastaDoPrograma;
     TApplication::TExceptionEvent eventoAnterior;
 };

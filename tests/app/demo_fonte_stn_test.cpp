@@ -61,8 +61,7 @@ TEST(DemoFonteSTN, RecordsWithoutCodeAreCodedThroughTheScreenAndTheFilesAreGener
     const fixtures::DemoInstallation demo = fixtures::buildDemoInstallation(pasta.path() + QStringLiteral("/demo/"));
     fixtures::executeScript(demo.exercisePath,
                             QStringLiteral("UPDATE DESDIS SET FONTE_STN = NULL WHERE FICHA IN (110, 118);"));
-    const QString anterior = CAMINHO_MODULO;
-    setModulePath(demo.folder + QStringLiteral("gerador-siops"));
+    const PastaDoPrograma pastaDoPrograma(demo.folder);
     TDialogRecorder dialogs;
     {
         TPrograma programa;
@@ -105,7 +104,6 @@ TEST(DemoFonteSTN, RecordsWithoutCodeAreCodedThroughTheScreenAndTheFilesAreGener
         frmGerarBimestral->btnGeraArq->click();
         EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Arquivos Gerados Com Sucesso!")});
     }
-    setModulePath(anterior);
     {
         auto conexao = fixtures::openDatabase(demo.exercisePath);
         TSQLQuery consulta;

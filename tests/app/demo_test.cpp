@@ -23,8 +23,7 @@ TEST(Demo, FilesOfEveryBimesterAreGeneratedFromTheScreen)
 {
     QTemporaryDir pasta;
     const fixtures::DemoInstallation demo = fixtures::buildDemoInstallation(pasta.path() + QStringLiteral("/demo/"));
-    const QString anterior = CAMINHO_MODULO;
-    setModulePath(demo.folder + QStringLiteral("gerador-siops"));
+    const PastaDoPrograma pastaDoPrograma(demo.folder);
     TDialogRecorder dialogs;
     {
         TPrograma programa;
@@ -55,5 +54,4 @@ TEST(Demo, FilesOfEveryBimesterAreGeneratedFromTheScreen)
                 ProgramaTest::fotografa(w, QStringLiteral("demo-sexto-bimestre"));
         }
     }
-    setModulePath(anterior);
 }

@@ -2,6 +2,8 @@
 // damaged database, and the executable itself ending with a failure status,
 // also when a termination signal arrives while the failure box is open.
 
+#include "ProgramaFixture.h"
+
 #include "app/Programa.h"
 #include "fixtures/Installation.h"
 #include "fixtures/SilentServer.h"
@@ -39,21 +41,6 @@ protected:
         }
         return false;
     }
-};
-
-// The program's folder pointed at an installation for the test's duration.
-class PastaDoPrograma
-{
-public:
-    explicit PastaDoPrograma(const fixtures::Installation &inst)
-        : anterior(CAMINHO_MODULO)
-    {
-        setModulePath(inst.programDir() + QStringLiteral("gerador-siops"));
-    }
-    ~PastaDoPrograma() { setModulePath(anterior); }
-
-private:
-    QString anterior;
 };
 
 }  // namespace

@@ -168,8 +168,7 @@ TEST(ProgramaSemBase, MissingDatabaseEndsTheProgramBeforeItsLoop)
 {
     fixtures::Installation inst(2024, QStringLiteral("ES"));
     inst.removeDatabase(2024);
-    const QString anterior = CAMINHO_MODULO;
-    setModulePath(inst.programDir() + QStringLiteral("gerador-siops"));
+    const PastaDoPrograma pastaDoPrograma(inst);
     TDialogRecorder dialogs;
     TApplication app;
     QStringList erros;
@@ -192,7 +191,6 @@ TEST(ProgramaSemBase, MissingDatabaseEndsTheProgramBeforeItsLoop)
         EXPECT_EQ(app.MainForm, nullptr);
         programa.Run();  // returns at once
     }
-    setModulePath(anterior);
 }
 
 // Menu visibility by the client's audit-court system.

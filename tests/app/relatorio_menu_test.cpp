@@ -105,8 +105,7 @@ TEST(DemoRelatorios, BothReportsOfEveryBimesterPrintToPdfAndWorkbook)
 {
     QTemporaryDir pasta;
     const fixtures::DemoInstallation demo = fixtures::buildDemoInstallation(pasta.path() + QStringLiteral("/demo/"));
-    const QString anterior = CAMINHO_MODULO;
-    setModulePath(demo.folder + QStringLiteral("gerador-siops"));
+    const PastaDoPrograma pastaDoPrograma(demo.folder);
     TDialogRecorder dialogs;
     QStringList erros;
     auto eventoAnterior = Application.OnException;
@@ -168,7 +167,6 @@ TEST(DemoRelatorios, BothReportsOfEveryBimesterPrintToPdfAndWorkbook)
     dialogs.clear();
     imprime({1, 2, 3, 4, 5, 6}, QStringLiteral("depois-"));
     EXPECT_EQ(impressos(QStringLiteral("depois-")).size(), 24);
-    setModulePath(anterior);
     Application.OnException = eventoAnterior;
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();

@@ -817,8 +817,7 @@ TEST(RelacionarDemo, TheDemoOffersAccountsToRelate)
 {
     QTemporaryDir pasta;
     const fixtures::DemoInstallation demo = fixtures::buildDemoInstallation(pasta.path() + QStringLiteral("/demo/"));
-    const QString anterior = CAMINHO_MODULO;
-    setModulePath(demo.folder + QStringLiteral("gerador-siops"));
+    const PastaDoPrograma pastaDoPrograma(demo.folder);
     TDialogRecorder dialogs;
     {
         TPrograma programa;
@@ -863,7 +862,6 @@ TEST(RelacionarDemo, TheDemoOffersAccountsToRelate)
         despesa.RzPageControlD->TabBar()->setCurrentIndex(1);
         EXPECT_EQ(semCodigo(despesa.DBGridD_ANU, 1), QStringList{QStringLiteral("3390140000")});
     }
-    setModulePath(anterior);
 }
 
 // An intra-budget account of the next exercise for which the correlation

@@ -548,8 +548,7 @@ TEST(ParametrosDemo, TheFileSettingsOfTheDemoShowItsHealthFund)
 {
     QTemporaryDir pasta;
     const fixtures::DemoInstallation demo = fixtures::buildDemoInstallation(pasta.path() + QStringLiteral("/demo/"));
-    const QString anterior = CAMINHO_MODULO;
-    setModulePath(demo.folder + QStringLiteral("gerador-siops"));
+    const PastaDoPrograma pastaDoPrograma(demo.folder);
     TDialogRecorder dialogs;
     {
         TPrograma programa;
@@ -571,5 +570,4 @@ TEST(ParametrosDemo, TheFileSettingsOfTheDemoShowItsHealthFund)
                                                      }));
         EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
     }
-    setModulePath(anterior);
 }
