@@ -8,12 +8,37 @@
 #include "platform/os/Application.h"
 #include "platform/os/Dialogs.h"
 
+#include <QApplication>
+#include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 class QWidget;
+
+// Runs `usuario` on the modal window of class T that `abre` shows, while it
+// is shown; a window that `usuario` leaves open is cancelled afterwards.
+// False when no such window came up.
+template <typename T>
+bool NaJanela(const std::function<void()> &abre, const std::function<void(T *)> &usuario)
+{
+    QObject contexto;
+    bool viu = false;
+    QTimer::singleShot(0, &contexto, [&] {
+        auto *janela = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (!janela)
+            return;
+        viu = true;
+        usuario(janela);
+        if (janela->isVisible())
+            janela->reject();
+    });
+    abre();
+    return viu;
+}
 
 // The program's folder pointed at an installation's program folder (with
 // its final separator) for a scope's duration, however the scope ends.

@@ -53,27 +53,6 @@ QColor Cor(unsigned bgr)
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
-// Runs `usuario` on the modal window of class T that `abre` shows, while it
-// is shown; a window that `usuario` leaves open is cancelled afterwards.
-// False when no such window came up.
-template <typename T>
-bool NaJanela(const std::function<void()> &abre, const std::function<void(T *)> &usuario)
-{
-    QObject contexto;
-    bool viu = false;
-    QTimer::singleShot(0, &contexto, [&] {
-        auto *janela = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!janela)
-            return;
-        viu = true;
-        usuario(janela);
-        if (janela->isVisible())
-            janela->reject();
-    });
-    abre();
-    return viu;
-}
-
 // The codes the lookup window lists, in order.
 QStringList Codigos(const TDBGrid *grid)
 {

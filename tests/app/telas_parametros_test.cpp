@@ -45,27 +45,6 @@ const QString kEntidadeSaude = QStringLiteral(
     "Para a geração do arquivo de disponibilidade, escolha se possui entidade de saúde ou não! \r"
     "Menu -> Configurações -> Configurações de Arquivos ");
 
-// Runs `usuario` on the modal window of class T that `abre` shows, while it
-// is shown; a window that `usuario` leaves open is cancelled afterwards.
-// False when no such window came up.
-template <typename T>
-bool NaJanela(const std::function<void()> &abre, const std::function<void(T *)> &usuario)
-{
-    QObject contexto;
-    bool viu = false;
-    QTimer::singleShot(0, &contexto, [&] {
-        auto *janela = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!janela)
-            return;
-        viu = true;
-        usuario(janela);
-        if (janela->isVisible())
-            janela->reject();
-    });
-    abre();
-    return viu;
-}
-
 void Digita(QWidget *alvo, const QString &texto)
 {
     for (const QChar c : texto) {
