@@ -45,15 +45,7 @@ namespace {
 
 QByteArray Lista(const char *linhas)
 {
-    return QByteArray("<?xml version=\"1.0\" standalone=\"yes\"?>\n"
-                      "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
-                      "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"30\"/>"
-                      "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"255\"/>"
-                      "<FIELD attrname=\"LINHA\" fieldtype=\"string\" WIDTH=\"5\"/>"
-                      "<FIELD attrname=\"LINHA_NUMERO\" fieldtype=\"i4\"/>"
-                      "<FIELD attrname=\"TAG\" fieldtype=\"string\" WIDTH=\"3\"/>"
-                      "</FIELDS><PARAMS/></METADATA><ROWDATA>")
-           + linhas + "</ROWDATA></DATAPACKET>\n";
+    return fixtures::siopsCodeList(linhas);
 }
 
 const QByteArray kListaReceita = Lista(

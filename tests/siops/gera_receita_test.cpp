@@ -32,21 +32,12 @@ const QString kSucesso = QStringLiteral("Arquivos Gerados Com Sucesso!");
 // A small revenue code list: two codes that format alike (11125001 and
 // 111250010), one budgeted only in the next exercise (13210101) and one
 // with FUNDEB deductions (17215001).
-const QByteArray kListaReceita =
-    "<?xml version=\"1.0\" standalone=\"yes\"?>\n"
-    "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
-    "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"30\"/>"
-    "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"255\"/>"
-    "<FIELD attrname=\"LINHA\" fieldtype=\"string\" WIDTH=\"5\"/>"
-    "<FIELD attrname=\"LINHA_NUMERO\" fieldtype=\"i4\"/>"
-    "<FIELD attrname=\"TAG\" fieldtype=\"string\" WIDTH=\"3\"/>"
-    "</FIELDS><PARAMS/></METADATA><ROWDATA>"
+const QByteArray kListaReceita = fixtures::siopsCodeList(
     "<ROW CODIGO=\"17215001\" DESCRICAO=\"Cota-Parte do ICMS\" LINHA=\"#25\" LINHA_NUMERO=\"25\" TAG=\"#C2\"/>"
     "<ROW CODIGO=\"11125001\" DESCRICAO=\"IPTU\" LINHA=\"#4\" LINHA_NUMERO=\"4\" TAG=\"#C1\"/>"
     "<ROW CODIGO=\"111250010\" DESCRICAO=\"IPTU - Principal\" LINHA=\"#40\" LINHA_NUMERO=\"40\" TAG=\"#C1\"/>"
     "<ROW CODIGO=\"13210101\" DESCRICAO=\"Remunera&#231;&#227;o de Dep&#243;sitos\" LINHA=\"#12\" "
-    "LINHA_NUMERO=\"12\" TAG=\"#C1\"/>"
-    "</ROWDATA></DATAPACKET>\n";
+    "LINHA_NUMERO=\"12\" TAG=\"#C1\"/>");
 
 // One revenue record as the file holds it. The amounts are V0, V1, V2, V3
 // and V5 as texts; V4 and V6 are always 0,00; v7 only in the sixth bimester.

@@ -16,15 +16,7 @@ namespace {
 
 // Revenue codes of the edge exercise, among them codes of deduction
 // accounts that the state filters leave in or out.
-const QByteArray kListaReceitaBordas =
-    "<?xml version=\"1.0\" standalone=\"yes\"?>\n"
-    "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
-    "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"30\"/>"
-    "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"255\"/>"
-    "<FIELD attrname=\"LINHA\" fieldtype=\"string\" WIDTH=\"5\"/>"
-    "<FIELD attrname=\"LINHA_NUMERO\" fieldtype=\"i4\"/>"
-    "<FIELD attrname=\"TAG\" fieldtype=\"string\" WIDTH=\"3\"/>"
-    "</FIELDS><PARAMS/></METADATA><ROWDATA>"
+const QByteArray kListaReceitaBordas = fixtures::siopsCodeList(
     "<ROW CODIGO=\"11125001\" DESCRICAO=\"IPTU\" LINHA=\"#4\" LINHA_NUMERO=\"4\" TAG=\"#C1\"/>"
     "<ROW CODIGO=\"17215001\" DESCRICAO=\"ICMS\" LINHA=\"#25\" LINHA_NUMERO=\"25\" TAG=\"#C2\"/>"
     "<ROW CODIGO=\"13210101\" DESCRICAO=\"Remuneracao\" LINHA=\"#12\" LINHA_NUMERO=\"12\" TAG=\"#C1\"/>"
@@ -32,8 +24,7 @@ const QByteArray kListaReceitaBordas =
     "<ROW CODIGO=\"95100000\" DESCRICAO=\"Deducao 9510\" LINHA=\"#50\" LINHA_NUMERO=\"50\" TAG=\"#C3\"/>"
     "<ROW CODIGO=\"95110000\" DESCRICAO=\"Deducao 9511\" LINHA=\"#51\" LINHA_NUMERO=\"51\" TAG=\"#C3\"/>"
     "<ROW CODIGO=\"92100000\" DESCRICAO=\"Deducao 9210\" LINHA=\"#52\" LINHA_NUMERO=\"52\" TAG=\"#C3\"/>"
-    "<ROW CODIGO=\"97100000\" DESCRICAO=\"Deducao 9710\" LINHA=\"#53\" LINHA_NUMERO=\"53\" TAG=\"#C3\"/>"
-    "</ROWDATA></DATAPACKET>\n";
+    "<ROW CODIGO=\"97100000\" DESCRICAO=\"Deducao 9710\" LINHA=\"#53\" LINHA_NUMERO=\"53\" TAG=\"#C3\"/>");
 
 class BordasTest : public SecoesTest, public ::testing::WithParamInterface<int>
 {

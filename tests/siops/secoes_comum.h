@@ -31,29 +31,12 @@ namespace secoes {
 inline const QString kSucesso = QStringLiteral("Arquivos Gerados Com Sucesso!");
 
 // A small expense code list: two codes with their SIOPS lines.
-inline const QByteArray kListaDespesa =
-    "<?xml version=\"1.0\" standalone=\"yes\"?>\n"
-    "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
-    "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"30\"/>"
-    "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"255\"/>"
-    "<FIELD attrname=\"LINHA\" fieldtype=\"string\" WIDTH=\"5\"/>"
-    "<FIELD attrname=\"LINHA_NUMERO\" fieldtype=\"i4\"/>"
-    "<FIELD attrname=\"TAG\" fieldtype=\"string\" WIDTH=\"3\"/>"
-    "</FIELDS><PARAMS/></METADATA><ROWDATA>"
+inline const QByteArray kListaDespesa = fixtures::siopsCodeList(
     "<ROW CODIGO=\"3390300000\" DESCRICAO=\"Material de Consumo\" LINHA=\"#10\" LINHA_NUMERO=\"10\" TAG=\"#C2\"/>"
-    "<ROW CODIGO=\"3190110000\" DESCRICAO=\"Vencimentos\" LINHA=\"#4\" LINHA_NUMERO=\"4\" TAG=\"#C2\"/>"
-    "</ROWDATA></DATAPACKET>\n";
+    "<ROW CODIGO=\"3190110000\" DESCRICAO=\"Vencimentos\" LINHA=\"#4\" LINHA_NUMERO=\"4\" TAG=\"#C2\"/>");
 
 // An empty revenue code list: the revenue file is not under test here.
-inline const QByteArray kListaReceitaVazia =
-    "<?xml version=\"1.0\" standalone=\"yes\"?>\n"
-    "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
-    "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"30\"/>"
-    "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"255\"/>"
-    "<FIELD attrname=\"LINHA\" fieldtype=\"string\" WIDTH=\"5\"/>"
-    "<FIELD attrname=\"LINHA_NUMERO\" fieldtype=\"i4\"/>"
-    "<FIELD attrname=\"TAG\" fieldtype=\"string\" WIDTH=\"3\"/>"
-    "</FIELDS><PARAMS/></METADATA><ROWDATA></ROWDATA></DATAPACKET>\n";
+inline const QByteArray kListaReceitaVazia = fixtures::siopsCodeList("");
 
 inline QByteArray LeArquivo(const QString &nome)
 {
