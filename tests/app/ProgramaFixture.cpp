@@ -10,17 +10,6 @@
 #include <QMdiSubWindow>
 #include <QPixmap>
 
-PastaDoPrograma::PastaDoPrograma(const QString &pasta)
-    : anterior(CAMINHO_MODULO)
-{
-    setModulePath(pasta + QStringLiteral("gerador-siops"));
-}
-
-PastaDoPrograma::~PastaDoPrograma()
-{
-    setModulePath(anterior);
-}
-
 ProgramaTest::ProgramaTest(int year, const QString &state)
     : inst(year, state)
     , pastaDoPrograma(inst)

@@ -5,6 +5,7 @@
 
 #include "app/Programa.h"
 #include "fixtures/Installation.h"
+#include "fixtures/ProgramFolder.h"
 #include "platform/os/Application.h"
 #include "platform/os/Dialogs.h"
 
@@ -40,24 +41,6 @@ bool NaJanela(const std::function<void()> &abre, const std::function<void(T *)> 
     return viu;
 }
 
-// The program's folder pointed at an installation's program folder (with
-// its final separator) for a scope's duration, however the scope ends.
-class PastaDoPrograma
-{
-public:
-    explicit PastaDoPrograma(const QString &pasta);
-    explicit PastaDoPrograma(const fixtures::Installation &inst)
-        : PastaDoPrograma(inst.programDir())
-    {
-    }
-    ~PastaDoPrograma();
-    PastaDoPrograma(const PastaDoPrograma &) = delete;
-    PastaDoPrograma &operator=(const PastaDoPrograma &) = delete;
-
-private:
-    QString anterior;
-};
-
 class ProgramaTest : public ::testing::Test
 {
 protected:
@@ -83,6 +66,6 @@ protected:
     std::unique_ptr<TPrograma> programa;
 
 private:
-    PastaDoPrograma pastaDoPrograma;
+    fixtures::ProgramFolder pastaDoPrograma;
     TApplication::TExceptionEvent eventoAnterior;
 };

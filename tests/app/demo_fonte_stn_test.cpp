@@ -61,7 +61,7 @@ TEST(DemoFonteSTN, RecordsWithoutCodeAreCodedThroughTheScreenAndTheFilesAreGener
     const fixtures::DemoInstallation demo = fixtures::buildDemoInstallation(pasta.path() + QStringLiteral("/demo/"));
     fixtures::executeScript(demo.exercisePath,
                             QStringLiteral("UPDATE DESDIS SET FONTE_STN = NULL WHERE FICHA IN (110, 118);"));
-    const PastaDoPrograma pastaDoPrograma(demo.folder);
+    const fixtures::ProgramFolder pastaDoPrograma(demo.folder);
     TDialogRecorder dialogs;
     {
         TPrograma programa;

@@ -52,7 +52,7 @@ TEST(InicioComFalhas, SilentServerShowsTheWaitWindowThenGivesUpNamingTheServer)
     ASSERT_TRUE(silencioso.listening());
     inst.setIniValue(QStringLiteral("RERI"), QStringLiteral("Servidor"), silencioso.host());
     inst.setIniValue(QStringLiteral("RERI"), QStringLiteral("Caminho_Base_Dados"), QStringLiteral("/dados/RERI_8/"));
-    PastaDoPrograma pasta(inst);
+    fixtures::ProgramFolder pasta(inst);
 
     Vista vista;
     qApp->installEventFilter(&vista);
@@ -95,7 +95,7 @@ TEST(InicioComFalhas, DamagedDatabaseGivesOneBoxAndNoMainWindow)
     inst.releaseDatabases();
     QFile arquivo(inst.databasePath());
     ASSERT_TRUE(arquivo.resize(arquivo.size() / 2));
-    PastaDoPrograma pasta(inst);
+    fixtures::ProgramFolder pasta(inst);
     TDialogRecorder dialogs;
     TApplication app;
     QStringList erros;

@@ -168,7 +168,7 @@ TEST(ProgramaSemBase, MissingDatabaseEndsTheProgramBeforeItsLoop)
 {
     fixtures::Installation inst(2024, QStringLiteral("ES"));
     inst.removeDatabase(2024);
-    const PastaDoPrograma pastaDoPrograma(inst);
+    const fixtures::ProgramFolder pastaDoPrograma(inst);
     TDialogRecorder dialogs;
     TApplication app;
     QStringList erros;

@@ -105,7 +105,7 @@ TEST(DemoRelatorios, BothReportsOfEveryBimesterPrintToPdfAndWorkbook)
 {
     QTemporaryDir pasta;
     const fixtures::DemoInstallation demo = fixtures::buildDemoInstallation(pasta.path() + QStringLiteral("/demo/"));
-    const PastaDoPrograma pastaDoPrograma(demo.folder);
+    const fixtures::ProgramFolder pastaDoPrograma(demo.folder);
     TDialogRecorder dialogs;
     QStringList erros;
     auto eventoAnterior = Application.OnException;

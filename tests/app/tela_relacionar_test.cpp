@@ -817,7 +817,7 @@ TEST(RelacionarDemo, TheDemoOffersAccountsToRelate)
 {
     QTemporaryDir pasta;
     const fixtures::DemoInstallation demo = fixtures::buildDemoInstallation(pasta.path() + QStringLiteral("/demo/"));
-    const PastaDoPrograma pastaDoPrograma(demo.folder);
+    const fixtures::ProgramFolder pastaDoPrograma(demo.folder);
     TDialogRecorder dialogs;
     {
         TPrograma programa;

@@ -527,7 +527,7 @@ TEST(ParametrosDemo, TheFileSettingsOfTheDemoShowItsHealthFund)
 {
     QTemporaryDir pasta;
     const fixtures::DemoInstallation demo = fixtures::buildDemoInstallation(pasta.path() + QStringLiteral("/demo/"));
-    const PastaDoPrograma pastaDoPrograma(demo.folder);
+    const fixtures::ProgramFolder pastaDoPrograma(demo.folder);
     TDialogRecorder dialogs;
     {
         TPrograma programa;

@@ -5,6 +5,7 @@
 #include "frame/BaseDados.h"
 
 #include "fixtures/Installation.h"
+#include "fixtures/ProgramFolder.h"
 #include "frame/base/System_log.h"
 #include "pcasp/dmPCASP.h"
 #include "platform/os/Application.h"
@@ -48,16 +49,14 @@ class FalhaInicio : public ::testing::TestWithParam<CasoFalha>
 {
 protected:
     FalhaInicio()
+        : pastaDoPrograma(inst)
     {
-        caminhoAnterior = CAMINHO_MODULO;
-        setModulePath(inst.programDir() + QStringLiteral("gerador-siops"));
         app.OnException = [this](QObject *, const Exception &e) { erros << e.Message(); };
     }
     ~FalhaInicio() override
     {
         modulo.reset();
         modPCASP.reset();
-        setModulePath(caminhoAnterior);
     }
 
     void inicia()
@@ -67,7 +66,7 @@ protected:
     }
 
     fixtures::Installation inst;
-    QString caminhoAnterior;
+    fixtures::ProgramFolder pastaDoPrograma;
     TApplication app;
     TDialogRecorder dialogs;
     QStringList erros;
@@ -164,8 +163,7 @@ TEST(FalhaInicioBase, TruncatedDatabaseGivesOneBoxWithTheEnginesReason)
     inst.releaseDatabases();
     QFile arquivo(inst.databasePath());
     ASSERT_TRUE(arquivo.resize(arquivo.size() / 2));
-    const QString anterior = CAMINHO_MODULO;
-    setModulePath(inst.programDir() + QStringLiteral("gerador-siops"));
+    const fixtures::ProgramFolder pastaDoPrograma(inst);
     TApplication app;
     QStringList erros;
     app.OnException = [&](QObject *, const Exception &e) { erros << e.Message(); };
@@ -186,7 +184,6 @@ TEST(FalhaInicioBase, TruncatedDatabaseGivesOneBoxWithTheEnginesReason)
         EXPECT_EQ(modulo.Cadcli, nullptr);
         EXPECT_FALSE(modulo.PCASP_OBJ);
     }
-    setModulePath(anterior);
 }
 
 // A database file that exists but cannot be written: the engine opens its
@@ -199,8 +196,7 @@ TEST(FalhaInicioBase, DatabaseThatCannotBeWrittenSaysSo)
     const QString base = inst.databasePath();
     if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), base}) != 0)
         GTEST_SKIP() << "chattr +i is not available here";
-    const QString anterior = CAMINHO_MODULO;
-    setModulePath(inst.programDir() + QStringLiteral("gerador-siops"));
+    const fixtures::ProgramFolder pastaDoPrograma(inst);
     TApplication app;
     TDialogRecorder dialogs;
     {
@@ -208,7 +204,6 @@ TEST(FalhaInicioBase, DatabaseThatCannotBeWrittenSaysSo)
         Tdm modulo(nullptr, app);
     }
     QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), base});
-    setModulePath(anterior);
 
     ASSERT_EQ(dialogs.Shown.size(), 1) << dialogs.texts().join(QLatin1Char('|')).toStdString();
     const QString esperado =

@@ -4,6 +4,7 @@
 #include "frame/Dados_Log.h"
 
 #include "fixtures/Installation.h"
+#include "fixtures/ProgramFolder.h"
 #include "frame/base/System_log.h"
 #include "frame/base/funcoes.h"
 #include "frame/base/classe.cadcli.h"
@@ -25,9 +26,8 @@ class LogTest : public ::testing::Test
 protected:
     LogTest()
         : inst(2024, QStringLiteral("ES"))
+        , pastaDoPrograma(inst)
     {
-        caminhoAnterior = CAMINHO_MODULO;
-        setModulePath(inst.programDir() + QStringLiteral("gerador-siops"));
         conexao = inst.connect();
     }
 
@@ -36,7 +36,6 @@ protected:
         setCurrentCadCli(nullptr);
         entidade.reset();
         conexao->Close();
-        setModulePath(caminhoAnterior);
     }
 
     // The current entity as the main data module registers it.
@@ -47,7 +46,7 @@ protected:
     }
 
     fixtures::Installation inst;
-    QString caminhoAnterior;
+    fixtures::ProgramFolder pastaDoPrograma;
     std::unique_ptr<TSQLConnection> conexao;
     std::unique_ptr<TCadCli> entidade;
     TApplication app;

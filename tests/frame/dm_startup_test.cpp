@@ -6,6 +6,7 @@
 
 #include "fixtures/Demo.h"
 #include "fixtures/Installation.h"
+#include "fixtures/ProgramFolder.h"
 #include "fontes/VerificacoesCadastro.h"
 #include "frame/base/System_log.h"
 #include "frame/base/classe.cadcli.h"
@@ -36,9 +37,8 @@ class DmTest : public ::testing::Test
 protected:
     explicit DmTest(int year = 2024, const QString &state = QStringLiteral("ES"))
         : inst(year, state)
+        , pastaDoPrograma(inst)
     {
-        caminhoAnterior = CAMINHO_MODULO;
-        setModulePath(inst.programDir() + QStringLiteral("gerador-siops"));
         app.OnException = [this](QObject *, const Exception &e) { erros << e.Message(); };
     }
 
@@ -46,7 +46,6 @@ protected:
     {
         modulo.reset();
         modPCASP.reset();
-        setModulePath(caminhoAnterior);
     }
 
     void inicia()
@@ -58,7 +57,7 @@ protected:
     QStringList dialogos() const { return dialogs.texts(); }
 
     fixtures::Installation inst;
-    QString caminhoAnterior;
+    fixtures::ProgramFolder pastaDoPrograma;
     TApplication app;
     TDialogRecorder dialogs;
     QStringList erros;
@@ -341,8 +340,7 @@ TEST(DmDemo, StartsOnTheDemoInstallation)
     QTemporaryDir pasta;
     ASSERT_TRUE(pasta.isValid());
     const fixtures::DemoInstallation demo = fixtures::buildDemoInstallation(pasta.path() + QStringLiteral("/demo"));
-    const QString caminhoAnterior = CAMINHO_MODULO;
-    setModulePath(demo.folder + QStringLiteral("gerador-siops"));
+    const fixtures::ProgramFolder pastaDoPrograma(demo.folder);
 
     TApplication app;
     TDialogRecorder dialogs;
@@ -367,5 +365,4 @@ TEST(DmDemo, StartsOnTheDemoInstallation)
         EXPECT_TRUE(registro->VALIDA_FONTESTN(QStringLiteral("1.600")));
         EXPECT_FALSE(registro->VALIDA_FONTESTN(QStringLiteral("1.600.0000")));
     }
-    setModulePath(caminhoAnterior);
 }

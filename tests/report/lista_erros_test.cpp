@@ -5,6 +5,7 @@
 #include "ReportFiles.h"
 
 #include "fixtures/Installation.h"
+#include "fixtures/ProgramFolder.h"
 #include "frame/BaseDados.h"
 #include "frame/base/System_log.h"
 #include "pcasp/dmPCASP.h"
@@ -39,9 +40,8 @@ class ListaErrosTeste : public ::testing::Test
 {
 protected:
     ListaErrosTeste()
+        : pastaDoPrograma(inst)
     {
-        caminhoAnterior = CAMINHO_MODULO;
-        setModulePath(inst.programDir() + QStringLiteral("gerador-siops"));
         app.OnException = [this](QObject *, const Exception &e) { erros << e.Message(); };
         modPCASP = std::make_unique<TdmPCASP>();
         modulo = std::make_unique<Tdm>(nullptr, app);
@@ -51,11 +51,10 @@ protected:
     {
         modulo.reset();
         modPCASP.reset();
-        setModulePath(caminhoAnterior);
     }
 
     fixtures::Installation inst;
-    QString caminhoAnterior;
+    fixtures::ProgramFolder pastaDoPrograma;
     TApplication app;
     TDialogRecorder dialogs;
     QStringList erros;
