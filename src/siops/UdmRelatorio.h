@@ -94,6 +94,12 @@ private:
                           const QString &subfuncao, const QString &nomeSubfuncao, double restos, double seguinte);
 
     std::unique_ptr<TClientDataSet> cdsAux;
+    // Unbinds and frees cdsAux when a sixth-bimester report ends, however it ends.
+    struct TLiberaAux
+    {
+        TdmRelatorio *dm;
+        ~TLiberaAux();
+    };
     QString PARAMETRO_FONTE_TOTAL;
 
     void DataModuleCreate();

@@ -237,16 +237,14 @@ void TdmRelatorio::PrintRevenueReport()
     cdsAux->setIndexFieldNames(QStringLiteral("CODRE_FORMATADO"));
     cdsAux->First();
     ppAux.setDataSet(cdsAux.get());
-    struct Libera
-    {
-        TdmRelatorio *dm;
-        ~Libera()
-        {
-            dm->ppAux.setDataSet(nullptr);
-            dm->cdsAux.reset();
-        }
-    } libera{this};
+    const TLiberaAux libera{this};
     IMPRIME_RELATORIO(RelReceitaSexto);
+}
+
+TdmRelatorio::TLiberaAux::~TLiberaAux()
+{
+    dm->ppAux.setDataSet(nullptr);
+    dm->cdsAux.reset();
 }
 
 void TdmRelatorio::NovaLinhaDespesa(const QString &catec, const QString &fonte, const QString &nomeFonte,
@@ -343,15 +341,7 @@ void TdmRelatorio::PrintExpenseReport()
     cdsDespesaAfterOpen();
     cdsAux = std::make_unique<TClientDataSet>();
     cdsAux->SetData(cdsDespesa.Data());
-    struct Libera
-    {
-        TdmRelatorio *dm;
-        ~Libera()
-        {
-            dm->ppAux.setDataSet(nullptr);
-            dm->cdsAux.reset();
-        }
-    } libera{this};
+    const TLiberaAux libera{this};
 
     const QString chave = QStringLiteral("CATEC;FONTE_RECURSO_STN;SUBFUNCAO");
     auto texto = [](TDataSet &ds, const char *campo) { return ds.FieldByName(QLatin1String(campo))->AsString(); };
