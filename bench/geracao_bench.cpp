@@ -30,15 +30,15 @@
 
 #include "fixtures/Installation.h"
 #include "fixtures/Synthetic.h"
-#include "frame/base/System_log.h"
-#include "frame/base/UTCE_verifica.h"
+#include "base/System_log.h"
+#include "base/UTCE_verifica.h"
 #include "platform/db/SQLDataSet.h"
 #include "platform/os/Exceptions.h"
 #include "platform/os/Application.h"
 #include "platform/os/Dialogs.h"
-#include "siops/engine/InstrucoesGeracao.h"
-#include "siops/engine/UdmGeraBimestral.h"
-#include "siops/engine/UdmSIOPS.h"
+#include "engine/InstrucoesGeracao.h"
+#include "engine/UdmGeraBimestral.h"
+#include "engine/UdmSIOPS.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "analytics/GA.Constants.h"
 #include "analytics/GA.Core.Factory.h"
 #include "analytics/GA.Invoker.h"
-#include "frame/base/classe.cadcli.h"
-#include "frame/base/funcoes.h"
+#include "base/classe.cadcli.h"
+#include "base/funcoes.h"
 #include "platform/os/Exceptions.h"
 #include "platform/os/IniFile.h"
 

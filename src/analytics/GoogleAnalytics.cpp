@@ -3,7 +3,7 @@
 #include "analytics/GA.Constants.h"
 #include "analytics/GA.Core.GoogleAnalytics.h"
 #include "analytics/GA.Invoker.h"
-#include "frame/base/BaseDados.Rotinas.h"
+#include "base/BaseDados.Rotinas.h"
 
 namespace {
 

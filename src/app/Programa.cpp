@@ -4,13 +4,13 @@
 #include "frame/BaseDados.h"
 #include "frame/Dados_Log.h"
 #include "frame/UAguardeVista.h"
-#include "frame/base/funcoes.h"
+#include "base/funcoes.h"
 #include "frame/uAppException.h"
 #include "pcasp/dmPCASP.h"
 #include "platform/db/KeyColumnRule.h"
 #include "platform/os/Application.h"
 #include "siops/UPrincipalSIOPS2022.h"
-#include "siops/engine/UdmSIOPS.h"
+#include "engine/UdmSIOPS.h"
 
 #include <QLabel>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "fontes/CodigosFonteSTN.h"
 
-#include "frame/base/funcoes_texto.h"
+#include "base/funcoes_texto.h"
 
 #include <algorithm>
 #include <initializer_list>

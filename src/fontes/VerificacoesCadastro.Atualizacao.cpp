@@ -3,9 +3,9 @@
 
 #include "fontes/VerificacoesCadastro.h"
 
-#include "frame/base/Intercept.Tclientdataset.h"
-#include "frame/base/Mensagens.h"
-#include "frame/base/funcoes.h"
+#include "base/Intercept.Tclientdataset.h"
+#include "base/Mensagens.h"
+#include "base/funcoes.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/db/SQLDataSet.h"
 #include "platform/os/Exceptions.h"

@@ -3,7 +3,7 @@
 
 #include "fontes/VerificacoesCadastro.h"
 
-#include "frame/base/funcoes_texto.h"
+#include "base/funcoes_texto.h"
 #include "platform/os/SysUtils.h"
 
 #include <initializer_list>

@@ -6,8 +6,8 @@
 #include "fontes/VerificacoesCadastro.h"
 
 #include "fontes/BancoAnterior.h"
-#include "frame/base/Intercept.Tclientdataset.h"
-#include "frame/base/funcoes_texto.h"
+#include "base/Intercept.Tclientdataset.h"
+#include "base/funcoes_texto.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/db/SQLDataSet.h"

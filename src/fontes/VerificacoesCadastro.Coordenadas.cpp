@@ -3,8 +3,8 @@
 
 #include "fontes/VerificacoesCadastro.h"
 
-#include "frame/base/Mensagens.h"
-#include "frame/base/funcoes_texto.h"
+#include "base/Mensagens.h"
+#include "base/funcoes_texto.h"
 #include "platform/db/Params.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/db/SQLDataSet.h"

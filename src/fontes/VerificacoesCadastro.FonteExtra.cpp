@@ -4,7 +4,7 @@
 
 #include "fontes/VerificacoesCadastro.h"
 
-#include "frame/base/funcoes_texto.h"
+#include "base/funcoes_texto.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/db/SQLDataSet.h"
 #include "platform/os/SysUtils.h"

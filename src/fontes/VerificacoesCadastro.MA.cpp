@@ -4,7 +4,7 @@
 
 #include "fontes/VerificacoesCadastro.h"
 
-#include "frame/base/Intercept.Tclientdataset.h"
+#include "base/Intercept.Tclientdataset.h"
 #include "platform/db/SQLConnection.h"
 
 namespace {

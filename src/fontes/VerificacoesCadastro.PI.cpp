@@ -4,8 +4,8 @@
 
 #include "fontes/VerificacoesCadastro.h"
 
-#include "frame/base/Intercept.Tclientdataset.h"
-#include "frame/base/Mensagens.h"
+#include "base/Intercept.Tclientdataset.h"
+#include "base/Mensagens.h"
 #include "platform/db/Params.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/db/SQLDataSet.h"

@@ -3,7 +3,7 @@
 
 #include "fontes/VerificacoesCadastro.h"
 
-#include "frame/base/Intercept.Tclientdataset.h"
+#include "base/Intercept.Tclientdataset.h"
 
 namespace {
 

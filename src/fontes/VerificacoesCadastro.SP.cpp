@@ -3,8 +3,8 @@
 
 #include "fontes/VerificacoesCadastro.h"
 
-#include "frame/base/Intercept.Tclientdataset.h"
-#include "frame/base/Mensagens.h"
+#include "base/Intercept.Tclientdataset.h"
+#include "base/Mensagens.h"
 
 #include <QSet>
 

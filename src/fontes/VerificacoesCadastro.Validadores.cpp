@@ -8,7 +8,7 @@
 #include "fontes/VerificacoesCadastro.h"
 
 #include "fontes/CatalogoFontes.h"
-#include "frame/base/funcoes_texto.h"
+#include "base/funcoes_texto.h"
 #include "platform/os/Exceptions.h"
 #include "platform/os/SysUtils.h"
 

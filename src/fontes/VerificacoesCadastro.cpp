@@ -1,9 +1,9 @@
 #include "fontes/VerificacoesCadastro.h"
 
 #include "fontes/CodigosFonteSTN.h"
-#include "frame/base/ParametrosConexao.h"
-#include "frame/base/classe.cadcli.h"
-#include "frame/base/Intercept.Tclientdataset.h"
+#include "base/ParametrosConexao.h"
+#include "base/classe.cadcli.h"
+#include "base/Intercept.Tclientdataset.h"
 #include "platform/db/Provider.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/db/SQLDataSet.h"

@@ -5,7 +5,7 @@
 // entity and the funding-source registry object.
 
 #include "frame/BaseDados.ImprimeRelatorio.h"
-#include "frame/base/BaseDados.Rotinas.h"
+#include "base/BaseDados.Rotinas.h"
 #include "pcasp/PCASP.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Provider.h"

@@ -1,12 +1,12 @@
 #include "frame/Dados_Log.h"
 
-#include "frame/base/ParametrosConexao.h"
+#include "base/ParametrosConexao.h"
 #include "platform/db/Triplo.h"
 
-#include "frame/base/BaseDados.Rotinas.h"
-#include "frame/base/System_log.h"
-#include "frame/base/classe.cadcli.h"
-#include "frame/base/funcoes.h"
+#include "base/BaseDados.Rotinas.h"
+#include "base/System_log.h"
+#include "base/classe.cadcli.h"
+#include "base/funcoes.h"
 #include "platform/os/Exceptions.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/SysUtils.h"

@@ -1,8 +1,8 @@
 #include "frame/GravaAlteracoes.h"
 
 #include "frame/BaseDados.h"
-#include "frame/base/Mensagens.h"
-#include "frame/base/funcoes_texto.h"
+#include "base/Mensagens.h"
+#include "base/funcoes_texto.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/SQLConnection.h"
 

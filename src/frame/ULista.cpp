@@ -1,6 +1,6 @@
 #include "frame/ULista.h"
 
-#include "frame/base/Mensagens.h"
+#include "base/Mensagens.h"
 #include "platform/os/Application.h"
 #include "platform/ui/DBGrid.h"
 

@@ -1,7 +1,7 @@
 #include "frame/uAppException.h"
 
 #include "platform/db/SQLConnection.h"
-#include "frame/base/funcoes_texto.h"
+#include "base/funcoes_texto.h"
 #include "platform/os/Application.h"
 #include "platform/os/Dialogs.h"
 

@@ -2,7 +2,7 @@
 
 #include "pcasp/PCASP.CamposChaveTCE.h"
 
-#include "frame/base/classe.cadcli.h"
+#include "base/classe.cadcli.h"
 
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/DataPacket.h"

@@ -3,9 +3,9 @@
 #include "fontes/CodigosFonteSTN.h"
 #include "fontes/VerificacoesCadastro.h"
 #include "frame/BaseDados.h"
-#include "frame/base/Mensagens.h"
-#include "frame/base/classe.cadcli.h"
-#include "frame/base/funcoes_texto.h"
+#include "base/Mensagens.h"
+#include "base/classe.cadcli.h"
+#include "base/funcoes_texto.h"
 #include "platform/db/Field.h"
 #include "platform/db/Triplo.h"
 #include "platform/os/Application.h"
@@ -14,7 +14,7 @@
 #include "platform/ui/ControlName.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/EditMask.h"
-#include "siops/engine/UdmSIOPS.h"
+#include "engine/UdmSIOPS.h"
 
 #include <QCheckBox>
 #include <QFrame>

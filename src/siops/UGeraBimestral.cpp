@@ -1,22 +1,22 @@
 #include "siops/UGeraBimestral.h"
 
-#include "frame/base/BaseDados.Rotinas.h"
+#include "base/BaseDados.Rotinas.h"
 #include "frame/EGauge.h"
 #include "frame/EGrad.h"
 #include "frame/LocalizaEmpresa.h"
-#include "frame/base/Mensagens.h"
-#include "frame/base/TrataErroBanco.h"
+#include "base/Mensagens.h"
+#include "base/TrataErroBanco.h"
 #include "frame/UAguardeVista.h"
 #include "platform/os/Exceptions.h"
-#include "frame/base/funcoes.h"
+#include "base/funcoes.h"
 #include "platform/db/Field.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/SystemServices.h"
 #include "platform/os/Application.h"
 #include "platform/os/Dialogs.h"
 #include "siops/UErros.h"
-#include "siops/engine/UdmGeraBimestral.h"
-#include "siops/engine/UdmSIOPS.h"
+#include "engine/UdmGeraBimestral.h"
+#include "engine/UdmSIOPS.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

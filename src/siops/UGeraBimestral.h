@@ -4,7 +4,7 @@
 // label of the file being filled and the two gauges.
 
 #include "platform/os/Exceptions.h"
-#include "siops/engine/ObservadorGeracao.h"
+#include "engine/ObservadorGeracao.h"
 
 #include <QIcon>
 #include <QList>

@@ -4,7 +4,7 @@
 #include "frame/BaseDados.h"
 #include "frame/GravaAlteracoes.h"
 #include "frame/LocalizaEmpresa.h"
-#include "frame/base/Mensagens.h"
+#include "base/Mensagens.h"
 #include "platform/db/Field.h"
 #include "platform/db/Triplo.h"
 #include "platform/os/Application.h"

@@ -1,12 +1,12 @@
 #include "siops/UPrincipalSIOPS2022.h"
 
 #include "frame/BaseDados.h"
-#include "frame/base/Mensagens.h"
-#include "frame/base/System_log.h"
+#include "base/Mensagens.h"
+#include "base/System_log.h"
 #include "frame/UAguardeVista.h"
 #include "siops/URelatorio.h"
-#include "frame/base/UTCE_verifica.h"
-#include "frame/base/funcoes.h"
+#include "base/UTCE_verifica.h"
+#include "base/funcoes.h"
 #include "platform/db/Field.h"
 #include "platform/db/SQLDataSet.h"
 #include "platform/os/Application.h"
@@ -16,7 +16,7 @@
 #include "siops/UParamSIOPSArquivos.h"
 #include "siops/URelacionar.h"
 #include "siops/URelacionarFONTESTN.h"
-#include "siops/engine/UdmSIOPS.h"
+#include "engine/UdmSIOPS.h"
 
 #include <QApplication>
 #include <QCloseEvent>

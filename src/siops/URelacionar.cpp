@@ -4,7 +4,7 @@
 #include "frame/GravaAlteracoes.h"
 #include "frame/UAguardeVista.h"
 #include "frame/ULista.h"
-#include "frame/base/funcoes.h"
+#include "base/funcoes.h"
 #include "platform/db/Field.h"
 #include "platform/db/Triplo.h"
 #include "platform/os/Application.h"
@@ -14,8 +14,8 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/PageControl.h"
 #include "siops/ArquivoRelacionamento.h"
-#include "siops/engine/ListaCodigosSIOPS.h"
-#include "siops/engine/UdmSIOPS.h"
+#include "engine/ListaCodigosSIOPS.h"
+#include "engine/UdmSIOPS.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

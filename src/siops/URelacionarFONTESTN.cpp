@@ -10,7 +10,7 @@
 #include "platform/ui/DBGrid.h"
 #include "siops/UFonteSTN.h"
 #include "siops/UdmRelatorio.h"
-#include "siops/engine/UdmSIOPS.h"
+#include "engine/UdmSIOPS.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

@@ -2,11 +2,11 @@
 
 #include "frame/BaseDados.h"
 #include "frame/UAguardeVista.h"
-#include "frame/base/Mensagens.h"
+#include "base/Mensagens.h"
 #include "platform/os/Application.h"
 #include "platform/ui/ControlName.h"
 #include "siops/UdmRelatorio.h"
-#include "siops/engine/UdmSIOPS.h"
+#include "engine/UdmSIOPS.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Triplo.h"
 #include "platform/os/Application.h"
-#include "siops/engine/UdmSIOPS.h"
+#include "engine/UdmSIOPS.h"
 
 TdmRelatorio::TdmRelatorio(QObject *owner)
     : QObject(owner)

@@ -5,14 +5,14 @@
 
 #include "frame/BaseDados.h"
 #include "frame/BaseDados.ImprimeRelatorio.h"
-#include "frame/base/Mensagens.h"
+#include "base/Mensagens.h"
 #include "pcasp/PCASP.h"
 #include "platform/db/Field.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/os/Exceptions.h"
-#include "siops/engine/InstrucoesGeracao.h"
-#include "siops/engine/ListaCodigosSIOPS.h"
-#include "siops/engine/UdmSIOPS.h"
+#include "engine/InstrucoesGeracao.h"
+#include "engine/ListaCodigosSIOPS.h"
+#include "engine/UdmSIOPS.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "analytics/GA.Invoker.h"
 #include "analytics/GoogleAnalytics.h"
-#include "frame/base/BaseDados.Rotinas.h"
-#include "frame/base/System_log.h"
+#include "base/BaseDados.Rotinas.h"
+#include "base/System_log.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "analytics/GA.Invoker.h"
 #include "analytics/GoogleAnalytics.h"
 #include "analytics/Intercept.TForm.h"
-#include "frame/base/BaseDados.Rotinas.h"
+#include "base/BaseDados.Rotinas.h"
 
 #include <QElapsedTimer>
 

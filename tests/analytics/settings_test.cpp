@@ -4,8 +4,8 @@
 
 #include "analytics/GA.Core.GoogleAnalytics.h"
 #include "fixtures/Installation.h"
-#include "frame/base/System_log.h"
-#include "frame/base/classe.cadcli.h"
+#include "base/System_log.h"
+#include "base/classe.cadcli.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/os/IniFile.h"
 

@@ -1,7 +1,7 @@
 #include "ProgramaFixture.h"
 
 #include "frame/BaseDados.h"
-#include "frame/base/System_log.h"
+#include "base/System_log.h"
 #include "siops/UPrincipalSIOPS2022.h"
 
 #include <QApplication>

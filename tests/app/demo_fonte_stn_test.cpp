@@ -6,7 +6,7 @@
 #include "ProgramaFixture.h"
 
 #include "fixtures/Demo.h"
-#include "frame/base/System_log.h"
+#include "base/System_log.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/SQLDataSet.h"

@@ -6,7 +6,7 @@
 #include "ProgramaFixture.h"
 
 #include "fixtures/Demo.h"
-#include "frame/base/System_log.h"
+#include "base/System_log.h"
 #include "siops/UGeraBimestral.h"
 #include "siops/UPrincipalSIOPS2022.h"
 

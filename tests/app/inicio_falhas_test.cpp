@@ -9,7 +9,7 @@
 #include "fixtures/SilentServer.h"
 #include "frame/BaseDados.h"
 #include "frame/UAguardeVista.h"
-#include "frame/base/System_log.h"
+#include "base/System_log.h"
 #include "platform/os/Application.h"
 #include "platform/os/Dialogs.h"
 

@@ -8,7 +8,7 @@
 #include "app/UDMImg.h"
 #include "frame/BaseDados.h"
 #include "frame/Dados_Log.h"
-#include "frame/base/System_log.h"
+#include "base/System_log.h"
 #include "frame/UAguardeVista.h"
 #include "pcasp/dmPCASP.h"
 #include "platform/db/Field.h"
@@ -18,7 +18,7 @@
 #include "siops/UGeraBimestral.h"
 #include "siops/UPrincipalSIOPS2022.h"
 #include "siops/URelacionarFONTESTN.h"
-#include "siops/engine/UdmSIOPS.h"
+#include "engine/UdmSIOPS.h"
 
 #include <QAction>
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "fixtures/Databases.h"
 #include "fixtures/Demo.h"
 #include "frame/BaseDados.h"
-#include "frame/base/System_log.h"
+#include "base/System_log.h"
 #include "platform/os/Application.h"
 #include "platform/os/Dialogs.h"
 #include "platform/report/Report.h"

@@ -10,7 +10,7 @@
 #include "siops/UErros.h"
 #include "siops/UGeraBimestral.h"
 #include "siops/UPrincipalSIOPS2022.h"
-#include "siops/engine/UdmGeraBimestral.h"
+#include "engine/UdmGeraBimestral.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -10,7 +10,7 @@
 #include "fixtures/Demo.h"
 #include "frame/BaseDados.h"
 #include "frame/ULista.h"
-#include "frame/base/System_log.h"
+#include "base/System_log.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Field.h"
 #include "platform/ui/DBGrid.h"

@@ -8,7 +8,7 @@
 #include "fixtures/Demo.h"
 #include "frame/BaseDados.h"
 #include "frame/LocalizaEmpresa.h"
-#include "frame/base/System_log.h"
+#include "base/System_log.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"

@@ -6,8 +6,8 @@
 
 #include "ListasDeTeste.h"
 #include "fixtures/Installation.h"
-#include "frame/base/Intercept.Tclientdataset.h"
-#include "frame/base/System_log.h"
+#include "base/Intercept.Tclientdataset.h"
+#include "base/System_log.h"
 #include "platform/os/Dialogs.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 
 #include "ListasDeTeste.h"
 #include "fixtures/Installation.h"
-#include "frame/base/Intercept.Tclientdataset.h"
-#include "frame/base/System_log.h"
+#include "base/Intercept.Tclientdataset.h"
+#include "base/System_log.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/db/SQLDataSet.h"
 #include "platform/os/Exceptions.h"

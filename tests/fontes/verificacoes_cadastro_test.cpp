@@ -4,7 +4,7 @@
 #include "fontes/VerificacoesCadastro.h"
 
 #include "fixtures/Installation.h"
-#include "frame/base/Intercept.Tclientdataset.h"
+#include "base/Intercept.Tclientdataset.h"
 #include "platform/db/Provider.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/db/SQLDataSet.h"

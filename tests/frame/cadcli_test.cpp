@@ -1,7 +1,7 @@
 // The current-entity object on real fixture databases.
 #include "fixtures/Installation.h"
-#include "frame/base/classe.cadcli.h"
-#include "frame/base/funcoes.h"
+#include "base/classe.cadcli.h"
+#include "base/funcoes.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/db/SQLDataSet.h"
 #include "platform/os/Exceptions.h"

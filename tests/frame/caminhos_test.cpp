@@ -1,6 +1,6 @@
 // Configuration-file locator and path resolver.
-#include "frame/base/System_log.h"
-#include "frame/base/funcoes.h"
+#include "base/System_log.h"
+#include "base/funcoes.h"
 #include "platform/os/Exceptions.h"
 
 #include <gtest/gtest.h>

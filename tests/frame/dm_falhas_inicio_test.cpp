@@ -6,7 +6,7 @@
 
 #include "fixtures/Installation.h"
 #include "fixtures/ProgramFolder.h"
-#include "frame/base/System_log.h"
+#include "base/System_log.h"
 #include "pcasp/dmPCASP.h"
 #include "platform/os/Application.h"
 #include "platform/os/Dialogs.h"

@@ -5,9 +5,9 @@
 
 #include "fixtures/Installation.h"
 #include "fixtures/ProgramFolder.h"
-#include "frame/base/System_log.h"
-#include "frame/base/funcoes.h"
-#include "frame/base/classe.cadcli.h"
+#include "base/System_log.h"
+#include "base/funcoes.h"
+#include "base/classe.cadcli.h"
 #include "platform/os/Exceptions.h"
 #include "platform/os/Application.h"
 #include "platform/os/Dialogs.h"

@@ -1,6 +1,6 @@
 // Text, number, date and version routines.
-#include "frame/base/BaseDados.Rotinas.h"
-#include "frame/base/funcoes_texto.h"
+#include "base/BaseDados.Rotinas.h"
+#include "base/funcoes_texto.h"
 #include "platform/os/Exceptions.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // that never repeat, the entity number in a parameter and in new rows, the
 // required-fields listing in design mode, and a save through a provider.
 
-#include "frame/base/Intercept.Tclientdataset.h"
+#include "base/Intercept.Tclientdataset.h"
 #include "platform/db/KeyColumnRule.h"
 #include "platform/db/Provider.h"
 #include "platform/db/SQLConnection.h"

@@ -1,6 +1,6 @@
 // Audit-court state tests, read from the client row of a fixture database.
 #include "fixtures/Installation.h"
-#include "frame/base/UTCE_verifica.h"
+#include "base/UTCE_verifica.h"
 #include "platform/db/SQLDataSet.h"
 #include "platform/os/Exceptions.h"
 

@@ -1,7 +1,7 @@
 // The database test that the connections run before they connect.
 #include "fixtures/Installation.h"
-#include "frame/base/System_log.h"
-#include "frame/base/funcoes.h"
+#include "base/System_log.h"
+#include "base/funcoes.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/os/Exceptions.h"
 

@@ -2,7 +2,7 @@
 // default answer, text) for each kind the program asks for, through the
 // test recorder and through a real QMessageBox.
 
-#include "frame/base/Mensagens.h"
+#include "base/Mensagens.h"
 #include "platform/os/Application.h"
 #include "platform/os/Dialogs.h"
 

@@ -2,8 +2,8 @@
 // fixture schema's own constraints wherever the schema can produce them.
 
 #include "fixtures/Installation.h"
-#include "frame/base/System_log.h"
-#include "frame/base/TrataErroBanco.h"
+#include "base/System_log.h"
+#include "base/TrataErroBanco.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/os/Exceptions.h"
 #include "platform/os/Dialogs.h"

@@ -6,9 +6,9 @@
 #include "pcasp/dmPCASP.h"
 
 #include "fixtures/Installation.h"
-#include "frame/base/UTCE_verifica.h"
-#include "frame/base/classe.cadcli.h"
-#include "frame/base/funcoes.h"
+#include "base/UTCE_verifica.h"
+#include "base/classe.cadcli.h"
+#include "base/funcoes.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/os/Dialogs.h"
 #include "platform/os/Exceptions.h"

@@ -7,7 +7,7 @@
 #include "fixtures/Installation.h"
 #include "fixtures/ProgramFolder.h"
 #include "frame/BaseDados.h"
-#include "frame/base/System_log.h"
+#include "base/System_log.h"
 #include "pcasp/dmPCASP.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Provider.h"

@@ -9,7 +9,7 @@
 
 #include "fixtures/Installation.h"
 #include "frame/BaseDados.h"
-#include "frame/base/System_log.h"
+#include "base/System_log.h"
 #include "pcasp/dmPCASP.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Field.h"
@@ -22,8 +22,8 @@
 #include "siops/URelacionar.h"
 #include "siops/URelatorio.h"
 #include "siops/UdmRelatorio.h"
-#include "siops/engine/UdmGeraBimestral.h"
-#include "siops/engine/UdmSIOPS.h"
+#include "engine/UdmGeraBimestral.h"
+#include "engine/UdmSIOPS.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // The ".IMPT" format: amounts, value fields, family layouts, line codes,
 // the Windows-1252 text and the writer of one file.
-#include "siops/engine/ArquivoIMPT.h"
+#include "engine/ArquivoIMPT.h"
 
 #include "platform/os/Exceptions.h"
 

@@ -1,6 +1,6 @@
 // Mappings from the new funding-source and revenue code structures to the
 // old ones.
-#include "siops/engine/UdmSIOPS.h"
+#include "engine/UdmSIOPS.h"
 
 #include <gtest/gtest.h>
 

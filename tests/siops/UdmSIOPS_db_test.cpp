@@ -1,11 +1,11 @@
 // The SIOPS data module on real databases: reading the client row, the
 // next exercise's database test, and the revenue fragments run by the engine.
 #include "geracao_ambiente.h"
-#include "siops/engine/UdmSIOPS.h"
+#include "engine/UdmSIOPS.h"
 
 #include "fixtures/Installation.h"
-#include "frame/base/System_log.h"
-#include "frame/base/funcoes.h"
+#include "base/System_log.h"
+#include "base/funcoes.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/os/Exceptions.h"
 #include "platform/os/Application.h"

@@ -1,7 +1,7 @@
 // The SIOPS data module: creation and its module-wide values, the
 // state-dependent revenue fragments and the SIOPS code formatters.
 #include "geracao_ambiente.h"
-#include "siops/engine/UdmSIOPS.h"
+#include "engine/UdmSIOPS.h"
 
 #include "platform/os/Exceptions.h"
 #include "platform/os/Application.h"

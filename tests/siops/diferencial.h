@@ -7,13 +7,13 @@
 // ConfereDiferencial runs a bimester both ways on the same databases and
 // requires the same source rows, working tables and files.
 
-#include "siops/engine/UdmGeraBimestral.h"
+#include "engine/UdmGeraBimestral.h"
 
 #include "geracao_ambiente.h"
 
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/SQLDataSet.h"
-#include "siops/engine/UdmSIOPS.h"
+#include "engine/UdmSIOPS.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // program's client data sets load with the fields the generation, the
 // relationship screen and the deduction page look up.
 #include "platform/db/ClientDataSet.h"
-#include "siops/engine/UdmSIOPS.h"
+#include "engine/UdmSIOPS.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

@@ -3,19 +3,19 @@
 // status list and gauges, the output folder and the failures of a run.
 #include "diferencial.h"
 #include "geracao_ambiente.h"
-#include "siops/engine/UdmGeraBimestral.h"
+#include "engine/UdmGeraBimestral.h"
 
 #include "fixtures/Databases.h"
 #include "fixtures/Demo.h"
 #include "fixtures/Installation.h"
-#include "frame/base/System_log.h"
-#include "frame/base/UTCE_verifica.h"
-#include "frame/base/funcoes.h"
+#include "base/System_log.h"
+#include "base/UTCE_verifica.h"
+#include "base/funcoes.h"
 #include "platform/os/Exceptions.h"
 #include "platform/os/Application.h"
 #include "platform/os/Dialogs.h"
-#include "siops/engine/ArquivoIMPT.h"
-#include "siops/engine/UdmSIOPS.h"
+#include "engine/ArquivoIMPT.h"
+#include "engine/UdmSIOPS.h"
 
 #include <QDate>
 #include <QDir>

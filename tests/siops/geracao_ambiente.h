@@ -2,17 +2,17 @@
 // What a generation run reads of the program's start-up state, set for one
 // test and put back afterwards.
 
-#include "frame/base/Mensagens.h"
-#include "frame/base/System_log.h"
-#include "frame/base/TrataErroBanco.h"
-#include "frame/base/UTCE_verifica.h"
+#include "base/Mensagens.h"
+#include "base/System_log.h"
+#include "base/TrataErroBanco.h"
+#include "base/UTCE_verifica.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/db/SQLDataSet.h"
 #include "platform/os/Exceptions.h"
 #include "platform/os/Application.h"
-#include "siops/engine/ObservadorGeracao.h"
-#include "siops/engine/UdmGeraBimestral.h"
-#include "siops/engine/UdmSIOPS.h"
+#include "engine/ObservadorGeracao.h"
+#include "engine/UdmGeraBimestral.h"
+#include "engine/UdmSIOPS.h"
 
 #include <QStringList>
 #include <memory>

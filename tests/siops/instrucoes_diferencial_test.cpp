@@ -7,7 +7,7 @@
 
 #include "fixtures/Demo.h"
 #include "fixtures/Synthetic.h"
-#include "siops/engine/InstrucoesGeracao.h"
+#include "engine/InstrucoesGeracao.h"
 
 using namespace secoes;
 using diferencial::ConfereDiferencial;

@@ -5,19 +5,19 @@
 // installation, the code lists in place, dialogs recorded and an empty
 // output folder.
 
-#include "siops/engine/UdmGeraBimestral.h"
+#include "engine/UdmGeraBimestral.h"
 
 #include "geracao_ambiente.h"
 
 #include "fixtures/Databases.h"
 #include "fixtures/Installation.h"
-#include "frame/base/System_log.h"
-#include "frame/base/UTCE_verifica.h"
-#include "frame/base/funcoes.h"
+#include "base/System_log.h"
+#include "base/UTCE_verifica.h"
+#include "base/funcoes.h"
 #include "platform/os/Exceptions.h"
 #include "platform/os/Application.h"
 #include "platform/os/Dialogs.h"
-#include "siops/engine/UdmSIOPS.h"
+#include "engine/UdmSIOPS.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "frame/base/Intercept.Tclientdataset.h"
+#include "base/Intercept.Tclientdataset.h"
 
 #include "platform/db/KeyColumnRule.h"
 #include "platform/os/Dialogs.h"

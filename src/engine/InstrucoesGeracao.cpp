@@ -1,9 +1,9 @@
-#include "siops/engine/InstrucoesGeracao.h"
+#include "engine/InstrucoesGeracao.h"
 
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/SQLDataSet.h"
-#include "siops/engine/UdmGeraBimestral.h"
-#include "siops/engine/UdmSIOPS.h"
+#include "engine/UdmGeraBimestral.h"
+#include "engine/UdmSIOPS.h"
 
 #include <QHash>
 

@@ -1,9 +1,9 @@
-#include "siops/engine/ArquivoIMPT.h"
+#include "engine/ArquivoIMPT.h"
 
 #include "platform/os/Win1252.h"
 
-#include "frame/base/BaseDados.Rotinas.h"
-#include "frame/base/funcoes_texto.h"
+#include "base/BaseDados.Rotinas.h"
+#include "base/funcoes_texto.h"
 #include "platform/os/Exceptions.h"
 
 #include <QDir>

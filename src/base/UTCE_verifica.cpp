@@ -1,4 +1,4 @@
-#include "frame/base/UTCE_verifica.h"
+#include "base/UTCE_verifica.h"
 
 #include "platform/db/DataSet.h"
 #include "platform/os/Exceptions.h"

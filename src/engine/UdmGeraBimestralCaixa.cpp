@@ -1,13 +1,13 @@
 // Funding-source types shared by the per-type files, the cash availability
 // of the health fund and the spending executed through public consortia.
 
-#include "siops/engine/UdmGeraBimestral.h"
+#include "engine/UdmGeraBimestral.h"
 
 #include "platform/db/Triplo.h"
 
-#include "frame/base/BaseDados.Rotinas.h"
-#include "siops/engine/ArquivoIMPT.h"
-#include "siops/engine/UdmSIOPS.h"
+#include "base/BaseDados.Rotinas.h"
+#include "engine/ArquivoIMPT.h"
+#include "engine/UdmSIOPS.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "siops/engine/UdmSIOPS.h"
+#include "engine/UdmSIOPS.h"
 
-#include "frame/base/funcoes.h"
+#include "base/funcoes.h"
 #include "platform/db/SQLDataSet.h"
 #include "platform/os/Exceptions.h"
 #include "platform/os/SysUtils.h"

@@ -1,6 +1,6 @@
-#include "siops/engine/ListaCodigosSIOPS.h"
+#include "engine/ListaCodigosSIOPS.h"
 
-#include "frame/base/funcoes.h"
+#include "base/funcoes.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/os/Exceptions.h"
 

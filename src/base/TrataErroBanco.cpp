@@ -1,13 +1,13 @@
-#include "frame/base/TrataErroBanco.h"
+#include "base/TrataErroBanco.h"
 
-#include "frame/base/funcoes.h"
-#include "frame/base/ParametrosConexao.h"
-#include "frame/base/System_log.h"
+#include "base/funcoes.h"
+#include "base/ParametrosConexao.h"
+#include "base/System_log.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/db/SQLDataSet.h"
 #include "platform/os/Exceptions.h"
 #include "platform/os/IniFile.h"
-#include "frame/base/funcoes_texto.h"
+#include "base/funcoes_texto.h"
 #include "platform/os/Application.h"
 #include "platform/os/Dialogs.h"
 

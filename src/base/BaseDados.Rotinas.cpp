@@ -1,4 +1,4 @@
-#include "frame/base/BaseDados.Rotinas.h"
+#include "base/BaseDados.Rotinas.h"
 
 #include "platform/os/Exceptions.h"
 #include "platform/os/SystemServices.h"

@@ -3,12 +3,12 @@
 // the exercise that makes up for cancelled commitments and for a minimum
 // application not met in earlier exercises.
 
-#include "siops/engine/UdmGeraBimestral.h"
+#include "engine/UdmGeraBimestral.h"
 
-#include "frame/base/BaseDados.Rotinas.h"
-#include "siops/engine/ArquivoIMPT.h"
-#include "siops/engine/InstrucoesGeracao.h"
-#include "siops/engine/UdmSIOPS.h"
+#include "base/BaseDados.Rotinas.h"
+#include "engine/ArquivoIMPT.h"
+#include "engine/InstrucoesGeracao.h"
+#include "engine/UdmSIOPS.h"
 
 namespace {
 

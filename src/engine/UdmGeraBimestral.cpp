@@ -1,11 +1,11 @@
-#include "siops/engine/UdmGeraBimestral.h"
+#include "engine/UdmGeraBimestral.h"
 
-#include "frame/base/UTCE_verifica.h"
-#include "frame/base/funcoes.h"
+#include "base/UTCE_verifica.h"
+#include "base/funcoes.h"
 #include "platform/os/Exceptions.h"
 #include "platform/os/Application.h"
-#include "siops/engine/ArquivoIMPT.h"
-#include "siops/engine/UdmSIOPS.h"
+#include "engine/ArquivoIMPT.h"
+#include "engine/UdmSIOPS.h"
 #include "platform/db/Triplo.h"
 
 #include <QDate>

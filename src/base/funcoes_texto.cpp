@@ -1,4 +1,4 @@
-#include "frame/base/funcoes_texto.h"
+#include "base/funcoes_texto.h"
 
 #include "platform/os/SysUtils.h"
 

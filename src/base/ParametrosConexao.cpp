@@ -1,4 +1,4 @@
-#include "frame/base/ParametrosConexao.h"
+#include "base/ParametrosConexao.h"
 
 #include "platform/db/SQLConnection.h"
 

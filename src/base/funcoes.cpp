@@ -1,8 +1,8 @@
-#include "frame/base/funcoes.h"
+#include "base/funcoes.h"
 
-#include "frame/base/ParametrosConexao.h"
-#include "frame/base/System_log.h"
-#include "frame/base/classe.cadcli.h"
+#include "base/ParametrosConexao.h"
+#include "base/System_log.h"
+#include "base/classe.cadcli.h"
 #include "platform/db/FirebirdClient.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/os/Exceptions.h"

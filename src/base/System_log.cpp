@@ -1,4 +1,4 @@
-#include "frame/base/System_log.h"
+#include "base/System_log.h"
 
 #include "platform/os/SystemServices.h"
 

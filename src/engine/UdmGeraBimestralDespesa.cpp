@@ -3,17 +3,17 @@
 // sub-function with rows, and in the sixth bimester the unprocessed unpaid
 // commitments and the next exercise's appropriation.
 
-#include "siops/engine/UdmGeraBimestral.h"
-#include "siops/engine/ListaCodigosSIOPS.h"
+#include "engine/UdmGeraBimestral.h"
+#include "engine/ListaCodigosSIOPS.h"
 
 #include "platform/db/Triplo.h"
 
-#include "frame/base/BaseDados.Rotinas.h"
-#include "frame/base/funcoes.h"
+#include "base/BaseDados.Rotinas.h"
+#include "base/funcoes.h"
 #include "platform/os/Exceptions.h"
-#include "siops/engine/ArquivoIMPT.h"
-#include "siops/engine/InstrucoesGeracao.h"
-#include "siops/engine/UdmSIOPS.h"
+#include "engine/ArquivoIMPT.h"
+#include "engine/InstrucoesGeracao.h"
+#include "engine/UdmSIOPS.h"
 
 #include <QFileInfo>
 

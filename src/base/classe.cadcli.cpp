@@ -1,4 +1,4 @@
-#include "frame/base/classe.cadcli.h"
+#include "base/classe.cadcli.h"
 
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Provider.h"

@@ -1,4 +1,4 @@
-#include "frame/base/Mensagens.h"
+#include "base/Mensagens.h"
 
 void MENSAGEM(const QString &mensagem, TMsgDlgType tipo, const TMsgDlgButtons &botoes)
 {

@@ -10,8 +10,8 @@
 #include "platform/db/SQLConnection.h"
 #include "platform/db/SQLDataSet.h"
 
-#include "siops/engine/InstrucoesGeracao.h"
-#include "siops/engine/ObservadorGeracao.h"
+#include "engine/InstrucoesGeracao.h"
+#include "engine/ObservadorGeracao.h"
 
 #include <QList>
 #include <QObject>
