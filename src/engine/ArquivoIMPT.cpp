@@ -1,4 +1,5 @@
 #include "engine/ArquivoIMPT.h"
+#include "engine/PublicacaoIMPT.h"
 
 #include "platform/os/Win1252.h"
 
@@ -278,14 +279,6 @@ QString PastaDe(const QString &nomeCompleto)
     return QFileInfo(nomeCompleto).absolutePath();
 }
 
-// What the system said of a failed write, naming a full disk as such.
-QString MotivoFalha(int erro, const QString &pasta)
-{
-    if (erro == ENOSPC || erro == EDQUOT)
-        return QStringLiteral("espaço em disco insuficiente na pasta ") + pasta;
-    return QString::fromLocal8Bit(std::strerror(erro));
-}
-
 // Writes all bytes to an open file; answers 0 or the errno of the failure.
 int GravaTudo(int fd, const QByteArray &bytes)
 {
@@ -300,17 +293,6 @@ int GravaTudo(int fd, const QByteArray &bytes)
         feito += n;
     }
     return 0;
-}
-
-// Gives the temporary file its final name, replacing an earlier file of
-// that name in one step.
-void Renomeia(const QString &temporario, const QString &final)
-{
-    if (::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(final).constData()) != 0) {
-        const int erro = errno;
-        throw Exception(QStringLiteral("Não foi possível gravar o arquivo ") + final + QStringLiteral(": ")
-                        + MotivoFalha(erro, PastaDe(final)));
-    }
 }
 
 } // namespace
@@ -363,9 +345,8 @@ void TArquivoIMPT::Conclui()
     QString temporario;
     const int fd = conjunto->NovoTemporario(m_nome, temporario);
     if (const int erro = GravaTudo(fd, m_conteudo)) {
-        ::close(fd);
         throw Exception(QStringLiteral("Não foi possível gravar o arquivo ") + m_nome + QStringLiteral(": ")
-                        + MotivoFalha(erro, PastaDe(m_nome)));
+                        + MotivoFalhaIMPT(erro, PastaDe(m_nome)));
     }
     conjunto->Registra(fd, temporario, m_nome);
     if (proprio)
@@ -373,39 +354,35 @@ void TArquivoIMPT::Conclui()
     m_concluido = true;
 }
 
-TConjuntoArquivosIMPT::TConjuntoArquivosIMPT(const QString &pasta, const QString &prefixo)
-    : m_pasta(pasta), m_prefixo(prefixo)
+TConjuntoArquivosIMPT::TConjuntoArquivosIMPT(const QString &pasta, const QString &prefixo,
+                                             const QStringList &nomes)
+    : m_pasta(pasta), m_prefixo(prefixo), m_nomes(nomes)
 {
     if (!QFileInfo(pasta).isDir())
         throw Exception(QStringLiteral("A pasta ") + pasta + QStringLiteral(" não existe."));
+    PreparaPastaIMPT(m_pasta);
 }
 
 TConjuntoArquivosIMPT::~TConjuntoArquivosIMPT()
 {
     EncerraSincronizacao();
-    for (const QString &temporario : std::as_const(m_temporarios))
-        QFile::remove(temporario);
+    for (const TTemporario &temporario : std::as_const(m_temporarios)) {
+        // Removed while still held, so no other run's cleaning takes a
+        // name that is about to be free.
+        if (!m_manterTemporarios)
+            QFile::remove(temporario.nome);
+        ::close(temporario.fd);
+    }
 }
 
 int TConjuntoArquivosIMPT::NovoTemporario(const QString &nomeCompleto, QString &temporario)
 {
-    // A short hidden name, so that a name near the limit still has room.
-    QByteArray modelo = QFile::encodeName(PastaDe(nomeCompleto) + QStringLiteral("/.siops-XXXXXX.tmp"));
-    const int fd = ::mkostemps(modelo.data(), 4, O_CLOEXEC);
-    if (fd < 0) {
-        const int erro = errno;
-        throw Exception(QStringLiteral("Não foi possível criar o arquivo ") + nomeCompleto + QStringLiteral(": ")
-                        + MotivoFalha(erro, PastaDe(nomeCompleto)));
-    }
-    temporario = QFile::decodeName(modelo);
-    m_temporarios << temporario;
-    // The final file is read by other users' tools, not only by its owner.
-    if (::fchmod(fd, 0644) != 0) {
-        const int erro = errno;
-        ::close(fd);
-        throw Exception(QStringLiteral("Não foi possível criar o arquivo ") + nomeCompleto + QStringLiteral(": ")
-                        + MotivoFalha(erro, PastaDe(nomeCompleto)));
-    }
+    // The publishing renames within one folder only.
+    if (QDir::cleanPath(PastaDe(nomeCompleto)) != QDir(m_pasta).absolutePath())
+        throw Exception(QStringLiteral("Não foi possível criar o arquivo ") + nomeCompleto
+                        + QStringLiteral(": fora da pasta ") + m_pasta + QStringLiteral("."));
+    const int fd = NovoTemporarioIMPT(m_pasta, nomeCompleto, temporario);
+    m_temporarios.append({temporario, fd});
     return fd;
 }
 
@@ -423,7 +400,7 @@ void TConjuntoArquivosIMPT::Registra(int fd, const QString &temporario, const QS
             // No thread to be had: the file is synced here and now.
             const std::lock_guard<std::mutex> trava(m_trava);
             for (const TPendente &pendente : m_pendentes)
-                GuardaFalha(SincronizaEFecha(pendente.fd), pendente.nome);
+                GuardaFalha(::fsync(pendente.fd) == 0 ? 0 : errno, pendente.nome);
             m_pendentes.clear();
             return;
         }
@@ -440,19 +417,9 @@ void TConjuntoArquivosIMPT::GuardaFalha(int erro, const QString &nome)
     }
 }
 
-// Syncs and closes one file; answers 0 or the errno of the failure.
-int TConjuntoArquivosIMPT::SincronizaEFecha(int fd)
-{
-    int erro = 0;
-    if (::fsync(fd) != 0)
-        erro = errno;
-    if (::close(fd) != 0 && erro == 0)
-        erro = errno;
-    return erro;
-}
-
-// The background thread: syncs and closes the files handed to it, keeping
-// the first failure, until told to end and nothing is left.
+// The background thread: syncs the files handed to it, keeping the first
+// failure, until told to end and nothing is left. The files stay open, held
+// against other runs' cleaning, until they are published or given up.
 void TConjuntoArquivosIMPT::Sincroniza()
 {
     std::unique_lock<std::mutex> trava(m_trava);
@@ -463,7 +430,7 @@ void TConjuntoArquivosIMPT::Sincroniza()
         const TPendente pendente = m_pendentes.front();
         m_pendentes.pop_front();
         trava.unlock();
-        const int erro = SincronizaEFecha(pendente.fd);
+        const int erro = ::fsync(pendente.fd) == 0 ? 0 : errno;
         trava.lock();
         GuardaFalha(erro, pendente.nome);
     }
@@ -488,28 +455,47 @@ void TConjuntoArquivosIMPT::Publica()
     EncerraSincronizacao();
     if (m_falhaErro != 0)
         throw Exception(QStringLiteral("Não foi possível gravar o arquivo ") + m_falhaNome + QStringLiteral(": ")
-                        + MotivoFalha(m_falhaErro, PastaDe(m_falhaNome)));
+                        + MotivoFalhaIMPT(m_falhaErro, PastaDe(m_falhaNome)));
+
+    const TTravaPastaIMPT trava(m_pasta, EnsaioPublicacaoIMPT().espera);
+    // A run killed while this one was writing may have left a step half done.
+    AcertaDiarioIMPT(m_pasta);
+
+    QList<TItemPublicacaoIMPT> itens;
     QSet<QString> finais;
     for (const auto &[temporario, final] : std::as_const(m_concluidos)) {
-        Renomeia(temporario, final);
-        m_temporarios.removeOne(temporario);
+        itens.append({QFileInfo(final).fileName(), QFileInfo(temporario).fileName()});
         finais.insert(QFileInfo(final).fileName());
     }
-    m_concluidos.clear();
-    if (m_prefixo.isEmpty())
-        return;
     // Files of the same bimester that this run did not write belong to an
     // earlier run: they go, so the folder holds one run's files only.
-    const QStringList antigos =
-        QDir(m_pasta).entryList({m_prefixo + QStringLiteral("*.IMPT")}, QDir::Files | QDir::Hidden);
-    for (const QString &antigo : antigos) {
-        if (finais.contains(antigo))
-            continue;
-        const QString caminho = QDir(m_pasta).filePath(antigo);
-        if (!QFile::remove(caminho))
-            throw Exception(QStringLiteral("Não foi possível apagar o arquivo ") + caminho
-                            + QStringLiteral(", de uma geração anterior deste bimestre."));
+    if (!m_prefixo.isEmpty()) {
+        for (const QString &nome : std::as_const(m_nomes)) {
+            const QString antigo = m_prefixo + nome;
+            if (!finais.contains(antigo) && QFileInfo(QDir(m_pasta).filePath(antigo)).isFile())
+                itens.append({antigo, QString()});
+        }
     }
+    bool pendente = false;
+    try {
+        PublicaItensIMPT(m_pasta, itens, pendente);
+    } catch (...) {
+        m_manterTemporarios = pendente;
+        throw;
+    }
+
+    // The published temporaries are the final files now. They were synced,
+    // so closing them has nothing left to report.
+    QSet<QString> publicados;
+    for (const auto &concluido : std::as_const(m_concluidos))
+        publicados.insert(concluido.first);
+    for (qsizetype i = m_temporarios.size() - 1; i >= 0; --i) {
+        if (publicados.contains(m_temporarios[i].nome)) {
+            ::close(m_temporarios[i].fd);
+            m_temporarios.removeAt(i);
+        }
+    }
+    m_concluidos.clear();
 }
 
 void GravaArquivoIMPT(const QString &nomeCompleto, const TLayoutIMPT &layout,

@@ -134,16 +134,21 @@ private:
 
 // The files of one run in one folder, which appear together or not at all:
 // each file is completed under a temporary name; Publica gives every one its
-// final name and removes the ".IMPT" files of the same prefix (the same
-// bimester) that an earlier run wrote and this one did not, so that the
-// folder never mixes two runs. A set destroyed before Publica removes its
-// temporary files and leaves the folder as it was.
+// final name and removes the files of an earlier run of the bimester that
+// this one did not write (the prefix followed by one of the names a run
+// writes, exactly), so that the folder never mixes two runs; other files,
+// the user's own among them, stay. Publishing holds the folder against
+// other runs and is all or none, even if the program is killed (see
+// PublicacaoIMPT.h). A set destroyed before Publica removes its temporary
+// files and leaves the folder as it was.
 class TConjuntoArquivosIMPT
 {
 public:
-    // Raises when `pasta` is not an existing folder. An empty prefix removes
-    // no earlier file.
-    TConjuntoArquivosIMPT(const QString &pasta, const QString &prefixo);
+    // Raises when `pasta` is not an existing folder. Settles first what a
+    // killed run left in it (a publishing half done, temporary files).
+    // `nomes`: the names, after the prefix, of every file a run writes; an
+    // empty prefix removes no earlier file.
+    TConjuntoArquivosIMPT(const QString &pasta, const QString &prefixo, const QStringList &nomes = {});
     ~TConjuntoArquivosIMPT();
     TConjuntoArquivosIMPT(const TConjuntoArquivosIMPT &) = delete;
     TConjuntoArquivosIMPT &operator=(const TConjuntoArquivosIMPT &) = delete;
@@ -151,23 +156,31 @@ public:
     void Publica();
 
     // Called by the writers: a new temporary file for `nomeCompleto`, open
-    // for writing (its descriptor; the name in `temporario`).
+    // for writing (its descriptor, which stays the set's; the name in
+    // `temporario`).
     int NovoTemporario(const QString &nomeCompleto, QString &temporario);
-    // The temporary file of `nomeCompleto`, written whole: the set syncs and
-    // closes it in the background (the descriptor is the set's now), and
-    // Publica waits for that and names a failure.
+    // The temporary file of `nomeCompleto`, written whole: the set syncs it
+    // in the background, and Publica waits for that and names a failure.
     void Registra(int fd, const QString &temporario, const QString &nomeCompleto);
 
 private:
     void Sincroniza();
-    static int SincronizaEFecha(int fd);
     void GuardaFalha(int erro, const QString &nome);
     void EncerraSincronizacao();
 
     QString m_pasta;
     QString m_prefixo;
-    QStringList m_temporarios;      // created, not yet published
+    QStringList m_nomes;
+    struct TTemporario
+    {
+        QString nome;
+        int fd;
+    };
+    QList<TTemporario> m_temporarios;               // created, not yet published
     QList<QPair<QString, QString>> m_concluidos;  // temporary, final name
+    // A publishing that could not be put back leaves the temporaries to the
+    // next run, which settles it.
+    bool m_manterTemporarios = false;
 
     // Files written, waiting for the disk: a thread syncs them while the run
     // goes on, so that the run does not wait for the disk once per file.

@@ -277,7 +277,7 @@ void TdmGeraBimestral::CALCULA_ARQUIVO(IObservadorGeracao *observador)
         if (!falha.isEmpty())
             throw Exception(falha);
     }
-    FConjunto = std::make_unique<TConjuntoArquivosIMPT>(pasta, BIMESTRE_REF);
+    FConjunto = std::make_unique<TConjuntoArquivosIMPT>(pasta, BIMESTRE_REF, NomesArquivos());
 
     Progresso(TBarraProgresso::Todos, 0, false, -99);
     Progresso(TBarraProgresso::Parte, 0, false, -99);

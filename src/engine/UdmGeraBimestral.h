@@ -16,6 +16,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -60,6 +61,9 @@ public:
     QString PastaSaida() const;
     // Full name of a section's file.
     QString NomeArquivo(const QString &nome) const;
+    // The names, after the prefix, of every file a run can write: a run
+    // replaces the earlier run's files among them and keeps every other file.
+    static QStringList NomesArquivos();
     // Sixth bimester: the files carry the next exercise's forecast.
     bool SextoBimestre() const;
 

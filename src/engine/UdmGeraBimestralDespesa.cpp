@@ -179,6 +179,23 @@ void TdmGeraBimestral::CARREGA_DESPESA()
     Progresso(TBarraProgresso::Parte, -99, true, -99);
 }
 
+QStringList TdmGeraBimestral::NomesArquivos()
+{
+    QStringList nomes{QStringLiteral("Previsão e Execução das Receitas Orçamentárias.IMPT")};
+    for (const TGrupoFonte &grupo : GruposFonte()) {
+        for (const TSubfuncao &s : kSubfuncoes)
+            nomes << QString::fromUtf8(grupo.titulo) + QString::fromUtf8(s.sufixo) + QStringLiteral(".IMPT");
+    }
+    nomes << QStringLiteral("Despesa Custeada Restos a Pagar Cancelados.IMPT")
+          << QStringLiteral("Despesa Custeada Limite Não Cumprido.IMPT")
+          << QStringLiteral("Disponibilidade de Caixa.IMPT")
+          << QStringLiteral("Despesa por Fonte de Recursos - Executadas em Consórcios Públicos.IMPT")
+          << QStringLiteral("Restos a Pagar Inscritos no Ano e em Exercícios Anteriores - por Exercício de Inscrição.IMPT")
+          << QStringLiteral("Restos a Pagar Pagos Até o Bimestre - por Exercício de Inscrição.IMPT")
+          << QStringLiteral("Restos a Pagar CanceladosPrescritos Até o Bimestre - por Exercício de Inscrição.IMPT");
+    return nomes;
+}
+
 void TdmGeraBimestral::GERA_DESPESAS()
 {
     const bool ate2021 = ANO_EXERCICIO <= 2021;

@@ -15,6 +15,7 @@
 #include "platform/os/Application.h"
 #include "platform/os/Dialogs.h"
 #include "siops/UErros.h"
+#include "engine/PublicacaoIMPT.h"
 #include "engine/UdmGeraBimestral.h"
 #include "engine/UdmSIOPS.h"
 
@@ -255,6 +256,8 @@ void TfrmGerarBimestral::FormShow()
     edEmpresa->setText(ini.ReadString(kSecao, QStringLiteral("EMPRESA"), QString()));
     lblNome->setText(ini.ReadString(kSecao, QStringLiteral("NOME"), QString()));
     edCaminho->setText(ini.ReadString(kSecao, QStringLiteral("CAMINHO"), QString()));
+    // A run killed while publishing leaves the folder for the next one to settle.
+    TentaAcertarPastaIMPT(edCaminho->text().trimmed());
 }
 
 bool TfrmGerarBimestral::eventFilter(QObject *watched, QEvent *event)

@@ -93,8 +93,9 @@ TEST(Reconexao, ServerStoppedAndStartedAgain)
         GTEST_SKIP() << "SIOPS_TEST_FB_SERVER is not set";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    // A server of its own, so that stopping it disturbs no other test.
-    const int port = 3063;
+    // A server of its own, so that stopping it disturbs no other test: on a
+    // port beside the shared server's, which runs of other folders keep apart.
+    const int port = ServerAddress().section(QLatin1Char('/'), -1).toInt() + 100;
     const QString state = dir.filePath(QStringLiteral("servidor"));
     ASSERT_TRUE(ServerScript(QStringLiteral("start"), state, port));
     const QString location = QStringLiteral("127.0.0.1/%1:").arg(port) + dir.filePath(QStringLiteral("RERI2024.FDB"));
