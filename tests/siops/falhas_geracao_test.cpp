@@ -72,20 +72,29 @@ TEST_F(FalhasTest, BlanksAroundTheFolderAreNotPartOfIt)
 
 TEST_F(FalhasTest, ARunReplacesTheEarlierRunOfItsBimesterOnly)
 {
-    // Files an earlier run of the first bimester wrote that this run does
-    // not write, another bimester's file and a file of the user's.
-    Escreve(saida + QStringLiteral("1º_Bimestre_Despesa Sem Linhas Agora.IMPT"), "antigo");
+    // Files an earlier run of the first bimester wrote, one of which this
+    // run does not write (the installation has no expense rows), another
+    // bimester's file and files of the user's, some named like ours.
+    const QString semLinhasAgora = QStringLiteral(
+        "1º_Bimestre_Previsão e Execução das Despesas Orçamentárias_Fonte - Royalties_Subfunção - 301 Atenção Básica.IMPT");
+    Escreve(saida + semLinhasAgora, "antigo");
     Escreve(saida + QStringLiteral("1º_Bimestre_Disponibilidade de Caixa.IMPT"), "antigo");
     Escreve(saida + QStringLiteral("2º_Bimestre_Disponibilidade de Caixa.IMPT"), "outro bimestre");
-    Escreve(saida + QStringLiteral("notas.txt"), "do usuario");
+    const QStringList doUsuario{QStringLiteral("notas.txt"), QStringLiteral("1º_Bimestre_Notas do contador.IMPT"),
+                                QStringLiteral("1º_Bimestre_Disponibilidade de Caixa (cópia).IMPT"),
+                                QStringLiteral("1º_bimestre_disponibilidade de caixa.impt"),
+                                QStringLiteral("1º_Bimestre_Disponibilidade de Caixa.IMPT.bak")};
+    for (const QString &nome : doUsuario)
+        Escreve(saida + nome, "do usuario");
     gera(1);
     ASSERT_EQ(dialogs.texts(), QStringList{kSucesso});
 
     const QStringList conteudo = Conteudo(saida);
-    EXPECT_FALSE(conteudo.contains(QStringLiteral("1º_Bimestre_Despesa Sem Linhas Agora.IMPT")));
+    EXPECT_FALSE(conteudo.contains(semLinhasAgora));
     EXPECT_NE(arquivo(1, QStringLiteral("Disponibilidade de Caixa.IMPT")), QByteArray("antigo"));
     EXPECT_EQ(LeArquivo(saida + QStringLiteral("2º_Bimestre_Disponibilidade de Caixa.IMPT")), QByteArray("outro bimestre"));
-    EXPECT_EQ(LeArquivo(saida + QStringLiteral("notas.txt")), QByteArray("do usuario"));
+    for (const QString &nome : doUsuario)
+        EXPECT_EQ(LeArquivo(saida + nome), QByteArray("do usuario")) << nome.toStdString();
     for (const QString &nome : conteudo)
         EXPECT_FALSE(nome.startsWith(QLatin1Char('.'))) << nome.toStdString();
 }

@@ -1,0 +1,514 @@
+// Publishing a run's files all or none: obstacles on the way, a run killed
+// at each step and settled by the next, two runs into one folder, the
+// user's files beside the set and the leftovers of killed runs. Whatever
+// happens, the folder ends with the earlier set or the complete new set,
+// byte for byte, and the user's files as they were.
+#include "engine/ArquivoIMPT.h"
+#include "engine/PublicacaoIMPT.h"
+
+#include "platform/os/Exceptions.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <atomic>
+#include <csignal>
+#include <future>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+const QString kPrefixo = QStringLiteral("1º_Bimestre_");
+// Every file a run of this test writes, after the prefix.
+const QStringList kNomes{QStringLiteral("Receitas.IMPT"), QStringLiteral("Despesas.IMPT"),
+                         QStringLiteral("Caixa.IMPT"), QStringLiteral("Consórcios.IMPT")};
+
+using TPasta = QMap<QString, QByteArray>;
+
+// Every entry of a folder with its bytes; a folder shows as "<pasta>".
+TPasta Retrato(const QString &pasta)
+{
+    TPasta retrato;
+    const QStringList nomes = QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &nome : nomes) {
+        const QString caminho = QDir(pasta).filePath(nome);
+        if (QFileInfo(caminho).isDir()) {
+            retrato.insert(nome, "<pasta>");
+            continue;
+        }
+        QFile f(caminho);
+        retrato.insert(nome, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ilegível>"));
+    }
+    return retrato;
+}
+
+std::string Mostra(const TPasta &p)
+{
+    std::string texto;
+    for (auto it = p.cbegin(); it != p.cend(); ++it)
+        texto += "\n  " + it.key().toStdString() + " = " + it.value().toStdString();
+    return texto;
+}
+
+void Escreve(const QString &pasta, const TPasta &arquivos)
+{
+    for (auto it = arquivos.cbegin(); it != arquivos.cend(); ++it) {
+        QFile f(QDir(pasta).filePath(it.key()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << it.key().toStdString();
+        ASSERT_EQ(f.write(it.value()), it.value().size());
+    }
+}
+
+TPasta Une(TPasta a, const TPasta &b)
+{
+    for (auto it = b.cbegin(); it != b.cend(); ++it)
+        a.insert(it.key(), it.value());
+    return a;
+}
+
+// The earlier run wrote three files; the new one replaces two of them,
+// adds one and no longer writes the third.
+const TPasta kAnterior{{kPrefixo + QStringLiteral("Receitas.IMPT"), "1;receita antiga;\r\n"},
+                       {kPrefixo + QStringLiteral("Despesas.IMPT"), "3;despesa antiga;\r\n"},
+                       {kPrefixo + QStringLiteral("Consórcios.IMPT"), "40;consorcio antigo;\r\n"}};
+const TPasta kNovo{{kPrefixo + QStringLiteral("Receitas.IMPT"), "1;receita nova;\r\n"},
+                   {kPrefixo + QStringLiteral("Despesas.IMPT"), "3;despesa nova;\r\n"},
+                   {kPrefixo + QStringLiteral("Caixa.IMPT"), "38;caixa novo;\r\n"}};
+// The user's files beside the set, some named like ours, one hidden and
+// one like our temporaries without being one.
+const TPasta kUsuario{{QStringLiteral("notas.txt"), "do usuario"},
+                      {kPrefixo + QStringLiteral("Notas do contador.IMPT"), "do contador"},
+                      {kPrefixo + QStringLiteral("Receitas (cópia).IMPT"), "copia"},
+                      {QStringLiteral("1º_bimestre_receitas.impt"), "minusculas"},
+                      {kPrefixo + QStringLiteral("Consórcios.IMPT.bak"), "reserva"},
+                      {QStringLiteral(".configuracao"), "oculto"},
+                      {QStringLiteral(".siops-nota.tmp"), "parecido"}};
+
+// Sets the publishing's test seam for the life of the object.
+struct Ensaio
+{
+    explicit Ensaio(std::function<int(TPassoPublicacaoIMPT, const QString &)> antes,
+                    std::chrono::milliseconds espera = std::chrono::milliseconds(30000))
+    {
+        EnsaioPublicacaoIMPT().antes = std::move(antes);
+        EnsaioPublicacaoIMPT().espera = espera;
+    }
+    ~Ensaio() { EnsaioPublicacaoIMPT() = TEnsaioPublicacaoIMPT(); }
+};
+
+// Marks the thread of the first of two runs into one folder.
+thread_local bool tPrimeiraExecucao = false;
+
+// A failure injected at the n-th change of the given kind (1-based).
+std::function<int(TPassoPublicacaoIMPT, const QString &)> FalhaNo(TPassoPublicacaoIMPT passo, int n,
+                                                                  int erro = EIO)
+{
+    auto contagem = std::make_shared<int>(0);
+    return [=](TPassoPublicacaoIMPT p, const QString &) { return p == passo && ++*contagem == n ? erro : 0; };
+}
+
+class PublicacaoTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        pasta = dir.path();
+        Escreve(pasta, Une(kAnterior, kUsuario));
+    }
+
+    // A whole run: the new set written through a set of files and
+    // published. Raises as the run would.
+    void Publica(const TPasta &novo = kNovo)
+    {
+        TConjuntoArquivosIMPT conjunto(pasta, kPrefixo, kNomes);
+        Grava(conjunto, novo);
+        conjunto.Publica();
+    }
+
+    void Grava(TConjuntoArquivosIMPT &conjunto, const TPasta &novo)
+    {
+        for (auto it = novo.cbegin(); it != novo.cend(); ++it) {
+            TArquivoIMPT arquivo(QDir(pasta).filePath(it.key()), &conjunto);
+            QByteArray campos = it.value();
+            campos.chop(3);  // the writer adds the last ";" and the line end
+            QStringList textos;
+            for (const QByteArray &campo : campos.split(';'))
+                textos << QString::fromLatin1(campo);
+            arquivo.GravaCampos(textos);
+            arquivo.Conclui();
+        }
+    }
+
+    QTemporaryDir dir;
+    QString pasta;
+    const TPasta anterior = Une(kAnterior, kUsuario);
+    const TPasta novo = Une(kNovo, kUsuario);
+};
+
+} // namespace
+
+TEST_F(PublicacaoTest, ARunReplacesTheEarlierSetAndKeepsTheUsersFiles)
+{
+    Publica();
+    EXPECT_EQ(Retrato(pasta), novo) << Mostra(Retrato(pasta));
+}
+
+TEST_F(PublicacaoTest, AnObstacleOnTheWayLeavesTheEarlierSetAsItWas)
+{
+    const QString caixa = kPrefixo + QStringLiteral("Caixa.IMPT");
+    const QString consorcios = kPrefixo + QStringLiteral("Consórcios.IMPT");
+    struct Caso
+    {
+        const char *nome;
+        std::function<int(TPassoPublicacaoIMPT, const QString &)> falha;
+        bool pastaNoLugar;
+        QString mensagem;  // how the message starts
+    };
+    const Caso casos[] = {
+        {"a folder stands where a new file must go", {}, true,
+         QStringLiteral("Não foi possível gravar o arquivo ") + QDir(pasta).filePath(caixa)
+             + QStringLiteral(": no lugar dele há uma pasta ou outro item que não é um arquivo. Nenhum arquivo da "
+                              "pasta foi alterado.")},
+        {"the journal cannot be written", FalhaNo(TPassoPublicacaoIMPT::GravaDiario, 1, ENOSPC), false,
+         QStringLiteral("Não foi possível gravar o arquivo ") + QDir(pasta).filePath(QStringLiteral(".siops-publicacao.journal"))
+             + QStringLiteral(": espaço em disco insuficiente na pasta ") + pasta},
+        {"the first earlier file cannot be moved", FalhaNo(TPassoPublicacaoIMPT::Afasta, 1, EPERM), false,
+         QStringLiteral("Não foi possível substituir o arquivo ")},
+        {"the last earlier file cannot be moved", FalhaNo(TPassoPublicacaoIMPT::Afasta, 3, EPERM), false,
+         QStringLiteral("Não foi possível substituir o arquivo ") + QDir(pasta).filePath(consorcios)},
+        {"the first new file is refused its name", FalhaNo(TPassoPublicacaoIMPT::Renomeia, 1), false,
+         QStringLiteral("Não foi possível gravar o arquivo ")},
+        {"the second new file is refused its name", FalhaNo(TPassoPublicacaoIMPT::Renomeia, 2), false,
+         QStringLiteral("Não foi possível gravar o arquivo ")},
+        {"the last new file is refused its name", FalhaNo(TPassoPublicacaoIMPT::Renomeia, 3), false,
+         QStringLiteral("Não foi possível gravar o arquivo ")},
+        {"the folder cannot be synced", FalhaNo(TPassoPublicacaoIMPT::Confirma, 1), false,
+         QStringLiteral("Não foi possível gravar os arquivos na pasta ") + pasta},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(QDir(pasta).removeRecursively() && QDir().mkpath(pasta));
+        Escreve(pasta, anterior);
+        TPasta esperado = anterior;
+        if (c.pastaNoLugar) {
+            ASSERT_TRUE(QDir(pasta).mkdir(caixa));
+            esperado.insert(caixa, "<pasta>");
+        }
+        const Ensaio ensaio(c.falha);
+        try {
+            Publica();
+            ADD_FAILURE() << "no failure";
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.Message().startsWith(c.mensagem)) << e.Message().toStdString();
+        }
+        EXPECT_EQ(Retrato(pasta), esperado) << Mostra(Retrato(pasta));
+    }
+}
+
+TEST_F(PublicacaoTest, AnEarlierFileThatCannotBeRemovedOnceTheNewSetIsInPlaceIsNoFailure)
+{
+    // The new files are complete and in place: the run succeeds, and the
+    // earlier file stays hidden until a later run removes it.
+    {
+        const Ensaio ensaio(FalhaNo(TPassoPublicacaoIMPT::ApagaAntigo, 2, EPERM));
+        Publica();
+    }
+    TPasta visiveis;
+    const TPasta retrato = Retrato(pasta);
+    for (auto it = retrato.cbegin(); it != retrato.cend(); ++it) {
+        if (!it.key().startsWith(QStringLiteral(".siops-")) || kUsuario.contains(it.key()))
+            visiveis.insert(it.key(), it.value());
+    }
+    EXPECT_EQ(visiveis, novo) << Mostra(retrato);
+    EXPECT_EQ(retrato.size(), novo.size() + 1) << Mostra(retrato);
+
+    PreparaPastaIMPT(pasta);
+    EXPECT_EQ(Retrato(pasta), novo) << Mostra(Retrato(pasta));
+}
+
+TEST_F(PublicacaoTest, AFailedPutBackLeavesTheJournalAndTheNextRunRestoresTheEarlierSet)
+{
+    // The second new file is refused, and so is putting the first earlier
+    // file back: the folder is mixed until the next run settles it.
+    {
+        auto renomeia = FalhaNo(TPassoPublicacaoIMPT::Renomeia, 2);
+        auto restaura = FalhaNo(TPassoPublicacaoIMPT::Restaura, 1);
+        const Ensaio ensaio([&](TPassoPublicacaoIMPT p, const QString &n) { return renomeia(p, n) + restaura(p, n); });
+        try {
+            Publica();
+            ADD_FAILURE() << "no failure";
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("a próxima geração de arquivos nesta pasta a devolverá")))
+                << e.Message().toStdString();
+        }
+    }
+    EXPECT_NE(Retrato(pasta), anterior);
+    EXPECT_TRUE(QFile::exists(QDir(pasta).filePath(QStringLiteral(".siops-publicacao.journal"))));
+
+    PreparaPastaIMPT(pasta);
+    EXPECT_EQ(Retrato(pasta), anterior) << Mostra(Retrato(pasta));
+}
+
+TEST_F(PublicacaoTest, AJournalLeftAfterTheNewSetWasInPlaceIsFinishedByTheNextRun)
+{
+    {
+        const Ensaio ensaio(FalhaNo(TPassoPublicacaoIMPT::ApagaDiario, 1));
+        Publica();
+    }
+    EXPECT_TRUE(QFile::exists(QDir(pasta).filePath(QStringLiteral(".siops-publicacao.journal"))));
+    TentaAcertarPastaIMPT(pasta);
+    EXPECT_EQ(Retrato(pasta), novo) << Mostra(Retrato(pasta));
+}
+
+namespace {
+
+// Runs `passo` in a child process killed at the k-th change it makes in the
+// folder (counted from 0); true when the kill came, false when it ran out
+// of changes first.
+bool MorreNoPasso(int k, const std::function<void()> &passo)
+{
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        int contagem = 0;
+        EnsaioPublicacaoIMPT().antes = [&](TPassoPublicacaoIMPT, const QString &) {
+            if (contagem++ == k)
+                ::raise(SIGKILL);
+            return 0;
+        };
+        try {
+            passo();
+        } catch (...) {
+            ::_exit(2);
+        }
+        ::_exit(0);
+    }
+    int estado = 0;
+    ::waitpid(filho, &estado, 0);
+    if (WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL)
+        return true;
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "child ended " << estado;
+    return false;
+}
+
+// The changes of a publishing, in order, as the seam sees them.
+QList<TPassoPublicacaoIMPT> Passos(const std::function<void()> &passo)
+{
+    QList<TPassoPublicacaoIMPT> passos;
+    const Ensaio ensaio([&](TPassoPublicacaoIMPT p, const QString &) {
+        passos << p;
+        return 0;
+    });
+    passo();
+    return passos;
+}
+
+} // namespace
+
+TEST_F(PublicacaoTest, ARunKilledAtAnyStepIsSettledByTheNextRunOrTheScreen)
+{
+    // The order of the changes, from a publishing in a folder of its own.
+    QList<TPassoPublicacaoIMPT> passos;
+    {
+        QTemporaryDir ensaio;
+        ASSERT_TRUE(ensaio.isValid());
+        const QString original = pasta;
+        pasta = ensaio.path();
+        Escreve(pasta, anterior);
+        passos = Passos([&] { Publica(); });
+        pasta = original;
+    }
+    const qsizetype ultimaRenomeacao = passos.lastIndexOf(TPassoPublicacaoIMPT::Renomeia);
+    ASSERT_GT(ultimaRenomeacao, 0);
+
+    const struct { const char *nome; std::function<void(const QString &)> acerta; } acertos[] = {
+        {"the next run", [](const QString &p) { TConjuntoArquivosIMPT proximo(p, kPrefixo, kNomes); }},
+        {"the screen opening", [](const QString &p) { TentaAcertarPastaIMPT(p); }},
+    };
+    for (const auto &acerto : acertos) {
+        for (int k = 0; k <= passos.size(); ++k) {
+            SCOPED_TRACE(std::string(acerto.nome) + ", killed before change " + std::to_string(k));
+            QTemporaryDir proprio;
+            ASSERT_TRUE(proprio.isValid());
+            pasta = proprio.path();
+            Escreve(pasta, anterior);
+            EXPECT_EQ(MorreNoPasso(k, [&] { Publica(); }), k < passos.size());
+            acerto.acerta(pasta);
+            // Once the last new file took its name the set is complete.
+            EXPECT_EQ(Retrato(pasta), k > ultimaRenomeacao ? novo : anterior) << Mostra(Retrato(pasta));
+        }
+    }
+}
+
+TEST_F(PublicacaoTest, ASettlingKilledInTurnIsSettledByTheRunAfter)
+{
+    QList<TPassoPublicacaoIMPT> passos;
+    {
+        QTemporaryDir ensaio;
+        ASSERT_TRUE(ensaio.isValid());
+        const QString original = pasta;
+        pasta = ensaio.path();
+        Escreve(pasta, anterior);
+        passos = Passos([&] { Publica(); });
+        pasta = original;
+    }
+    const qsizetype ultimaRenomeacao = passos.lastIndexOf(TPassoPublicacaoIMPT::Renomeia);
+    for (int k = 1; k < passos.size(); ++k) {
+        for (int j = 0; j < 8; ++j) {
+            SCOPED_TRACE("killed before change " + std::to_string(k) + ", its settling before change "
+                         + std::to_string(j));
+            QTemporaryDir proprio;
+            ASSERT_TRUE(proprio.isValid());
+            pasta = proprio.path();
+            Escreve(pasta, anterior);
+            ASSERT_TRUE(MorreNoPasso(k, [&] { Publica(); }));
+            MorreNoPasso(j, [&] { PreparaPastaIMPT(pasta); });
+            PreparaPastaIMPT(pasta);
+            EXPECT_EQ(Retrato(pasta), k > ultimaRenomeacao ? novo : anterior) << Mostra(Retrato(pasta));
+        }
+    }
+}
+
+TEST_F(PublicacaoTest, ASecondRunPublishingIntoTheSameFolderRefusesAfterItsWaitAndLeavesNothing)
+{
+    // Run B has written its files; run A publishes and is held half way.
+    const TPasta deB{{kPrefixo + QStringLiteral("Receitas.IMPT"), "1;receita de B;\r\n"},
+                     {kPrefixo + QStringLiteral("Caixa.IMPT"), "38;caixa de B;\r\n"}};
+    auto b = std::make_unique<TConjuntoArquivosIMPT>(pasta, kPrefixo, kNomes);
+    Grava(*b, deB);
+
+    std::promise<void> aMeio, solta;
+    std::shared_future<void> soltaA = solta.get_future().share();
+    std::atomic<bool> avisado{false};
+    const Ensaio ensaio(
+        [&](TPassoPublicacaoIMPT p, const QString &) {
+            if (tPrimeiraExecucao && p == TPassoPublicacaoIMPT::Renomeia && !avisado.exchange(true)) {
+                aMeio.set_value();
+                soltaA.wait();
+            }
+            return 0;
+        },
+        std::chrono::milliseconds(300));
+    std::exception_ptr falhaA;
+    std::thread a([&] {
+        tPrimeiraExecucao = true;
+        try {
+            Publica();
+        } catch (...) {
+            falhaA = std::current_exception();
+        }
+    });
+    ASSERT_EQ(aMeio.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+
+    try {
+        b->Publica();
+        ADD_FAILURE() << "no refusal";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("A pasta ") + pasta
+                                   + QStringLiteral(" está em uso por outra geração de arquivos. Aguarde o fim dela e "
+                                                    "gere os arquivos novamente."));
+    }
+    b.reset();
+    solta.set_value();
+    a.join();
+    EXPECT_FALSE(falhaA);
+    EXPECT_EQ(Retrato(pasta), novo) << Mostra(Retrato(pasta));
+}
+
+TEST_F(PublicacaoTest, ASecondRunWaitsForTheFirstAndPublishesItsWholeSetAfterIt)
+{
+    const TPasta deB{{kPrefixo + QStringLiteral("Receitas.IMPT"), "1;receita de B;\r\n"},
+                     {kPrefixo + QStringLiteral("Caixa.IMPT"), "38;caixa de B;\r\n"}};
+    TConjuntoArquivosIMPT b(pasta, kPrefixo, kNomes);
+    Grava(b, deB);
+
+    std::promise<void> aMeio;
+    std::atomic<bool> avisado{false};
+    const Ensaio ensaio([&](TPassoPublicacaoIMPT p, const QString &) {
+        if (tPrimeiraExecucao && p == TPassoPublicacaoIMPT::Renomeia && !avisado.exchange(true)) {
+            aMeio.set_value();
+            // Held long enough for B to be waiting.
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        return 0;
+    });
+    std::exception_ptr falhaA;
+    std::thread a([&] {
+        tPrimeiraExecucao = true;
+        try {
+            Publica();
+        } catch (...) {
+            falhaA = std::current_exception();
+        }
+    });
+    ASSERT_EQ(aMeio.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    b.Publica();
+    a.join();
+    EXPECT_FALSE(falhaA);
+    // B came last: its set whole, and nothing of A's.
+    EXPECT_EQ(Retrato(pasta), Une(deB, kUsuario)) << Mostra(Retrato(pasta));
+}
+
+TEST_F(PublicacaoTest, TheNextRunRemovesLeftoversOfItsOwnKindOnly)
+{
+    // Leftovers of killed runs, and entries that only look like them.
+    const TPasta sobras{{QStringLiteral(".siops-Ab12Cd.tmp"), "temporario"},
+                        {QStringLiteral(".siops-Zz99Yy.old"), "afastado"}};
+    const TPasta parecidos{{QStringLiteral(".siops-abc.tmp"), "curto"},
+                           {QStringLiteral(".siops-Ab12Cd.tmp.bak"), "reserva"},
+                           {QStringLiteral("x.siops-Ab12Cd.tmp"), "outro"},
+                           {QStringLiteral(".siops-Ab12Cd.TMP"), "maiusculas"},
+                           {QStringLiteral("siops-Ab12Cd.tmp"), "visivel"},
+                           {QStringLiteral(".siops-Ab1-Cd.old"), "hifen"}};
+    // A live run has a file written and not yet published.
+    TConjuntoArquivosIMPT vivo(pasta, QString());
+    TArquivoIMPT arquivo(QDir(pasta).filePath(QStringLiteral("vivo.IMPT")), &vivo);
+    arquivo.GravaCampos({QStringLiteral("vivo")});
+    arquivo.Conclui();
+
+    Escreve(pasta, Une(sobras, parecidos));
+    ASSERT_TRUE(QDir(pasta).mkdir(QStringLiteral(".siops-Dd34Ee.tmp")));
+    const TPasta antes = Retrato(pasta);
+    TentaAcertarPastaIMPT(pasta);
+    TPasta esperado = antes;
+    for (const QString &nome : sobras.keys())
+        esperado.remove(nome);
+    EXPECT_EQ(Retrato(pasta), esperado) << Mostra(Retrato(pasta));
+
+    Publica();
+    vivo.Publica();
+    TPasta final = Une(Une(novo, parecidos), {{QStringLiteral("vivo.IMPT"), "vivo;\r\n"}});
+    final.insert(QStringLiteral(".siops-Dd34Ee.tmp"), "<pasta>");
+    EXPECT_EQ(Retrato(pasta), final) << Mostra(Retrato(pasta));
+}
+
+TEST_F(PublicacaoTest, ADamagedJournalStopsTheRunAndTouchesNothing)
+{
+    // One damaged by the disk, and one naming a file of the user's as its
+    // temporary: neither is followed.
+    const QByteArray diarios[] = {
+        "SIOPS-PUBLICACAO 1\n1%C2%BA_Bimestre_Receitas.IMPT\t.siops-Ab12Cd.tmp\t\n",
+        "SIOPS-PUBLICACAO 1\n1%C2%BA_Bimestre_Receitas.IMPT\tnotas.txt\t\nFIM\n",
+    };
+    for (const QByteArray &diario : diarios) {
+        SCOPED_TRACE(diario.toStdString());
+        Escreve(pasta, {{QStringLiteral(".siops-publicacao.journal"), diario}});
+        const TPasta antes = Retrato(pasta);
+        try {
+            Publica();
+            ADD_FAILURE() << "no failure";
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("A pasta ") + pasta
+                                       + QStringLiteral(" tem uma publicação de arquivos interrompida cujo registro (")
+                                       + QDir(pasta).filePath(QStringLiteral(".siops-publicacao.journal"))
+                                       + QStringLiteral(") está danificado. Confira os arquivos da pasta e apague esse "
+                                                        "registro para gerar os arquivos novamente."));
+        }
+        EXPECT_EQ(Retrato(pasta), antes) << Mostra(Retrato(pasta));
+    }
+}
