@@ -279,22 +279,6 @@ QString PastaDe(const QString &nomeCompleto)
     return QFileInfo(nomeCompleto).absolutePath();
 }
 
-// Writes all bytes to an open file; answers 0 or the errno of the failure.
-int GravaTudo(int fd, const QByteArray &bytes)
-{
-    qsizetype feito = 0;
-    while (feito < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + feito, size_t(bytes.size() - feito));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        feito += n;
-    }
-    return 0;
-}
-
 } // namespace
 
 void ConfereNomeArquivoIMPT(const QString &nomeCompleto)
@@ -344,7 +328,7 @@ void TArquivoIMPT::Conclui()
         conjunto = &proprio.emplace(PastaDe(m_nome), QString());
     QString temporario;
     const int fd = conjunto->NovoTemporario(m_nome, temporario);
-    if (const int erro = GravaTudo(fd, m_conteudo)) {
+    if (const int erro = GravaTudoIMPT(fd, m_conteudo)) {
         throw Exception(QStringLiteral("Não foi possível gravar o arquivo ") + m_nome + QStringLiteral(": ")
                         + MotivoFalhaIMPT(erro, PastaDe(m_nome)));
     }

@@ -106,21 +106,6 @@ int SincronizaPasta(const QString &pasta)
     return erro;
 }
 
-int GravaTudo(int fd, const QByteArray &bytes)
-{
-    qsizetype feito = 0;
-    while (feito < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + feito, size_t(bytes.size() - feito));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        feito += n;
-    }
-    return 0;
-}
-
 QByteArray Codifica(const QString &nome)
 {
     return QFile::encodeName(nome).toPercentEncoding();
@@ -254,7 +239,7 @@ void GravaDiario(const QString &pasta, const QList<TEntrada> &entradas)
         throw Exception(FalhaGravacao(pasta, kDiario, erro));
     QString temporario;
     const int fd = NovoTemporarioIMPT(pasta, NaPasta(pasta, kDiario), temporario);
-    int erro = GravaTudo(fd, TextoDiario(entradas));
+    int erro = GravaTudoIMPT(fd, TextoDiario(entradas));
     if (erro == 0 && ::fsync(fd) != 0)
         erro = errno;
     if (::close(fd) != 0 && erro == 0)
@@ -278,6 +263,21 @@ QString MotivoFalhaIMPT(int erro, const QString &pasta)
     if (erro == ENOSPC || erro == EDQUOT)
         return QStringLiteral("espaço em disco insuficiente na pasta ") + pasta;
     return QString::fromLocal8Bit(std::strerror(erro));
+}
+
+int GravaTudoIMPT(int fd, const QByteArray &bytes)
+{
+    qsizetype feito = 0;
+    while (feito < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + feito, size_t(bytes.size() - feito));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        feito += n;
+    }
+    return 0;
 }
 
 TEnsaioPublicacaoIMPT &EnsaioPublicacaoIMPT()

@@ -9,6 +9,7 @@
 // finishes the step (every new file was in place) or undoes it. The folder
 // thus holds the earlier files or the complete new set, never a mix.
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <chrono>
@@ -69,6 +70,9 @@ void TentaAcertarPastaIMPT(const QString &pasta) noexcept;
 // `nome`), held against the leftover cleaning of other runs as long as it
 // is open. Raises naming `nomeCompleto`, the file it will become.
 int NovoTemporarioIMPT(const QString &pasta, const QString &nomeCompleto, QString &nome);
+
+// Writes all bytes to an open file; answers 0 or the errno of the failure.
+int GravaTudoIMPT(int fd, const QByteArray &bytes);
 
 // What the system said of a failed change in `pasta`, naming a full disk as such.
 QString MotivoFalhaIMPT(int erro, const QString &pasta);

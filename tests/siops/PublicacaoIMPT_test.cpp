@@ -131,6 +131,29 @@ protected:
         conjunto.Publica();
     }
 
+    // The fixture's folder afresh, with the earlier set and the user's files.
+    void Refaz()
+    {
+        ASSERT_TRUE(QDir(pasta).removeRecursively() && QDir().mkpath(pasta));
+        Escreve(pasta, anterior);
+    }
+
+    // The changes of a whole run's publishing, in order, as the seam sees
+    // them; the folder is made afresh after it.
+    QList<TPassoPublicacaoIMPT> PassosDeUmaPublicacao()
+    {
+        QList<TPassoPublicacaoIMPT> passos;
+        {
+            const Ensaio ensaio([&](TPassoPublicacaoIMPT p, const QString &) {
+                passos << p;
+                return 0;
+            });
+            Publica();
+        }
+        Refaz();
+        return passos;
+    }
+
     void Grava(TConjuntoArquivosIMPT &conjunto, const TPasta &novo)
     {
         for (auto it = novo.cbegin(); it != novo.cend(); ++it) {
@@ -193,8 +216,7 @@ TEST_F(PublicacaoTest, AnObstacleOnTheWayLeavesTheEarlierSetAsItWas)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        ASSERT_TRUE(QDir(pasta).removeRecursively() && QDir().mkpath(pasta));
-        Escreve(pasta, anterior);
+        Refaz();
         TPasta esperado = anterior;
         if (c.pastaNoLugar) {
             ASSERT_TRUE(QDir(pasta).mkdir(caixa));
@@ -296,33 +318,11 @@ bool MorreNoPasso(int k, const std::function<void()> &passo)
     return false;
 }
 
-// The changes of a publishing, in order, as the seam sees them.
-QList<TPassoPublicacaoIMPT> Passos(const std::function<void()> &passo)
-{
-    QList<TPassoPublicacaoIMPT> passos;
-    const Ensaio ensaio([&](TPassoPublicacaoIMPT p, const QString &) {
-        passos << p;
-        return 0;
-    });
-    passo();
-    return passos;
-}
-
 } // namespace
 
 TEST_F(PublicacaoTest, ARunKilledAtAnyStepIsSettledByTheNextRunOrTheScreen)
 {
-    // The order of the changes, from a publishing in a folder of its own.
-    QList<TPassoPublicacaoIMPT> passos;
-    {
-        QTemporaryDir ensaio;
-        ASSERT_TRUE(ensaio.isValid());
-        const QString original = pasta;
-        pasta = ensaio.path();
-        Escreve(pasta, anterior);
-        passos = Passos([&] { Publica(); });
-        pasta = original;
-    }
+    const QList<TPassoPublicacaoIMPT> passos = PassosDeUmaPublicacao();
     const qsizetype ultimaRenomeacao = passos.lastIndexOf(TPassoPublicacaoIMPT::Renomeia);
     ASSERT_GT(ultimaRenomeacao, 0);
 
@@ -333,10 +333,7 @@ TEST_F(PublicacaoTest, ARunKilledAtAnyStepIsSettledByTheNextRunOrTheScreen)
     for (const auto &acerto : acertos) {
         for (int k = 0; k <= passos.size(); ++k) {
             SCOPED_TRACE(std::string(acerto.nome) + ", killed before change " + std::to_string(k));
-            QTemporaryDir proprio;
-            ASSERT_TRUE(proprio.isValid());
-            pasta = proprio.path();
-            Escreve(pasta, anterior);
+            Refaz();
             EXPECT_EQ(MorreNoPasso(k, [&] { Publica(); }), k < passos.size());
             acerto.acerta(pasta);
             // Once the last new file took its name the set is complete.
@@ -347,25 +344,13 @@ TEST_F(PublicacaoTest, ARunKilledAtAnyStepIsSettledByTheNextRunOrTheScreen)
 
 TEST_F(PublicacaoTest, ASettlingKilledInTurnIsSettledByTheRunAfter)
 {
-    QList<TPassoPublicacaoIMPT> passos;
-    {
-        QTemporaryDir ensaio;
-        ASSERT_TRUE(ensaio.isValid());
-        const QString original = pasta;
-        pasta = ensaio.path();
-        Escreve(pasta, anterior);
-        passos = Passos([&] { Publica(); });
-        pasta = original;
-    }
+    const QList<TPassoPublicacaoIMPT> passos = PassosDeUmaPublicacao();
     const qsizetype ultimaRenomeacao = passos.lastIndexOf(TPassoPublicacaoIMPT::Renomeia);
     for (int k = 1; k < passos.size(); ++k) {
         for (int j = 0; j < 8; ++j) {
             SCOPED_TRACE("killed before change " + std::to_string(k) + ", its settling before change "
                          + std::to_string(j));
-            QTemporaryDir proprio;
-            ASSERT_TRUE(proprio.isValid());
-            pasta = proprio.path();
-            Escreve(pasta, anterior);
+            Refaz();
             ASSERT_TRUE(MorreNoPasso(k, [&] { Publica(); }));
             MorreNoPasso(j, [&] { PreparaPastaIMPT(pasta); });
             PreparaPastaIMPT(pasta);

@@ -1,9 +1,6 @@
-// The publishing of a whole generation run: the names a run replaces are
-// every name it writes, and an entry in the way stops the run with the
-// earlier files as they were.
+// The publishing of a whole generation run: an entry in the way stops the
+// run with the earlier files as they were.
 #include "secoes_comum.h"
-
-#include "fixtures/Demo.h"
 
 #include <QFileInfo>
 #include <QMap>
@@ -27,52 +24,7 @@ QMap<QString, QByteArray> Retrato(const QString &pasta)
     return retrato;
 }
 
-class PublicacaoDemoTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        demo = fixtures::buildDemoInstallation(pasta.path() + QStringLiteral("/demo/"));
-        ambiente = std::make_unique<GeracaoAmbiente>(demo.folder, fixtures::openDatabase(demo.exercisePath));
-        ambiente->defineConexaoSeg(fixtures::openDatabase(demo.nextYearPath));
-        saida = pasta.path() + QStringLiteral("/saida/");
-        QDir().mkpath(saida);
-    }
-
-    void TearDown() override { ambiente.reset(); }
-
-    QTemporaryDir pasta;
-    fixtures::DemoInstallation demo;
-    QString saida;
-    TDialogRecorder dialogs;
-    std::unique_ptr<GeracaoAmbiente> ambiente;
-};
-
 } // namespace
-
-TEST_F(PublicacaoDemoTest, EveryFileARunWritesIsAmongTheNamesARunReplaces)
-{
-    // Names a later run would not know to replace would pile up beside its
-    // set, two runs mixed.
-    const QStringList nomes = TdmGeraBimestral::NomesArquivos();
-    const struct { int bimestre; const char *final; } casos[] = {{1, "29.02.2024"}, {6, "31.12.2024"}};
-    for (const auto &c : casos) {
-        dialogs.clear();
-        TdmGeraBimestral g;
-        g.BIMESTRE_REF = QString::number(c.bimestre) + QStringLiteral("º_Bimestre_");
-        g.CAMINHO_ARQUIVO = saida;
-        g.DATA_INICIAL = QStringLiteral("01.01.2024");
-        g.DATA_FINAL = QLatin1String(c.final);
-        GeraComoTela(g);
-        ASSERT_EQ(dialogs.texts(), QStringList{kSucesso}) << c.bimestre;
-        const QStringList escritos = Arquivos(saida).filter(g.BIMESTRE_REF);
-        EXPECT_GE(escritos.size(), 15) << c.bimestre;
-        for (const QString &nome : escritos) {
-            ASSERT_TRUE(nome.startsWith(g.BIMESTRE_REF));
-            EXPECT_TRUE(nomes.contains(nome.mid(g.BIMESTRE_REF.size()))) << nome.toStdString();
-        }
-    }
-}
 
 TEST_F(SecoesTest, AFolderWhereARunsFileMustGoStopsTheRunWithTheEarlierFilesAsTheyWere)
 {

@@ -117,3 +117,27 @@ TEST_F(SecoesDemoTest, SecondAndThirdBimesterAmountsWorkedOutByHand)
     EXPECT_TRUE(pagos.contains("V0:[>R$86400,00<]:-[290](Restos a Pagar Pagos Processados - 2023);"));
     EXPECT_TRUE(pagos.contains("V3:[>R$12000,00<]:-[267]((Restos a Pagar Pagos Processados - 2022);"));
 }
+
+TEST_F(SecoesDemoTest, EveryFileARunWritesIsAmongTheNamesARunReplaces)
+{
+    // Names a later run would not know to replace would pile up beside its
+    // set, two runs mixed.
+    const QStringList nomes = TdmGeraBimestral::NomesArquivos();
+    const struct { int bimestre; const char *final; } casos[] = {{1, "29.02.2024"}, {6, "31.12.2024"}};
+    for (const auto &c : casos) {
+        dialogs.clear();
+        TdmGeraBimestral g;
+        g.BIMESTRE_REF = QString::number(c.bimestre) + QStringLiteral("º_Bimestre_");
+        g.CAMINHO_ARQUIVO = saida;
+        g.DATA_INICIAL = QStringLiteral("01.01.2024");
+        g.DATA_FINAL = QLatin1String(c.final);
+        GeraComoTela(g);
+        ASSERT_EQ(dialogs.texts(), QStringList{kSucesso}) << c.bimestre;
+        const QStringList escritos = Arquivos(saida).filter(g.BIMESTRE_REF);
+        EXPECT_GE(escritos.size(), 15) << c.bimestre;
+        for (const QString &nome : escritos) {
+            ASSERT_TRUE(nome.startsWith(g.BIMESTRE_REF));
+            EXPECT_TRUE(nomes.contains(nome.mid(g.BIMESTRE_REF.size()))) << nome.toStdString();
+        }
+    }
+}
