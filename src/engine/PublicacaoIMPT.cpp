@@ -70,6 +70,19 @@ bool SemTravas(int erro)
     return erro == ENOLCK || erro == EOPNOTSUPP || erro == ENOSYS || erro == EINVAL;
 }
 
+// Opens a file to hold it. One created by another user of a shared folder
+// may not be writable to us: held through a read-only descriptor then.
+int AbreParaSegurar(const QByteArray &caminho, int opcoes)
+{
+    const int fd = ::open(caminho.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | opcoes, 0644);
+    if (fd >= 0 || errno != EACCES)
+        return fd;
+    const int somenteLeitura = ::open(caminho.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | (opcoes & ~O_CREAT));
+    if (somenteLeitura < 0)
+        errno = EACCES;
+    return somenteLeitura;
+}
+
 int Ensaio(TPassoPublicacaoIMPT passo, const QString &nome)
 {
     const auto &antes = EnsaioPublicacaoIMPT().antes;
@@ -292,7 +305,7 @@ TTravaPastaIMPT::TTravaPastaIMPT(const QString &pasta, std::chrono::milliseconds
     const QByteArray caminho = QFile::encodeName(m_caminho);
     const auto limite = std::chrono::steady_clock::now() + espera;
     for (;;) {
-        const int fd = ::open(caminho.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        const int fd = AbreParaSegurar(caminho, O_CREAT);
         if (fd < 0) {
             const int erro = errno;
             throw Exception(QStringLiteral("Não foi possível gravar na pasta ") + pasta + QStringLiteral(": ")
@@ -406,7 +419,7 @@ void LimpaSobrasIMPT(const QString &pasta)
         if (!PadraoTemporario().match(nome).hasMatch())
             continue;
         // A temporary a live run holds is passed by.
-        const int fd = ::open(caminho.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int fd = AbreParaSegurar(caminho, O_NONBLOCK);
         if (fd < 0)
             continue;
         struct stat info {};
