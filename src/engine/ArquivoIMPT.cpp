@@ -12,10 +12,6 @@
 #include <QFileInfo>
 #include <QSet>
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 #include <optional>
 #include <system_error>
 #include <unistd.h>
