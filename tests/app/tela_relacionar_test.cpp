@@ -8,6 +8,7 @@
 #include "ProgramaFixture.h"
 
 #include "fixtures/Demo.h"
+#include "fixtures/FullDisk.h"
 #include "frame/BaseDados.h"
 #include "frame/ULista.h"
 #include "base/System_log.h"
@@ -34,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <iostream>
 
 namespace {
 
@@ -587,6 +589,61 @@ TEST_F(RelacionarArquivoTest, TheExportWritesThePacketOfTheRelatedAccounts)
     tela->BntExportar->click();
     EXPECT_TRUE(QFile::exists(resposta));
     EXPECT_FALSE(QFile::exists(resposta + QStringLiteral(".xml")));
+}
+
+TEST_F(RelacionarArquivoTest, AnExportThatCannotBeWrittenKeepsTheEarlierFileAndSaysWhy)
+{
+    auto tela = abre(&TFRelacionar::TabSheetReceita);
+    const QByteArray anterior = "<?xml version=\"1.0\"?><DATAPACKET/>";
+    auto exporta = [&](const QString &pastaDestino, const std::function<void()> &obstaculo) {
+        resposta = pastaDestino + QStringLiteral("/relacionamento.xml");
+        QFile f(resposta);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(anterior);
+        f.close();
+        obstaculo();
+        dialogs.clear();
+        tela->BntExportar->click();
+    };
+    auto confere = [&](const QString &pastaDestino, const QString &motivo, const QStringList &outros) {
+        // The program's error box, and no word of success.
+        EXPECT_EQ(dialogos(), QStringList{QStringLiteral("O seguinte erro ocorreu...\rErro:Não foi possível gravar o "
+                                                         "arquivo \"")
+                                          + resposta + QStringLiteral("\": ") + motivo});
+        QFile f(resposta);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), anterior);
+        // No temporary is left behind.
+        QStringList nomes = QDir(pastaDestino).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        nomes.sort();
+        EXPECT_EQ(nomes, outros);
+    };
+
+    fixtures::FullDisk disco;
+    if (disco.mounted()) {
+        exporta(disco.path(), [&] { disco.fill(); });
+        confere(disco.path(), QStringLiteral("espaço em disco insuficiente na pasta ") + disco.path(),
+                {QStringLiteral(".enchimento"), QStringLiteral("relacionamento.xml")});
+    } else {
+        // Without the right to mount, the size limit below stands for it.
+        std::cout << "[ note ] full disk not tried: " << disco.why().toStdString() << std::endl;
+    }
+
+    {
+        std::unique_ptr<fixtures::FileSizeLimit> limite;
+        exporta(pasta.path(), [&] { limite = std::make_unique<fixtures::FileSizeLimit>(100); });
+        limite.reset();
+        confere(pasta.path(), QStringLiteral("o arquivo passa do tamanho que o sistema permite"),
+                {QStringLiteral("relacionamento.xml")});
+    }
+
+    // With room again the same export replaces the file.
+    dialogs.clear();
+    tela->BntExportar->click();
+    EXPECT_EQ(dialogos(), QStringList{QStringLiteral("Exportado Com Sucesso!")});
+    QFile f(resposta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("CODIGO=\"1112500100\""));
 }
 
 TEST_F(RelacionarArquivoTest, ExportedFromOneExerciseAndImportedIntoTheOther)

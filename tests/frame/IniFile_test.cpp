@@ -1,6 +1,7 @@
 // The INI reader and writer with the Windows profile semantics.
 #include "platform/os/Exceptions.h"
 #include "platform/os/IniFile.h"
+#include "fixtures/FullDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -148,4 +149,25 @@ TEST(IniFile, WriteIntoMissingFolderRaisesWithoutCreatingAnything)
     TIniFile ini(dir.filePath("nao/existe/RERI.INI"));
     EXPECT_THROW(ini.WriteString("RERI", "Ano", "2024"), Exception);
     EXPECT_FALSE(QDir(dir.filePath("nao")).exists());
+}
+
+TEST(IniFile, AWriteThatDoesNotFitKeepsTheEarlierFileAndSaysWhy)
+{
+    fixtures::FullDisk disco;
+    if (!disco.mounted())
+        GTEST_SKIP() << disco.why().toStdString();
+    const QString arquivo = disco.path() + QStringLiteral("/ZAZEREVED.INI");
+    escreve(arquivo, "[SIOPS]\r\nPASTA=/saida\r\n");
+    disco.fill();
+    TIniFile ini(arquivo);
+    try {
+        ini.WriteString("SIOPS", "ENTIDADE", QString(4096, QLatin1Char('x')));
+        ADD_FAILURE() << "no error";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Não foi possível gravar o arquivo \"") + arquivo
+                                   + QStringLiteral("\": espaço em disco insuficiente na pasta ") + disco.path());
+    }
+    EXPECT_EQ(le(arquivo), QByteArray("[SIOPS]\r\nPASTA=/saida\r\n"));
+    EXPECT_EQ(QDir(disco.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QStringLiteral(".enchimento"), QStringLiteral("ZAZEREVED.INI")}));
 }

@@ -2,13 +2,13 @@
 #include "platform/db/DataPacket.h"
 
 #include "platform/os/Exceptions.h"
+#include "platform/os/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
@@ -765,11 +765,7 @@ QByteArray Write(const TDataPacket &packet, TDataPacketFormat format)
 
 void WriteFile(const QString &fileName, const TDataPacket &packet, TDataPacketFormat format)
 {
-    const QByteArray data = Write(packet, format);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2")
-                                .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    WriteWholeFile(fileName, Write(packet, format));
 }
 
 }  // namespace DataPacketXml

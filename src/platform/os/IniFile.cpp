@@ -2,11 +2,11 @@
 #include "platform/os/IniFile.h"
 
 #include "platform/os/Exceptions.h"
+#include "platform/os/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace os {
@@ -142,9 +142,7 @@ void TIniFile::save(const Lines &lines) const
     for (const QString &line : lines.lines)
         text += line + lines.eol;
     const QByteArray bytes = lines.cp1252 ? Win1252::Encode(text) : text.toUtf8();
-    QSaveFile file(QDir::fromNativeSeparators(m_fileName));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Exception(QStringLiteral("Não foi possível gravar o arquivo de configuração: %1").arg(m_fileName));
+    WriteWholeFile(QDir::fromNativeSeparators(m_fileName), bytes);
 }
 
 QString TIniFile::ReadString(const QString &section, const QString &key, const QString &defaultValue) const

@@ -1,0 +1,17 @@
+#pragma once
+// A file written whole or not at all: the bytes go into a hidden temporary
+// beside the file, every write checked, synced to the disk, and the
+// temporary then takes the file's name in one step. A failure (a full disk,
+// a folder without permission) removes the temporary and leaves an earlier
+// file of that name as it was.
+
+#include <QByteArray>
+#include <QString>
+
+// Raises EFCreateError "Não foi possível gravar o arquivo "<name>": <reason>".
+void WriteWholeFile(const QString &fileName, const QByteArray &bytes);
+
+// What the system said of a failed file operation (errno), in Portuguese
+// for the failures a user meets when saving a file; `folder` is the folder
+// the file goes to.
+QString FileFailureReason(int error, const QString &folder);
