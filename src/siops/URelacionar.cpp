@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -753,14 +754,40 @@ void TFRelacionar::BntImportarClick()
     const QString arquivo = ExecuteFileDialog(this, pedido);
     if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile())
         return;
+    // The codes are checked as the grid colours them.
+    std::function<bool(const QString &)> naLista;
+    if (ListaExiste(g->arquivoLista()))
+        naLista = [this](const QString &codigo) { return FLista.ExisteLinha(codigo); };
     TResultadoImportacao resultado;
     {
         auto aguarde = MostraAguarde();
-        resultado = ImportaRelacionamento(arquivo, *g->cds, g->dados == TTipoDados::Receita);
+        resultado = ImportaRelacionamento(arquivo, *g->cds, g->dados == TTipoDados::Receita, naLista);
     }
     // A file that relates no account of this tab says so.
     if (resultado.Alteradas == 0)
         Aviso(QStringLiteral("Nenhuma Conta Encontrada para Relacionamento no Arquivo!"));
     else
-        Aviso(QStringLiteral("Arquivo Importado Com Sucesso!"));
+        Aviso(QStringLiteral("Arquivo Importado Com Sucesso!") + AvisoForaDaLista(resultado.ForaDaLista));
+}
+
+QString TFRelacionar::AvisoForaDaLista(const QStringList &contas)
+{
+    if (contas.isEmpty())
+        return QString();
+    // Such accounts are left out of the generated files: the user must see
+    // them before generating.
+    constexpr int kMostradas = 20;
+    QString texto = QStringLiteral("\r\r");
+    texto += contas.size() == 1
+        ? QStringLiteral("1 conta recebeu um código que não está na lista de códigos do SIOPS do exercício "
+                         "(destacada na tabela) e ficará fora dos arquivos gerados até receber um código da lista:")
+        : QString::number(contas.size())
+            + QStringLiteral(" contas receberam códigos que não estão na lista de códigos do SIOPS do exercício "
+                             "(destacadas na tabela) e ficarão fora dos arquivos gerados até receberem um código "
+                             "da lista:");
+    for (int i = 0; i < contas.size() && i < kMostradas; ++i)
+        texto += QLatin1Char('\r') + contas[i];
+    if (contas.size() > kMostradas)
+        texto += QStringLiteral("\r... e mais ") + QString::number(contas.size() - kMostradas) + QLatin1Char('.');
+    return texto;
 }

@@ -129,6 +129,9 @@ private:
     bool CarregaLista(const QString &arquivo, const QString &campoChave);
     static bool ListaExiste(const QString &arquivo);
     static void MostraListaAusente();
+    // What the import's closing message adds about the accounts whose new
+    // code the exercise's code list lacks.
+    static QString AvisoForaDaLista(const QStringList &contas);
 
     // Whether the tab's data set has changes not saved.
     static bool TemPendencias(const TClientDataSet &cds);

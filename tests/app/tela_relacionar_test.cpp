@@ -19,6 +19,7 @@
 #include "platform/ui/PageControl.h"
 #include "siops/UGeraBimestral.h"
 #include "siops/UPrincipalSIOPS2022.h"
+#include "siops/ArquivoRelacionamento.h"
 #include "siops/URelacionar.h"
 
 #include <QAction>
@@ -740,6 +741,80 @@ TEST_F(RelacionarArquivoTest, ImportOnTheExpensePageFillsOnlyCategoriesWithoutAC
     EXPECT_EQ(codigos(2024, QStringLiteral("SELECT CATEC, CONTA_SIOPS_2016 FROM TABCATEC")), esperado);
 }
 
+// The exchange file of the revenue page with the given rows.
+QByteArray ArquivoReceita(const QByteArray &linhas)
+{
+    return "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+           "<FIELD attrname=\"CONTA_SIOPS_2016\" fieldtype=\"string\" WIDTH=\"30\"/>"
+           "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"30\"/></FIELDS><PARAMS/></METADATA><ROWDATA>"
+        + linhas + "</ROWDATA></DATAPACKET>";
+}
+
+TEST_F(RelacionarArquivoTest, ACodeLongerThanItsColumnRefusesTheFileAndIsNamed)
+{
+    resposta = pasta.filePath(QStringLiteral("longo.xml"));
+    QFile f(resposta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    // 25 characters fit; 26 would be cut to a code of another account.
+    f.write(ArquivoReceita("<ROW CONTA_SIOPS_2016=\"1112530100000000000000000\" CODIGO=\"1112530100\"/>"
+                           "<ROW CONTA_SIOPS_2016=\"11125001000000000000000001\" CODIGO=\"1112500100\"/>"));
+    f.close();
+    auto tela = abre(&TFRelacionar::TabSheetReceita);
+    const QMap<QString, QString> antes = naTela(tela->cdsRECEITA, QStringLiteral("CODRE"));
+    tela->BntImportar->click();
+    EXPECT_EQ(dialogos(), QStringList{QStringLiteral("O seguinte erro ocorreu...\rErro:O arquivo ") + resposta
+                                      + QStringLiteral(" não foi importado: o código 11125001000000000000000001 "
+                                                       "(conta 1112500100) tem mais de 25 caracteres, o tamanho da "
+                                                       "coluna CONTA_SIOPS_2016. Nenhuma conta foi alterada.")});
+    EXPECT_EQ(naTela(tela->cdsRECEITA, QStringLiteral("CODRE")), antes);
+    EXPECT_EQ(tela->cdsRECEITA.ChangeCount(), 0);
+}
+
+TEST_F(RelacionarArquivoTest, CodesTheListLacksAreTakenCountedNamedAndShownInTheUnknownColour)
+{
+    resposta = pasta.filePath(QStringLiteral("fora.xml"));
+    QFile f(resposta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(ArquivoReceita("<ROW CONTA_SIOPS_2016=\"99999999\" CODIGO=\"1113031100\"/>"
+                           "<ROW CONTA_SIOPS_2016=\"11125001\" CODIGO=\"1112500100\"/>"
+                           "<ROW CONTA_SIOPS_2016=\"&apos;1112&apos;\" CODIGO=\"1112530100\"/>"));
+    f.close();
+    auto tela = abre(&TFRelacionar::TabSheetReceita);
+    tela->BntImportar->click();
+    EXPECT_EQ(dialogos(),
+              QStringList{QStringLiteral("Arquivo Importado Com Sucesso!\r\r2 contas receberam códigos que não estão na "
+                                         "lista de códigos do SIOPS do exercício (destacadas na tabela) e ficarão "
+                                         "fora dos arquivos gerados até receberem um código da lista:\r"
+                                         "1112530100 - '1112'\r1113031100 - 99999999")});
+    const QMap<QString, QString> esperado{{QStringLiteral("1112"), kNulo},
+                                          {QStringLiteral("1112500100"), QStringLiteral("11125001")},
+                                          {QStringLiteral("1112530100"), QStringLiteral("'1112'")},
+                                          {QStringLiteral("1113031100"), QStringLiteral("99999999")}};
+    EXPECT_EQ(naTela(tela->cdsRECEITA, QStringLiteral("CODRE")), esperado);
+    // Rows in CODRE order; the code column of the codes the list lacks in
+    // the colour of an unknown code, the one it has in the row's own.
+    TDBGrid *g = tela->DBGridR_BIM;
+    const QColor vermelho(0xFF, 0x80, 0x80), par(0xF9, 0xF9, 0xF7), impar(0xDF, 0xDF, 0xCE);
+    const QColor fundos[] = {vermelho, par, vermelho, vermelho};
+    for (int linha = 0; linha < 4; ++linha) {
+        TGridCellStyle estilo;
+        g->OnDrawCell(g->Row(linha), 0, 0, estilo);
+        EXPECT_EQ(estilo.Background, fundos[linha]) << linha;
+    }
+
+    // One account outside the list is told in the singular.
+    dialogs.clear();
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(ArquivoReceita("<ROW CONTA_SIOPS_2016=\"11130311\" CODIGO=\"1113031100\"/>"
+                           "<ROW CONTA_SIOPS_2016=\"X1\" CODIGO=\"1112\"/>"));
+    f.close();
+    tela->BntImportar->click();
+    EXPECT_EQ(dialogos(),
+              QStringList{QStringLiteral("Arquivo Importado Com Sucesso!\r\r1 conta recebeu um código que não está na "
+                                         "lista de códigos do SIOPS do exercício (destacada na tabela) e ficará "
+                                         "fora dos arquivos gerados até receber um código da lista:\r1112 - X1")});
+}
+
 TEST_F(RelacionarArquivoTest, ACancelledDialogWritesAndReadsNothing)
 {
     auto tela = abre(&TFRelacionar::TabSheetReceita);
@@ -965,4 +1040,77 @@ TEST(RelacionamentoAutomatico, AnIntraBudgetAccountWithoutCorrelationStaysWithou
     EXPECT_EQ(perguntas.mid(0, 10), (QStringList{"1999000100", "199900010", "19990001", "1999000", "199900", "19990",
                                                   "1999", "199", "19", "1"}));
     EXPECT_EQ(perguntas.mid(10), QStringList{QStringLiteral("1121500100")});
+}
+
+// The rules of the import on accounts held in memory: many accounts under
+// one prefix, letters in either case, several rows for one account.
+TEST(ImportaRelacionamento, EachRowReachesTheAccountsItsCodeBegins)
+{
+    struct Caso
+    {
+        const char *pagina;
+        bool receita;
+        QStringList chaves;
+        QStringList antes;   // "" for no code
+        QByteArray linhas;
+        QStringList depois;
+        int alteradas;
+    };
+    const Caso casos[] = {
+        {"revenue: the first account of the prefix, the later row winning, case ignored",
+         true,
+         {QStringLiteral("1112"), QStringLiteral("1112500100"), QStringLiteral("1112530100"),
+          QStringLiteral("1113031100"), QStringLiteral("AB10")},
+         {QString(), QStringLiteral("11125001"), QString(), QString(), QString()},
+         "<ROW CONTA_SIOPS_2016=\"X\" CODIGO=\"11125\"/>"
+         "<ROW CONTA_SIOPS_2016=\"Y\" CODIGO=\"1112\"/>"
+         "<ROW CONTA_SIOPS_2016=\"Z\" CODIGO=\"ab\"/>"
+         "<ROW CONTA_SIOPS_2016=\"W\" CODIGO=\"11125\"/>"
+         "<ROW CONTA_SIOPS_2016=\"W\" CODIGO=\"1112500\"/>"
+         "<ROW CONTA_SIOPS_2016=\"Q\" CODIGO=\"9\"/>",
+         {QStringLiteral("Y"), QStringLiteral("W"), QString(), QString(), QStringLiteral("Z")},
+         4},
+        {"expense: every uncoded category of the prefix, the earlier row winning, case kept",
+         false,
+         {QStringLiteral("3390140000"), QStringLiteral("3390300000"), QStringLiteral("3390309900"),
+          QStringLiteral("4490520000"), QStringLiteral("AB10")},
+         {QString(), QStringLiteral("A"), QString(), QString(), QString()},
+         "<ROW CONTA_SIOPS_2016=\"P\" CODIGO=\"3390\"/>"
+         "<ROW CONTA_SIOPS_2016=\"R\" CODIGO=\"339030\"/>"
+         "<ROW CONTA_SIOPS_2016=\"S\" CODIGO=\"4\"/>"
+         "<ROW CONTA_SIOPS_2016=\"T\" CODIGO=\"ab\"/>",
+         {QStringLiteral("P"), QStringLiteral("A"), QStringLiteral("P"), QStringLiteral("S"), QString()},
+         3},
+    };
+    QTemporaryDir pasta;
+    for (const Caso &c : casos) {
+        const QString chave = c.receita ? QStringLiteral("CODRE") : QStringLiteral("CATEC");
+        TClientDataSet contas;
+        contas.AddField(QStringLiteral("CONTA_SIOPS_2016"), ftString, 25);
+        contas.AddField(chave, ftString, 25);
+        contas.CreateDataSet();
+        for (int i = 0; i < c.chaves.size(); ++i) {
+            contas.Append();
+            contas.FieldByName(chave)->setAsString(c.chaves[i]);
+            if (!c.antes[i].isEmpty())
+                contas.FieldByName(QStringLiteral("CONTA_SIOPS_2016"))->setAsString(c.antes[i]);
+            contas.Post();
+        }
+        contas.MergeChangeLog();
+        if (c.receita)
+            contas.setIndexFieldNames(chave);
+        const QString arquivo = pasta.filePath(QStringLiteral("rel.xml"));
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(ArquivoReceita(c.linhas));
+        f.close();
+
+        const TResultadoImportacao r = ImportaRelacionamento(arquivo, contas, c.receita);
+        EXPECT_EQ(r.Alteradas, c.alteradas) << c.pagina;
+        EXPECT_EQ(contas.RecNo(), 1) << c.pagina;
+        QStringList depois;
+        for (contas.First(); !contas.Eof(); contas.Next())
+            depois << contas.FieldByName(QStringLiteral("CONTA_SIOPS_2016"))->AsString();
+        EXPECT_EQ(depois, c.depois) << c.pagina;
+    }
 }
