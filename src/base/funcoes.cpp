@@ -315,6 +315,19 @@ QString MOTIVO_FALHA_CONEXAO(const QString &arquivo, const QString &codigo)
     return falha.Motivo.isEmpty() ? QStringLiteral("falha sem descrição") : falha.Motivo;
 }
 
+QString FALHA_BASE_EXERCICIO(int ano)
+{
+    const QString arquivo = QStringLiteral("RERI") + QString::number(ano) + QStringLiteral(".FDB");
+    const QString caminho = RETORNA_CAMINHO(QStringLiteral("DS")) + arquivo;
+    if (!QFileInfo::exists(caminho))
+        return QString();
+    const QString motivo = MOTIVO_FALHA_CONEXAO(arquivo, QStringLiteral("DS"));
+    if (motivo.isEmpty())
+        return QString();
+    return QStringLiteral("A base de dados de ") + QString::number(ano) + QStringLiteral(" (") + caminho
+        + QStringLiteral(") existe, mas não pôde ser aberta:\r") + motivo;
+}
+
 bool TESTA_CONEXAO(const QString &arquivo, const QString &codigo, TFalhaConexao *falha)
 {
     const TIniFile ini(CAMINHO_INI(QStringLiteral("RERI.INI"), false) + QStringLiteral("RERI.INI"));

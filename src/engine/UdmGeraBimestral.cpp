@@ -83,16 +83,10 @@ QString TdmGeraBimestral::PastaSaida() const
 
 QString TdmGeraBimestral::FalhaBaseSeguinte(int anoSeguinte)
 {
-    const QString arquivo = QStringLiteral("RERI") + QString::number(anoSeguinte) + QStringLiteral(".FDB");
-    const QString caminho = RETORNA_CAMINHO(QStringLiteral("DS")) + arquivo;
-    if (!QFileInfo(caminho).isFile())
-        return QString();
-    const QString motivo = MOTIVO_FALHA_CONEXAO(arquivo, QStringLiteral("DS"));
-    if (motivo.isEmpty())
-        return QString();
-    return QStringLiteral("A base de dados de ") + QString::number(anoSeguinte) + QStringLiteral(" (") + caminho
-        + QStringLiteral(") existe, mas não pôde ser aberta:\r") + motivo
-        + QStringLiteral("\rCorrija-a, ou remova-a para gerar os arquivos sem a parte de previsão.");
+    const QString falha = FALHA_BASE_EXERCICIO(anoSeguinte);
+    if (falha.isEmpty())
+        return falha;
+    return falha + QStringLiteral("\rCorrija-a, ou remova-a para gerar os arquivos sem a parte de previsão.");
 }
 
 QString TdmGeraBimestral::NomeArquivo(const QString &nome) const

@@ -6,6 +6,7 @@
 #include "frame/BaseDados.h"
 #include "frame/BaseDados.ImprimeRelatorio.h"
 #include "base/Mensagens.h"
+#include "base/funcoes.h"
 #include "pcasp/PCASP.h"
 #include "platform/db/Field.h"
 #include "platform/db/SQLConnection.h"
@@ -76,6 +77,20 @@ bool TdmRelatorio::CarregaLista(TClientDataSet &lista, const QString &arquivo)
 
 void TdmRelatorio::IMPRIMIR()
 {
+    if (BIMESTRE == QLatin1String("6")) {
+        // Tested when printing: the database may have changed since the
+        // program started. One that is there but does not open (damaged,
+        // locked) is no missing one: a forecast of nothing would be printed.
+        EXISTE_BASE_SEGUINTE = TESTA_CONEXAO(
+            QStringLiteral("RERI") + QString::number(ANO_EXERCICIO + 1) + QStringLiteral(".FDB"), QStringLiteral("BS"));
+        const QString falha = EXISTE_BASE_SEGUINTE ? QString() : FALHA_BASE_EXERCICIO(ANO_EXERCICIO + 1);
+        if (!falha.isEmpty()) {
+            MENSAGEM(falha + QStringLiteral("\rCorrija-a, ou remova-a para imprimir o relatório sem a parte de "
+                                            "previsão."),
+                     mtWarning, {mbOK});
+            return;
+        }
+    }
     if (BIMESTRE == QLatin1String("6") && !EXISTE_BASE_SEGUINTE)
         MENSAGEM(QStringLiteral("Base de ") + QString::number(ANO_EXERCICIO + 1)
                      + QStringLiteral(" não encontrada. As informações de previsão ficarão sem preencher."),

@@ -10,6 +10,7 @@
 #include "fixtures/Installation.h"
 #include "frame/BaseDados.h"
 #include "base/System_log.h"
+#include "base/funcoes.h"
 #include "pcasp/dmPCASP.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Field.h"
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMap>
 #include <QRadioButton>
@@ -37,6 +39,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <memory>
 
 using namespace reportfiles;
@@ -423,6 +428,61 @@ TEST_F(RelatorioDespesa2021, SixthBimesterWithoutNextYearDatabase)
                           QStringLiteral("1.100.0000|301|3390300000|3.3.90.30.00.00|Material de Consumo|0.00|0.00|0.00|0.00|0.00|80.00|0.00"),
                           QStringLiteral("2.001.0000|302|3390300000|3.3.90.30.00.00|Material de Consumo|500.00|500.00|0.00|0.00|0.00|0.00|0.00"),
                       }));
+}
+
+// A next exercise's database that is there but does not open, damaged or
+// locked by another program, is named with the reason and stops the print:
+// it is no missing database, whose forecast would be printed empty.
+class RelatorioBaseSeguinte : public RelatorioDespesa2021
+{
+protected:
+    QString caminho() const { return RETORNA_CAMINHO(QStringLiteral("DS")) + QStringLiteral("RERI2022.FDB"); }
+
+    void confereParada(const char *porque)
+    {
+        saidaEmArquivo();
+        for (const char *tipo : {"Receita", "Despesa"}) {
+            dialogs.clear();
+            imprime(QLatin1String(tipo), 6);
+            ASSERT_EQ(dialogs.texts().size(), 1) << porque << tipo;
+            const QString texto = dialogs.texts()[0];
+            const QString inicio = QStringLiteral("A base de dados de 2022 (") + caminho()
+                + QStringLiteral(") existe, mas não pôde ser aberta:\r");
+            const QString fim = QStringLiteral("\rCorrija-a, ou remova-a para imprimir o relatório sem a parte de "
+                                               "previsão.");
+            EXPECT_TRUE(texto.startsWith(inicio)) << porque << tipo << texto.toStdString();
+            EXPECT_TRUE(texto.endsWith(fim)) << porque << tipo << texto.toStdString();
+            // The engine's reason stands between the two.
+            EXPECT_GT(texto.size(), inicio.size() + fim.size()) << porque << tipo;
+            EXPECT_TRUE(impresso.isEmpty()) << porque << tipo << impresso.toStdString();
+            EXPECT_TRUE(erros.isEmpty()) << porque << tipo << erros.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+};
+
+TEST_F(RelatorioBaseSeguinte, ADamagedNextYearDatabaseStopsTheSixthBimester)
+{
+    inicia();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(caminho()).absolutePath()));
+    QFile f(caminho());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(8192, '\x5a'));
+    f.close();
+    confereParada("damaged");
+}
+
+TEST_F(RelatorioBaseSeguinte, ALockedNextYearDatabaseStopsTheSixthBimester)
+{
+    anoSeguinte();
+    inicia();
+    ASSERT_TRUE(EXISTE_BASE_SEGUINTE);
+    inst.releaseDatabases();
+    // Another program holds the file, as an engine holds a database it serves.
+    const int trava = ::open(QFile::encodeName(caminho()).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(trava, 0);
+    ASSERT_EQ(::flock(trava, LOCK_EX | LOCK_NB), 0);
+    confereParada("locked");
+    ::close(trava);
 }
 
 TEST_F(RelatorioDespesa2021, UnrelatedExpenseCategoryStopsThePrint)
