@@ -16,14 +16,21 @@ void CarregaListaCodigosSIOPS(TClientDataSet &lista, const QString &arquivo)
     lista.Close();
     lista.LoadFromFile(nome);
     // The records take their code, line, line number and tag from the list.
-    for (const char *campo : {"CODIGO", "LINHA", "LINHA_NUMERO", "TAG"}) {
-        if (!lista.FindField(QLatin1String(campo))) {
-            lista.Close();
-            throw Exception(QStringLiteral("O arquivo ") + arquivo + QStringLiteral(" não tem o campo ")
-                            + QLatin1String(campo) + QStringLiteral(" (lista de códigos SIOPS em formato diferente)"));
-        }
-    }
+    ConfereCamposListaSIOPS(lista, arquivo,
+                            {QStringLiteral("CODIGO"), QStringLiteral("LINHA"), QStringLiteral("LINHA_NUMERO"),
+                             QStringLiteral("TAG")});
     lista.setIndexFieldNames(QStringLiteral("CODIGO"));
     lista.Open();
     lista.First();
+}
+
+void ConfereCamposListaSIOPS(TClientDataSet &lista, const QString &arquivo, const QStringList &campos)
+{
+    for (const QString &campo : campos) {
+        if (!lista.FindField(campo)) {
+            lista.Close();
+            throw Exception(QStringLiteral("O arquivo ") + arquivo + QStringLiteral(" não tem o campo ") + campo
+                            + QStringLiteral(" (lista de códigos SIOPS em formato diferente)"));
+        }
+    }
 }

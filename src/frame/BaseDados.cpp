@@ -128,6 +128,9 @@ QString mensagemFalhaBase(const TFalhaConexao &falha, const TIniFile &ini)
         return comDetalhe(kBaseNaoEncontrada,
                           {QStringLiteral("Pasta de dados não encontrada: ") + pastaDados
                                + QStringLiteral(" (chave Caminho_Base_Dados de RERI.INI)")});
+    if (QFileInfo(QDir::fromNativeSeparators(os::findFileIgnoringCase(falha.Local))).isDir())
+        return comDetalhe(kBaseNaoAbre, {QStringLiteral("O caminho ") + falha.Local
+                                         + QStringLiteral(" é uma pasta, não o arquivo da base de dados.")});
     if (!existeArquivo(falha.Local))
         return comDetalhe(kBaseNaoEncontrada, {QStringLiteral("Arquivo não encontrado: ") + falha.Local});
     const QFileInfo arquivo(QDir::fromNativeSeparators(os::findFileIgnoringCase(falha.Local)));
@@ -426,9 +429,19 @@ void Tdm::ConexaoPCASPBeforeConnect(TSQLConnection &Sender)
             + QStringLiteral("O Sistema será finalizado."));
 
     const QString arquivo = QStringLiteral("TCE_PCASP.FDB");
-    if (!TESTA_CONEXAO(arquivo, QStringLiteral("TD")))
+    TFalhaConexao falha;
+    if (!TESTA_CONEXAO(arquivo, QStringLiteral("TD"), &falha)) {
+        // A file that is there but does not open (cut short, damaged) is no missing one.
+        const QString local = RETORNA_CAMINHO(QStringLiteral("TD")) + arquivo;
+        if (!falha.BibliotecaFalhou && QFileInfo::exists(QDir::fromNativeSeparators(local)))
+            FalhaInicializacao(comDetalhe(QStringLiteral("Base de Dados do PCASP (") + arquivo
+                                              + QStringLiteral(") existe na pasta TABDEF, mas não pôde ser aberta!!! "
+                                                               "O Sistema será finalizado."),
+                                          {QStringLiteral("Arquivo: ") + local,
+                                           QStringLiteral("Motivo: ") + falha.Motivo}));
         FalhaInicializacao(QStringLiteral("Base de Dados do PCASP (") + arquivo
                            + QStringLiteral(") não encontrada na pasta TABDEF!!! O Sistema será finalizado."));
+    }
 
     Sender.VendorLib = dll;
     Sender.Params.setValue(QStringLiteral("DataBase"), RETORNA_CAMINHO(QStringLiteral("TB")) + arquivo);

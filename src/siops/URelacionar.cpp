@@ -414,6 +414,8 @@ bool TFRelacionar::CarregaLista(const QString &arquivo, const QString &campoChav
     FLista.Limpa();
     cdsXML.Close();
     cdsXML.LoadFromFile(RETORNA_CAMINHO(QStringLiteral("TD")) + arquivo);
+    // A list of another shape is named, not taken for a damaged database.
+    ConfereCamposListaSIOPS(cdsXML, arquivo, {QStringLiteral("CODIGO")});
     cdsXML.Open();
     cdsXML.setIndexFieldNames(QStringLiteral("CODIGO"));
     cdsXML.First();
@@ -457,6 +459,11 @@ void TFRelacionar::FormShow()
                             + QString::number(ano + 1));
             aba->setTabVisible(true);
         }
+    } else {
+        // Tabs that vanish without a word would look like a missing database.
+        const QString falha = FALHA_BASE_EXERCICIO(ano + 1);
+        if (!falha.isEmpty())
+            Aviso(falha + QStringLiteral("\rAs abas do exercício seguinte não serão mostradas."));
     }
 
     TTabSheet *ativa = RzPageControlTipo->ActivePage();

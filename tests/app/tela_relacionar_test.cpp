@@ -318,6 +318,67 @@ TEST_F(RelacionarTest, NextExerciseTabsShowOnlyWithItsDatabase)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
 }
 
+// What is wrong beside the screen is named for what it is: a code list of
+// another shape by its file, a next exercise's database that is there but
+// does not open with its reason (its tabs stay hidden).
+TEST_F(RelacionarTest, ProblemsAroundTheScreenAreNamedForWhatTheyAre)
+{
+    struct Caso
+    {
+        const char *nome;
+        std::function<void()> prepara;
+        QString inicio, fim;  // of the one message
+    };
+    const QString base2025 = inst.databasePath(2025);
+    const Caso casos[] = {
+        {"code list without CODIGO",
+         [this] {
+             inst.writeTabdefFile(QStringLiteral("SIOPS_RECEITA_2021.XML"),
+                                  "<?xml version=\"1.0\" standalone=\"yes\"?>\n<DATAPACKET Version=\"2.0\"><METADATA>"
+                                  "<FIELDS><FIELD attrname=\"COD\" fieldtype=\"string\" WIDTH=\"30\"/>"
+                                  "<FIELD attrname=\"LINHA\" fieldtype=\"string\" WIDTH=\"5\"/></FIELDS><PARAMS/>"
+                                  "</METADATA><ROWDATA><ROW COD=\"11125001\" LINHA=\"#2\"/></ROWDATA></DATAPACKET>\n");
+         },
+         QStringLiteral("O seguinte erro ocorreu...\rErro:O arquivo SIOPS_RECEITA_2021.XML não tem o campo CODIGO "
+                        "(lista de códigos SIOPS em formato diferente)"),
+         QString()},
+        {"damaged next exercise's database",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(QFileInfo(base2025).absolutePath()));
+             QFile f(base2025);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(QByteArray(8192, '\x5a'));
+         },
+         QStringLiteral("A base de dados de 2025 (") + base2025 + QStringLiteral(") existe, mas não pôde ser aberta:\r"),
+         QStringLiteral("\rAs abas do exercício seguinte não serão mostradas.")},
+    };
+    inicia();
+    for (const Caso &c : casos) {
+        RelacionarTest::SetUp();
+        c.prepara();
+        dialogs.clear();
+        // As the main window shows it: what FormShow raises reaches the
+        // program's handler.
+        TFRelacionar *tela = new TFRelacionar(programa->frmPrincipalSIOPS2022.get());
+        const std::unique_ptr<TFRelacionar> dono(tela);
+        for (TTabSheet *p : {tela->TabSheetReceita, tela->TabSheetDespesa, tela->TabSheetDeduz})
+            p->setTabVisible(false);
+        tela->RzPageControlTipo->setActivePage(tela->TabSheetReceita);
+        Application.HandleEvent(tela, [tela] { tela->FormShow(); });
+        ASSERT_EQ(dialogos().size(), 1) << c.nome << dialogos().join(QLatin1Char('|')).toStdString();
+        const QString texto = dialogos()[0];
+        if (c.fim.isEmpty()) {
+            EXPECT_EQ(texto, c.inicio) << c.nome;
+        } else {
+            EXPECT_TRUE(texto.startsWith(c.inicio)) << c.nome << texto.toStdString();
+            EXPECT_TRUE(texto.endsWith(c.fim)) << c.nome << texto.toStdString();
+            EXPECT_GT(texto.size(), c.inicio.size() + c.fim.size()) << c.nome << "the reason";
+        }
+        EXPECT_FALSE(tela->TabSheetR_ANU->TabVisible()) << c.nome;
+        QFile::remove(base2025);
+    }
+}
+
 TEST_F(RelacionarDoisAnosTest, ATabChangeAsksAboutUnsavedChanges)
 {
     struct Caso
