@@ -69,7 +69,7 @@ bool IsSyntheticSiopsCode(const QString &code)
 
 void TListaSIOPS::Carrega(TClientDataSet &lista, const QString &campoChave)
 {
-    m_linhas.clear();
+    FLinhas.clear();
     const TField *codigo = lista.FieldByName(QStringLiteral("CODIGO"));
     const TField *linha = lista.FindField(QStringLiteral("LINHA"));
     const TField *tag = lista.FindField(QStringLiteral("TAG"));
@@ -82,11 +82,11 @@ void TListaSIOPS::Carrega(TClientDataSet &lista, const QString &campoChave)
         l.LINHA = linha ? linha->AsString() : QString();
         l.TAG = tag ? tag->AsString() : QString();
         l.Chave = chave ? chave->AsString() : QString();
-        m_linhas.append(l);
+        FLinhas.append(l);
     }
     lista.setFiltered(filtrada);
     lista.First();
-    std::stable_sort(m_linhas.begin(), m_linhas.end(),
+    std::stable_sort(FLinhas.begin(), FLinhas.end(),
                      [](const Linha &a, const Linha &b) { return a.CODIGO < b.CODIGO; });
 }
 
@@ -95,9 +95,9 @@ QList<const TListaSIOPS::Linha *> TListaSIOPS::ComPrefixo(const QString &prefixo
     QList<const Linha *> achadas;
     if (prefixo.isEmpty())
         return achadas;
-    auto it = std::lower_bound(m_linhas.begin(), m_linhas.end(), prefixo,
+    auto it = std::lower_bound(FLinhas.begin(), FLinhas.end(), prefixo,
                                [](const Linha &l, const QString &p) { return l.CODIGO < p; });
-    for (; it != m_linhas.end() && it->CODIGO.startsWith(prefixo); ++it)
+    for (; it != FLinhas.end() && it->CODIGO.startsWith(prefixo); ++it)
         achadas.append(&*it);
     return achadas;
 }

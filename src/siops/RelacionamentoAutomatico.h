@@ -33,8 +33,8 @@ public:
     // Reads every row of the loaded list; `campoChave` names the field
     // whose "#" marks a line that takes amounts.
     void Carrega(TClientDataSet &lista, const QString &campoChave = QStringLiteral("LINHA"));
-    void Limpa() { m_linhas.clear(); }
-    bool Vazia() const { return m_linhas.isEmpty(); }
+    void Limpa() { FLinhas.clear(); }
+    bool Vazia() const { return FLinhas.isEmpty(); }
 
     // The rows whose CODIGO begins with the prefix, ascending; an empty
     // prefix matches nothing.
@@ -43,7 +43,7 @@ public:
     bool ExisteLinha(const QString &codigo) const;
 
 private:
-    QList<Linha> m_linhas;
+    QList<Linha> FLinhas;
 };
 
 // CODRE_ANT of the first correlation (in a fixed order) whose CODRE_ATUAL
