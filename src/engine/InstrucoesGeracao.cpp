@@ -146,18 +146,48 @@ const QString kDespesDesdis = QStringLiteral("DESPES INNER JOIN DESDIS ON DESDIS
 
 } // namespace
 
+namespace {
+
+// The procedure's rows, grouped by what either section tells apart, with a
+// flag per section (DESPESA, RESTOS) and the sums. Each row of the
+// procedure is told apart by the fields of the health expenses (its record
+// and element) and, when its commitment is of health, by the source of its
+// commitment; the joins are outer so that one reading serves both, the
+// conditions of each becoming a flag. The procedure's rows are first summed
+// by what the joins and conditions read of them (record, element, and the
+// commitment's record and source), so that the records are looked up and
+// the conditions worked out once per such group rather than once per
+// commitment.
+QString ApagarAgrupado()
+{
+    return QStringLiteral(
+        "SELECT Y.FONTE_RECURSO_STN, Y.COMPFR_STN, Y.MSC, Y.CODIGO, Y.SUBFUNCAO, Y.DESPESA, Y.RESTOS, "
+        "Y.FONTE_STN, Y.TIPO_MSC, SUM(Y.PROCESSADO) AS PROCESSADO, SUM(Y.NPROCESSADO) AS NPROCESSADO FROM ("
+        "SELECT C.FONTE_STN AS FONTE_RECURSO_STN, COALESCE(C.COMPFR_STN,0) AS COMPFR_STN, "
+        "COALESCE(C.TIPO_MSC, 'N') AS MSC, D.CONTA_SIOPS_2016 AS CODIGO, C.SUBFUNCAO, "
+        "IIF(G.COM_EMPENHO = 1 AND C.FICHA IS NOT NULL AND D.CATEC IS NOT NULL AND C.FUNCAO = '10', 1, 0) "
+        "AS DESPESA, "
+        "IIF((E.CFPRO LIKE '10%' AND E.EXTRA = 'N') OR (G.CFPRO_ANT LIKE '10%' AND E.EXTRA = 'S'), 1, 0) "
+        "AS RESTOS, G.FONTE_STN, G.TIPO_MSC, G.PROCESSADO, G.NPROCESSADO FROM ("
+        "SELECT A.FICHA, A.CATEC, B.FICHA AS FICHA_EMPENHO, IIF(B.PKEMP IS NOT NULL, 1, 0) AS COM_EMPENHO, "
+        "B.FONTE_STN, B.TIPO_MSC, B.CFPRO_ANT, SUM(A.PROCESSADO) AS PROCESSADO, "
+        "SUM(A.NPROCESSADO) AS NPROCESSADO "
+        "FROM CALCULA_APAGAR('31.12.'||(SELECT MEXER FROM CADCLI)) A "
+        "LEFT JOIN DESPES B ON B.PKEMP = A.PKEMP "
+        "GROUP BY 1, 2, 3, 4, 5, 6, 7) G "
+        "LEFT JOIN DESDIS C ON C.FICHA = G.FICHA "
+        "LEFT JOIN TABCATEC D ON D.CATEC = G.CATEC "
+        "LEFT JOIN DESDIS E ON E.FICHA = G.FICHA_EMPENHO) Y "
+        "WHERE Y.DESPESA = 1 OR Y.RESTOS = 1 "
+        "GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9");
+}
+
+} // namespace
+
 QString InstrucaoApagarExercicio(const TdmGeraBimestral &g)
 {
-    // Each row of the procedure is told apart by the fields of the health
-    // expenses (its record and element) and, when its commitment is of
-    // health, by the source of its commitment; the joins are outer so that
-    // one reading serves both, the conditions of each becoming a flag. The
-    // procedure's rows are first summed by what the joins and conditions
-    // read of them (record, element, and the commitment's record and
-    // source), so that the records are looked up and the conditions worked
-    // out once per such group rather than once per commitment. The
-    // funding-source types are worked out once per grouped source. GRUPO
-    // numbers the health-expense fields as the engine compares them.
+    // The funding-source types are worked out once per grouped source.
+    // GRUPO numbers the health-expense fields as the engine compares them.
     QStringList tipos;
     for (int tipo = 1; tipo <= kTipos; ++tipo) {
         tipos << QStringLiteral("IIF(") + g.FILTRO_FONTE(tipo, QStringLiteral("X")) + QStringLiteral(", ")
@@ -170,27 +200,48 @@ QString InstrucaoApagarExercicio(const TdmGeraBimestral &g)
         + QStringLiteral(
                ", 0) AS TIPOS, X.PROCESSADO, X.NPROCESSADO, "
                "DENSE_RANK() OVER (ORDER BY X.FONTE_RECURSO_STN, X.COMPFR_STN, X.MSC, X.CODIGO, X.SUBFUNCAO) "
-               "AS GRUPO FROM ("
-               "SELECT Y.FONTE_RECURSO_STN, Y.COMPFR_STN, Y.MSC, Y.CODIGO, Y.SUBFUNCAO, Y.DESPESA, Y.RESTOS, "
-               "Y.FONTE_STN, Y.TIPO_MSC, SUM(Y.PROCESSADO) AS PROCESSADO, SUM(Y.NPROCESSADO) AS NPROCESSADO FROM ("
-               "SELECT C.FONTE_STN AS FONTE_RECURSO_STN, COALESCE(C.COMPFR_STN,0) AS COMPFR_STN, "
-               "COALESCE(C.TIPO_MSC, 'N') AS MSC, D.CONTA_SIOPS_2016 AS CODIGO, C.SUBFUNCAO, "
-               "IIF(G.COM_EMPENHO = 1 AND C.FICHA IS NOT NULL AND D.CATEC IS NOT NULL AND C.FUNCAO = '10', 1, 0) "
-               "AS DESPESA, "
-               "IIF((E.CFPRO LIKE '10%' AND E.EXTRA = 'N') OR (G.CFPRO_ANT LIKE '10%' AND E.EXTRA = 'S'), 1, 0) "
-               "AS RESTOS, G.FONTE_STN, G.TIPO_MSC, G.PROCESSADO, G.NPROCESSADO FROM ("
-               "SELECT A.FICHA, A.CATEC, B.FICHA AS FICHA_EMPENHO, IIF(B.PKEMP IS NOT NULL, 1, 0) AS COM_EMPENHO, "
-               "B.FONTE_STN, B.TIPO_MSC, B.CFPRO_ANT, SUM(A.PROCESSADO) AS PROCESSADO, "
-               "SUM(A.NPROCESSADO) AS NPROCESSADO "
-               "FROM CALCULA_APAGAR('31.12.'||(SELECT MEXER FROM CADCLI)) A "
-               "LEFT JOIN DESPES B ON B.PKEMP = A.PKEMP "
-               "GROUP BY 1, 2, 3, 4, 5, 6, 7) G "
-               "LEFT JOIN DESDIS C ON C.FICHA = G.FICHA "
-               "LEFT JOIN TABCATEC D ON D.CATEC = G.CATEC "
-               "LEFT JOIN DESDIS E ON E.FICHA = G.FICHA_EMPENHO) Y "
-               "WHERE Y.DESPESA = 1 OR Y.RESTOS = 1 "
-               "GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9) X "
-               "ORDER BY 10");
+               "AS GRUPO FROM (")
+        + ApagarAgrupado() + QStringLiteral(") X ORDER BY 10");
+}
+
+QString InstrucaoRestosDespesa()
+{
+    return QStringLiteral("SELECT X.FONTE_RECURSO_STN, X.COMPFR_STN, X.MSC AS TIPO_MSC, X.CODIGO, X.SUBFUNCAO, "
+                          "SUM(X.NPROCESSADO) AS NPROCESSADO FROM (")
+        + ApagarAgrupado() + QStringLiteral(") X WHERE X.DESPESA = 1 GROUP BY 1, 2, 3, 4, 5");
+}
+
+namespace {
+
+// Joins, conditions and grouping shared by the current-year and the
+// next-year expense statements.
+const QString kDespesaJuncoes = QStringLiteral(
+    "INNER JOIN DESDIS AS D ON D.FICHA = A.FICHA "
+    "INNER JOIN TABCATEC AS C ON C.CATEC = A.CATEC "
+    "WHERE (D.EXTRA = 'N') "
+    " AND (D.FUNCAO like '10%') ");
+
+} // namespace
+
+QString InstrucaoDespesa(const QString &dataInicial, const QString &dataFinal)
+{
+    return QStringLiteral("SELECT D.EMPRESA, C.CONTA_SIOPS_2016 AS CODIGO, D.FONTE_STN as FONTE_RECURSO_STN, "
+                          "D.SUBFUNCAO, COALESCE(D.TIPO_MSC, 'N') AS TIPO_MSC , COALESCE(D.COMPFR_STN,0) AS "
+                          "COMPFR_STN, SUM(A.DOTAC) AS PREV_INICIAL, (SUM(A.DOTAC) + SUM(A.ALTDO)) as PREV_ATUAL, "
+                          "SUM(A.EMPATUAL) AS EMPENHADO, SUM(A.LIQATUAL) AS LIQUIDADO, SUM(A.PAGOATUAL) AS PAGO "
+                          "FROM DESPESA_NIVEL('")
+        + dataInicial + QStringLiteral("', '") + dataFinal + QStringLiteral("') AS A ") + kDespesaJuncoes
+        + QStringLiteral("GROUP BY 1, 2, 3, 4, 5,6 ");
+}
+
+QString InstrucaoDespesaSeguinte(qint64 anoSeguinte)
+{
+    const QString ano = QString::number(anoSeguinte);
+    return QStringLiteral("SELECT D.EMPRESA, C.CONTA_SIOPS_2016 AS CODIGO, COALESCE(D.COMPFR_STN,0) AS "
+                          "COMPFR_STN, COALESCE(D.TIPO_MSC, 'N') AS TIPO_MSC, D.FONTE_STN as "
+                          "FONTE_RECURSO_STN, D.SUBFUNCAO,SUM(A.DOTAC) AS PREV_INICIAL FROM DESPESA_NIVEL('01.01.")
+        + ano + QStringLiteral("', '31.01.") + ano + QStringLiteral("') AS A ") + kDespesaJuncoes
+        + QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6 ");
 }
 
 QString InstrucaoEstruturaRestosDespesa()

@@ -44,6 +44,22 @@ struct TApagarExercicio
 QString InstrucaoApagarExercicio(const TdmGeraBimestral &g);
 TApagarExercicio CarregaApagarExercicio(TSQLConnection &conexao, const TdmGeraBimestral &g);
 
+// The health-expense rows of those commitments, as a statement of their
+// own: FONTE_RECURSO_STN, COMPFR_STN, TIPO_MSC, CODIGO (the category's SIOPS
+// code), SUBFUNCAO and NPROCESSADO, one row per source, code and
+// sub-function; the rows PreencheRestosDespesa gives.
+QString InstrucaoRestosDespesa();
+
+// The health expenses (function 10) of the period by SIOPS code, funding
+// source and sub-function: EMPRESA, CODIGO, FONTE_RECURSO_STN, SUBFUNCAO,
+// TIPO_MSC, COMPFR_STN and the amounts PREV_INICIAL, PREV_ATUAL, EMPENHADO,
+// LIQUIDADO and PAGO.
+QString InstrucaoDespesa(const QString &dataInicial, const QString &dataFinal);
+// The next exercise's budget of the health expenses, read in its own
+// database: EMPRESA, CODIGO, COMPFR_STN, TIPO_MSC, FONTE_RECURSO_STN,
+// SUBFUNCAO and PREV_INICIAL.
+QString InstrucaoDespesaSeguinte(qint64 anoSeguinte);
+
 // A statement without rows whose fields are those of the health-expense
 // section's unpaid commitments, of the same types.
 QString InstrucaoEstruturaRestosDespesa();

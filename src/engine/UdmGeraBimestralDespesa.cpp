@@ -44,14 +44,6 @@ void Soma(TClientDataSet &tabela, const char *campo, double valor)
     f->setAsFloat(ARREDONDA(2, f->AsFloat() + valor));
 }
 
-// Joins, conditions and grouping shared by the current-year and the
-// next-year expense statements.
-const QString kDespesaJuncoes = QStringLiteral(
-    "INNER JOIN DESDIS AS D ON D.FICHA = A.FICHA "
-    "INNER JOIN TABCATEC AS C ON C.CATEC = A.CATEC "
-    "WHERE (D.EXTRA = 'N') "
-    " AND (D.FUNCAO like '10%') ");
-
 struct TGrupoFonte
 {
     int tipo;
@@ -145,14 +137,7 @@ void TdmGeraBimestral::CARREGA_DESPESA()
     CarregaListaCodigosSIOPS(cdsXMLDespesa, kListaDespesa);
 
     LigaConsulta(sqlDespesa, dspDespesa, cdsDespesa, QStringLiteral("Despesa"), Conexao());
-    cdsDespesa.CommandText =
-        QStringLiteral("SELECT D.EMPRESA, C.CONTA_SIOPS_2016 AS CODIGO, D.FONTE_STN as FONTE_RECURSO_STN, "
-                       "D.SUBFUNCAO, COALESCE(D.TIPO_MSC, 'N') AS TIPO_MSC , COALESCE(D.COMPFR_STN,0) AS "
-                       "COMPFR_STN, SUM(A.DOTAC) AS PREV_INICIAL, (SUM(A.DOTAC) + SUM(A.ALTDO)) as PREV_ATUAL, "
-                       "SUM(A.EMPATUAL) AS EMPENHADO, SUM(A.LIQATUAL) AS LIQUIDADO, SUM(A.PAGOATUAL) AS PAGO "
-                       "FROM DESPESA_NIVEL('")
-        + DATA_INICIAL + QStringLiteral("', '") + DATA_FINAL + QStringLiteral("') AS A ") + kDespesaJuncoes
-        + QStringLiteral("GROUP BY 1, 2, 3, 4, 5,6 ");
+    cdsDespesa.CommandText = InstrucaoDespesa(DATA_INICIAL, DATA_FINAL);
     cdsDespesa.Open();
 
     LigaConsulta(sqlRestos, dspRestos, cdsRestos, QStringLiteral("Restos"), Conexao());
@@ -166,13 +151,7 @@ void TdmGeraBimestral::CARREGA_DESPESA()
         PreencheRestosDespesa(ApagarExercicio(), cdsRestos);
 
         if (EXISTE_BASE_SEGUINTE) {
-            const QString seguinte = QString::number(qint64(ANO_EXERCICIO) + 1);
-            cdsDespesaSEG.CommandText =
-                QStringLiteral("SELECT D.EMPRESA, C.CONTA_SIOPS_2016 AS CODIGO, COALESCE(D.COMPFR_STN,0) AS "
-                               "COMPFR_STN, COALESCE(D.TIPO_MSC, 'N') AS TIPO_MSC, D.FONTE_STN as "
-                               "FONTE_RECURSO_STN, D.SUBFUNCAO,SUM(A.DOTAC) AS PREV_INICIAL FROM DESPESA_NIVEL('01.01.")
-                + seguinte + QStringLiteral("', '31.01.") + seguinte + QStringLiteral("') AS A ") + kDespesaJuncoes
-                + QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6 ");
+            cdsDespesaSEG.CommandText = InstrucaoDespesaSeguinte(qint64(ANO_EXERCICIO) + 1);
             cdsDespesaSEG.Open();
         }
     }

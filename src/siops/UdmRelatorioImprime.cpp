@@ -320,14 +320,17 @@ void TdmRelatorio::PrintExpenseReport()
         return;
     }
 
+    // The unpaid commitments and the next exercise's budget are the rows the
+    // generation reads for the expense files, named and gathered by what
+    // the report tells apart (source, sub-function and SIOPS code).
     cdsRestos.Close();
-    cdsRestos.CommandText = QStringLiteral(
-        "SELECT C.fonte_stn as FONTE_RECURSO_STN, ft.nome as NOME_FONTE_STN, tbs.nome as NOME_SUBFUNCAO, "
-        "D.CONTA_SIOPS_2016 AS CATEC ,C.SUBFUNCAO , CAST(COALESCE(SUM(A.NPROCESSADO),0) AS DOUBLE PRECISION) AS "
-        "\"NPROCESSADO\" FROM CALCULA_APAGAR('31.12.'||(SELECT MEXER FROM CADCLI)) A INNER JOIN DESPES B ON "
-        "B.PKEMP = A.PKEMP INNER JOIN DESDIS C ON C.FICHA = A.FICHA INNER JOIN TABCATEC AS D ON D.CATEC = "
-        "A.catec LEFT JOIN tabsubfuncao as tbs on tbs.subfuncao = C.subfuncao left join fonte_stn ft on "
-        "C.fonte_stn = ft.fonte_stn WHERE  C.funcao = '10' group by 1,2,3,4,5 order by 1");
+    cdsRestos.CommandText =
+        QStringLiteral("SELECT X.FONTE_RECURSO_STN, ft.nome as NOME_FONTE_STN, tbs.nome as NOME_SUBFUNCAO, "
+                       "X.CODIGO AS CATEC, X.SUBFUNCAO, CAST(COALESCE(SUM(X.NPROCESSADO),0) AS DOUBLE PRECISION) "
+                       "AS \"NPROCESSADO\" FROM (")
+        + InstrucaoRestosDespesa()
+        + QStringLiteral(") X LEFT JOIN tabsubfuncao as tbs on tbs.subfuncao = X.SUBFUNCAO left join fonte_stn ft "
+                         "on X.FONTE_RECURSO_STN = ft.fonte_stn group by 1,2,3,4,5 order by 1");
     cdsRestos.Open();
 
     cdsDespesaSEG.Close();
@@ -337,16 +340,13 @@ void TdmRelatorio::PrintExpenseReport()
             cliente.Open();
         const QString x = cliente.FieldByName(QStringLiteral("MEXER"))->AsInteger() <= 2021 ? QStringLiteral("212")
                                                                                            : QStringLiteral("622");
-        const QString z = QString::number(ANO.toInt() + 1);
         cdsDespesaSEG.CommandText =
-            QStringLiteral("SELECT D.EMPRESA, C.CONTA_SIOPS_2016 AS CATEC, ft.nome as NOME_FONTE_STN, tbs.nome as "
-                           "NOME_SUBFUNCAO, D.FONTE_STN as FONTE_RECURSO_STN, D.SUBFUNCAO,SUM(A.DOTAC) AS "
-                           "PREV_INICIAL FROM DESPESA_NIVEL('01.01.")
-            + z + QStringLiteral("', '31.01.") + z
-            + QStringLiteral("') AS A INNER JOIN DESDIS AS D ON D.FICHA = A.FICHA INNER JOIN TABCATEC AS C ON "
-                             "C.CATEC = A.CATEC LEFT JOIN tabsubfuncao as tbs on tbs.subfuncao = D.subfuncao left "
-                             "join fonte_stn ft on D.fonte_stn = ft.fonte_stn WHERE (D.EXTRA = 'N')  AND (D.FUNCAO "
-                             "like '10%')  AND (D.FONTE_STN not like '_.")
+            QStringLiteral("SELECT X.EMPRESA, X.CODIGO AS CATEC, ft.nome as NOME_FONTE_STN, tbs.nome as "
+                           "NOME_SUBFUNCAO, X.FONTE_RECURSO_STN, X.SUBFUNCAO, SUM(X.PREV_INICIAL) AS PREV_INICIAL "
+                           "FROM (")
+            + InstrucaoDespesaSeguinte(ANO.toLongLong() + 1)
+            + QStringLiteral(") X LEFT JOIN tabsubfuncao as tbs on tbs.subfuncao = X.SUBFUNCAO left join fonte_stn "
+                             "ft on X.FONTE_RECURSO_STN = ft.fonte_stn WHERE (X.FONTE_RECURSO_STN not like '_.")
             + x + QStringLiteral("%') GROUP BY 1, 2, 3, 4, 5, 6 ");
         cdsDespesaSEG.Open();
     }

@@ -762,3 +762,126 @@ TEST_F(RelatoriosSIOPSTeste, PeriodDoesNotDependOnTheMachinesDateSettings)
                           QStringLiteral("19999901|||300.00|300.00|70.00|-|-"),
                       }));
 }
+
+namespace {
+
+// The unpaid commitments and the next exercise's budget of the sixth
+// bimester's expense report as given, each read on its own: the reference
+// of the statements the report runs instead.
+QString RestosDados()
+{
+    return QStringLiteral(
+        "SELECT C.fonte_stn as FONTE_RECURSO_STN, ft.nome as NOME_FONTE_STN, tbs.nome as NOME_SUBFUNCAO, "
+        "D.CONTA_SIOPS_2016 AS CATEC ,C.SUBFUNCAO , CAST(COALESCE(SUM(A.NPROCESSADO),0) AS DOUBLE PRECISION) AS "
+        "\"NPROCESSADO\" FROM CALCULA_APAGAR('31.12.'||(SELECT MEXER FROM CADCLI)) A INNER JOIN DESPES B ON "
+        "B.PKEMP = A.PKEMP INNER JOIN DESDIS C ON C.FICHA = A.FICHA INNER JOIN TABCATEC AS D ON D.CATEC = "
+        "A.catec LEFT JOIN tabsubfuncao as tbs on tbs.subfuncao = C.subfuncao left join fonte_stn ft on "
+        "C.fonte_stn = ft.fonte_stn WHERE  C.funcao = '10' group by 1,2,3,4,5 order by 1");
+}
+
+QString DespesaSeguinteDada(const QString &Z, const QString &X)
+{
+    return QStringLiteral("SELECT D.EMPRESA, C.CONTA_SIOPS_2016 AS CATEC, ft.nome as NOME_FONTE_STN, tbs.nome as "
+                          "NOME_SUBFUNCAO, D.FONTE_STN as FONTE_RECURSO_STN, D.SUBFUNCAO,SUM(A.DOTAC) AS PREV_INICIAL "
+                          "FROM DESPESA_NIVEL('01.01.")
+        + Z + QStringLiteral("', '31.01.") + Z
+        + QStringLiteral("') AS A INNER JOIN DESDIS AS D ON D.FICHA = A.FICHA INNER JOIN TABCATEC AS C ON C.CATEC = "
+                         "A.CATEC LEFT JOIN tabsubfuncao as tbs on tbs.subfuncao = D.subfuncao left join fonte_stn "
+                         "ft on D.fonte_stn = ft.fonte_stn WHERE (D.EXTRA = 'N')  AND (D.FUNCAO like '10%')  AND "
+                         "(D.FONTE_STN not like '_.")
+        + X + QStringLiteral("%') GROUP BY 1, 2, 3, 4, 5, 6 ");
+}
+
+// The field names and types, then every row as exact text, sorted: the
+// report merges the rows whatever their order.
+QStringList LinhasExatas(TSQLConnection &conexao, const QString &sql)
+{
+    TSQLQuery q;
+    q.setSQLConnection(&conexao);
+    q.SQL.setText(sql);
+    q.Open();
+    QStringList cabecalho;
+    for (int i = 0; i < q.FieldCount(); ++i)
+        cabecalho << q.Fields[i]->FieldName + QLatin1Char(':') + QString::number(q.Fields[i]->DataType);
+    QStringList linhas;
+    for (q.First(); !q.Eof(); q.Next()) {
+        QStringList campos;
+        for (int i = 0; i < q.FieldCount(); ++i)
+            campos << (q.Fields[i]->IsNull() ? QStringLiteral("NULL") : q.Fields[i]->AsString());
+        linhas << campos.join(QLatin1Char('|'));
+    }
+    q.Close();
+    linhas.sort();
+    linhas.prepend(cabecalho.join(QLatin1Char(';')));
+    return linhas;
+}
+
+// Prints the sixth bimester's expense report and compares the rows of the
+// statements it ran with those of the given ones; answers how many rows
+// each gave, so that a case shows it reached rows at all.
+QPair<int, int> ConfereRestosESeguinte(TdmRelatorio &rel, const QString &X)
+{
+    EXPECT_TRUE(EXISTE_BASE_SEGUINTE);
+    const QStringList restos = LinhasExatas(dm->Conexao, RestosDados());
+    EXPECT_EQ(LinhasExatas(dm->Conexao, rel.cdsRestos.CommandText), restos);
+    const QStringList seguinte =
+        LinhasExatas(dm->ConexaoSeg, DespesaSeguinteDada(QString::number(rel.ANO.toInt() + 1), X));
+    EXPECT_EQ(LinhasExatas(dm->ConexaoSeg, rel.cdsDespesaSEG.CommandText), seguinte);
+    return {int(restos.size()) - 1, int(seguinte.size()) - 1};
+}
+
+// Commitments and budget lines that meet on the report's key (source,
+// sub-function, SIOPS code) from records that the generation tells apart
+// (funding-source complement, MSC type), records of another function,
+// a source left out of the next year's budget, and names to join.
+const char *kNomes =
+    "INSERT INTO TABSUBFUNCAO (SUBFUNCAO, NOME) VALUES ('301', 'Atenção Básica');"
+    "INSERT INTO TABSUBFUNCAO (SUBFUNCAO, NOME) VALUES ('302', 'Assistência Hospitalar');"
+    "INSERT INTO FONTE_STN (PK_FONTE_STN, FONTE_STN, NOME) VALUES (1, '1.500', 'Recursos Livres');"
+    "INSERT INTO FONTE_STN (PK_FONTE_STN, FONTE_STN, NOME) VALUES (2, '1.600', 'SUS Federal');";
+const char *kDespesa2024 =
+    "INSERT INTO DESDIS (FICHA, EXTRA, FUNCAO, SUBFUNCAO, CATEC, DOTAC, FONTE_STN, COMPFR_STN) VALUES (1, 'N', '10', '301', '319011', 1000, '1.500', 1002);"
+    "INSERT INTO DESDIS (FICHA, EXTRA, FUNCAO, SUBFUNCAO, CATEC, DOTAC, FONTE_STN, TIPO_MSC) VALUES (2, 'N', '10', '301', '319011', 500, '1.500', 'SD');"
+    "INSERT INTO DESDIS (FICHA, EXTRA, FUNCAO, SUBFUNCAO, CATEC, DOTAC, FONTE_STN) VALUES (3, 'N', '10', '302', '339030', 300, '1.600');"
+    "INSERT INTO DESDIS (FICHA, EXTRA, FUNCAO, SUBFUNCAO, CATEC, DOTAC, FONTE_STN) VALUES (4, 'N', '04', '302', '339030', 100, '1.600');"
+    "INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, CATEC) VALUES (1, 1, '2024-03-01', 400, '319011');"
+    "INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, CATEC) VALUES (2, 2, '2024-03-02', 150.25, '319011');"
+    "INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, CATEC) VALUES (3, 3, '2024-05-01', 70.10, '339030');"
+    "INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, CATEC) VALUES (4, 4, '2024-05-01', 30, '339030');"
+    "INSERT INTO DESLIQ (PKLIQ, PKEMP, DATAL, VALIQ) VALUES (1, 1, '2024-04-01', 100);";
+const char *kDespesa2025 =
+    "INSERT INTO DESDIS (FICHA, EXTRA, FUNCAO, SUBFUNCAO, CATEC, DOTAC, FONTE_STN, COMPFR_STN) VALUES (1, 'N', '10', '301', '319011', 1200, '1.500', 1002);"
+    "INSERT INTO DESDIS (FICHA, EXTRA, FUNCAO, SUBFUNCAO, CATEC, DOTAC, FONTE_STN) VALUES (2, 'N', '10', '301', '319011', 800.55, '1.500');"
+    "INSERT INTO DESDIS (FICHA, EXTRA, FUNCAO, SUBFUNCAO, CATEC, DOTAC, FONTE_STN) VALUES (3, 'N', '10', '302', '339030', 700, '1.622');"
+    "INSERT INTO DESDIS (FICHA, EXTRA, FUNCAO, SUBFUNCAO, CATEC, DOTAC, FONTE_STN) VALUES (4, 'N', '10', '302', '339030', 250, '1.600');"
+    "INSERT INTO DESDIS (FICHA, EXTRA, FUNCAO, SUBFUNCAO, CATEC, DOTAC, FONTE_STN) VALUES (5, 'N', '04', '302', '339030', 999, '1.600');"
+    "INSERT INTO DESDIS (FICHA, EXTRA, FUNCAO, SUBFUNCAO, CATEC, DOTAC, FONTE_STN) VALUES (6, 'S', '10', '302', '339030', 55, '1.600');";
+
+}  // namespace
+
+TEST_F(RelatorioDespesa2021, SixthBimesterStatementsGiveTheRowsOfTheGivenOnes)
+{
+    anoSeguinte();
+    inicia();
+    saidaEmArquivo();
+    imprime(QStringLiteral("Despesa"), 6);
+    ASSERT_EQ(impresso, QStringLiteral("RelDespesaSexto"));
+    const QPair<int, int> linhas = ConfereRestosESeguinte(*rel, QStringLiteral("212"));
+    EXPECT_EQ(linhas, qMakePair(3, 3));
+}
+
+TEST_F(RelatoriosSIOPSTeste, SixthBimesterExpenseStatementsGiveTheRowsOfTheGivenOnes)
+{
+    inst.exec(QLatin1String(kCategorias) + QLatin1String(kNomes) + QLatin1String(kDespesa2024));
+    inst.addNextYearDatabase();
+    inst.exec(2025, QLatin1String(kCategorias) + QLatin1String(kNomes) + QLatin1String(kDespesa2025));
+    inicia();
+    saidaEmArquivo();
+    imprime(QStringLiteral("Despesa"), 6);
+    ASSERT_EQ(impresso, QStringLiteral("RelDespesaSexto"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+    // Unpaid: (1.500, 301, 3190110000) from two records, (1.600, 302,
+    // 3390300000); next year: (1.500, 301) from two records, (1.600, 302).
+    const QPair<int, int> linhas = ConfereRestosESeguinte(*rel, QStringLiteral("622"));
+    EXPECT_EQ(linhas, qMakePair(2, 2));
+}
