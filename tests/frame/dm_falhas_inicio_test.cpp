@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -124,6 +125,15 @@ INSTANTIATE_TEST_SUITE_P(
                       inst.setIniValue(QStringLiteral("RERI"), QStringLiteral("Ano"), QStringLiteral("2031"));
                       return kNaoEncontrada + QStringLiteral("Arquivo não encontrado: ") + inst.dataDir()
                           + QStringLiteral("ARQ2031/RERI2031.FDB");
+                  }},
+        CasoFalha{"BaseQueEPasta",
+                  [](fixtures::Installation &inst) {
+                      inst.releaseDatabases();
+                      EXPECT_TRUE(QFile::remove(inst.databasePath()));
+                      EXPECT_TRUE(QDir().mkpath(inst.databasePath()));
+                      return QStringLiteral("Base de Dados do sistema não pôde ser aberta !!! O Sistema será "
+                                            "finalizado.\r\rO caminho ")
+                          + inst.databasePath() + QStringLiteral(" é uma pasta, não o arquivo da base de dados.");
                   }},
         CasoFalha{"PastaDeDadosAusente",
                   [](fixtures::Installation &inst) {

@@ -18,11 +18,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <functional>
 #include <memory>
 
 namespace {
@@ -169,6 +167,28 @@ TEST_F(DmTest, MissingReferenceDatabaseShowsOneMessageAndEndsTheProgram)
     EXPECT_FALSE(dm->ConexaoPCASP.Connected());
     EXPECT_FALSE(dm->PCASP_OBJ);
     EXPECT_EQ(dm->Cadcli, nullptr);
+}
+
+// A reference database that is there but does not open (cut short by a
+// full disk or an interrupted copy) is named as such, not as missing.
+TEST_F(DmTest, ReferenceDatabaseCutShortIsNotCalledMissing)
+{
+    inst.releaseDatabases();
+    QFile arquivo(inst.referencePath());
+    ASSERT_TRUE(arquivo.resize(arquivo.size() / 2));
+    inicia();
+
+    ASSERT_EQ(dialogs.Shown.size(), 1) << dialogos().join(QLatin1Char('|')).toStdString();
+    const QString esperado = QStringLiteral("Base de Dados do PCASP (TCE_PCASP.FDB) existe na pasta TABDEF, mas não "
+                                            "pôde ser aberta!!! O Sistema será finalizado.\r\rArquivo: ")
+        + inst.referencePath() + QStringLiteral("\rMotivo: I/O error during \"read\" operation for file \"")
+        + inst.referencePath();
+    EXPECT_TRUE(dialogs.Shown[0].Text.startsWith(esperado)) << dialogs.Shown[0].Text.toStdString();
+    EXPECT_EQ(dialogs.Shown[0].Caption, kCaption);
+    EXPECT_EQ(dialogs.Shown[0].Icon, TMsgIcon::Error);
+    EXPECT_TRUE(app.Terminated());
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(dm->ConexaoPCASP.Connected());
 }
 
 TEST_F(DmTest, ClientLibraryThatCannotBeLoaded)
@@ -370,55 +390,3 @@ TEST(DmDemo, StartsOnTheDemoInstallation)
     }
 }
 
-// A start-up database that is there but is not what it must be is named
-// for what it is, not as missing.
-TEST(DmStartupMessages, ADatabaseThatIsThereButDoesNotOpenIsNotCalledMissing)
-{
-    struct Caso
-    {
-        const char *nome;
-        // Breaks the installation; answers the box's expected beginning.
-        std::function<QString(fixtures::Installation &)> prepara;
-    };
-    const Caso casos[] = {
-        {"reference database cut short",
-         [](fixtures::Installation &inst) {
-             inst.releaseDatabases();
-             QFile arquivo(inst.referencePath());
-             EXPECT_TRUE(arquivo.resize(arquivo.size() / 2));
-             return QStringLiteral("Base de Dados do PCASP (TCE_PCASP.FDB) existe na pasta TABDEF, mas não pôde ser "
-                                   "aberta!!! O Sistema será finalizado.\r\rArquivo: ")
-                 + inst.referencePath() + QStringLiteral("\rMotivo: I/O error during \"read\" operation for file \"")
-                 + inst.referencePath();
-         }},
-        {"exercise database path that is a folder",
-         [](fixtures::Installation &inst) {
-             inst.releaseDatabases();
-             EXPECT_TRUE(QFile::remove(inst.databasePath()));
-             EXPECT_TRUE(QDir().mkpath(inst.databasePath()));
-             return QStringLiteral("Base de Dados do sistema não pôde ser aberta !!! O Sistema será finalizado.\r\r"
-                                   "O caminho ")
-                 + inst.databasePath() + QStringLiteral(" é uma pasta, não o arquivo da base de dados.");
-         }},
-    };
-    for (const Caso &c : casos) {
-        fixtures::Installation inst;
-        const QString esperado = c.prepara(inst);
-        const fixtures::ProgramFolder pastaDoPrograma(inst);
-        TApplication app;
-        QStringList erros;
-        app.OnException = [&](QObject *, const Exception &e) { erros << e.Message(); };
-        TDialogRecorder dialogs;
-        {
-            TdmPCASP modPCASP;
-            Tdm modulo(nullptr, app);
-            ASSERT_EQ(dialogs.Shown.size(), 1) << c.nome << dialogs.texts().join(QLatin1Char('|')).toStdString();
-            EXPECT_TRUE(dialogs.Shown[0].Text.startsWith(esperado))
-                << c.nome << "\n" << dialogs.Shown[0].Text.toStdString() << "\n--- expected start:\n"
-                << esperado.toStdString();
-            EXPECT_EQ(dialogs.Shown[0].Caption, kCaption) << c.nome;
-            EXPECT_TRUE(app.Terminated()) << c.nome;
-            EXPECT_TRUE(erros.isEmpty()) << c.nome << erros.join(QLatin1Char('|')).toStdString();
-        }
-    }
-}
