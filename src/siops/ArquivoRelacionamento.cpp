@@ -49,8 +49,7 @@ namespace {
 
 // The accounts of a tab by their own code (case-folded on the revenue page),
 // sorted, so that the accounts a file row's code begins are one run of
-// entries; each keeps its record number and, as the rows are applied, the
-// code it will end with.
+// entries; each keeps its record number in the tab's order.
 struct TIndiceContas
 {
     struct TConta
