@@ -315,7 +315,7 @@ QString MOTIVO_FALHA_CONEXAO(const QString &arquivo, const QString &codigo)
     return falha.Motivo.isEmpty() ? QStringLiteral("falha sem descrição") : falha.Motivo;
 }
 
-QString FALHA_BASE_EXERCICIO(int ano)
+QString FalhaBaseExercicio(int ano)
 {
     const QString arquivo = QStringLiteral("RERI") + QString::number(ano) + QStringLiteral(".FDB");
     const QString caminho = RETORNA_CAMINHO(QStringLiteral("DS")) + arquivo;

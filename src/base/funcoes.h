@@ -32,7 +32,7 @@ QString MOTIVO_FALHA_CONEXAO(const QString &arquivo, const QString &codigo);
 // is there but does not open: "A base de dados de <ano> (<caminho>) existe,
 // mas não pôde ser aberta:" + CR + the reason. Empty when it opens, and when
 // nothing of that name is there (the one case of a missing database).
-QString FALHA_BASE_EXERCICIO(int ano);
+QString FalhaBaseExercicio(int ano);
 
 // Why a database test failed, for messages that must say more than "not found".
 struct TFalhaConexao

@@ -83,7 +83,7 @@ QString TdmGeraBimestral::PastaSaida() const
 
 QString TdmGeraBimestral::FalhaBaseSeguinte(int anoSeguinte)
 {
-    const QString falha = FALHA_BASE_EXERCICIO(anoSeguinte);
+    const QString falha = FalhaBaseExercicio(anoSeguinte);
     if (falha.isEmpty())
         return falha;
     return falha + QStringLiteral("\rCorrija-a, ou remova-a para gerar os arquivos sem a parte de previsão.");

@@ -461,7 +461,7 @@ void TFRelacionar::FormShow()
         }
     } else {
         // Tabs that vanish without a word would look like a missing database.
-        const QString falha = FALHA_BASE_EXERCICIO(ano + 1);
+        const QString falha = FalhaBaseExercicio(ano + 1);
         if (!falha.isEmpty())
             Aviso(falha + QStringLiteral("\rAs abas do exercício seguinte não serão mostradas."));
     }

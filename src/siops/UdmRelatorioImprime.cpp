@@ -83,7 +83,7 @@ void TdmRelatorio::IMPRIMIR()
         // locked) is no missing one: a forecast of nothing would be printed.
         EXISTE_BASE_SEGUINTE = TESTA_CONEXAO(
             QStringLiteral("RERI") + QString::number(ANO_EXERCICIO + 1) + QStringLiteral(".FDB"), QStringLiteral("BS"));
-        const QString falha = EXISTE_BASE_SEGUINTE ? QString() : FALHA_BASE_EXERCICIO(ANO_EXERCICIO + 1);
+        const QString falha = EXISTE_BASE_SEGUINTE ? QString() : FalhaBaseExercicio(ANO_EXERCICIO + 1);
         if (!falha.isEmpty()) {
             MENSAGEM(falha + QStringLiteral("\rCorrija-a, ou remova-a para imprimir o relatório sem a parte de "
                                             "previsão."),

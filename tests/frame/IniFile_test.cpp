@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -149,6 +150,17 @@ TEST(IniFile, WriteIntoMissingFolderRaisesWithoutCreatingAnything)
     TIniFile ini(dir.filePath("nao/existe/RERI.INI"));
     EXPECT_THROW(ini.WriteString("RERI", "Ano", "2024"), Exception);
     EXPECT_FALSE(QDir(dir.filePath("nao")).exists());
+}
+
+TEST(IniFile, AFileReachedThroughALinkIsWrittenWhereTheLinkPoints)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("comum")));
+    escreve(dir.filePath("comum/RERI.INI"), "[RERI]\r\nAno=2024\r\n");
+    ASSERT_TRUE(QFile::link(dir.filePath("comum/RERI.INI"), dir.filePath("RERI.INI")));
+    TIniFile(dir.filePath("RERI.INI")).WriteString("RERI", "Ano", "2025");
+    EXPECT_TRUE(QFileInfo(dir.filePath("RERI.INI")).isSymLink());
+    EXPECT_EQ(le(dir.filePath("comum/RERI.INI")), QByteArray("[RERI]\r\nAno=2025\r\n"));
 }
 
 TEST(IniFile, AWriteThatDoesNotFitKeepsTheEarlierFileAndSaysWhy)

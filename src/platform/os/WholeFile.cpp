@@ -84,7 +84,9 @@ void WriteWholeFile(const QString &fileName, const QByteArray &bytes)
 {
     if (fileName.isEmpty())
         failure(fileName, QStringLiteral("nome do arquivo não informado"));
-    const QFileInfo target(fileName);
+    // A link keeps pointing where it did: the file it names is the one replaced.
+    const QFileInfo named(fileName);
+    const QFileInfo target(named.isSymLink() ? named.symLinkTarget() : named.absoluteFilePath());
     QByteArray temporary = QFile::encodeName(target.absolutePath() + QStringLiteral("/.siops-XXXXXX.tmp"));
     const int fd = ::mkostemps(temporary.data(), 4, O_CLOEXEC);
     if (fd < 0)
