@@ -6,6 +6,7 @@
 #include "base/BaseDados.Rotinas.h"
 #include "base/funcoes_texto.h"
 #include "platform/os/Exceptions.h"
+#include "platform/os/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -324,9 +325,9 @@ void TArquivoIMPT::Conclui()
         conjunto = &proprio.emplace(PastaDe(m_nome), QString());
     QString temporario;
     const int fd = conjunto->NovoTemporario(m_nome, temporario);
-    if (const int erro = GravaTudoIMPT(fd, m_conteudo)) {
+    if (const int erro = WriteAll(fd, m_conteudo)) {
         throw Exception(QStringLiteral("Não foi possível gravar o arquivo ") + m_nome + QStringLiteral(": ")
-                        + MotivoFalhaIMPT(erro, PastaDe(m_nome)));
+                        + FileFailureReason(erro, PastaDe(m_nome)));
     }
     conjunto->Registra(fd, temporario, m_nome);
     if (proprio)
@@ -435,7 +436,7 @@ void TConjuntoArquivosIMPT::Publica()
     EncerraSincronizacao();
     if (m_falhaErro != 0)
         throw Exception(QStringLiteral("Não foi possível gravar o arquivo ") + m_falhaNome + QStringLiteral(": ")
-                        + MotivoFalhaIMPT(m_falhaErro, PastaDe(m_falhaNome)));
+                        + FileFailureReason(m_falhaErro, PastaDe(m_falhaNome)));
 
     const TTravaPastaIMPT trava(m_pasta, EnsaioPublicacaoIMPT().espera);
     // A run killed while this one was writing may have left a step half done.

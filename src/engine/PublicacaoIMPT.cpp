@@ -1,6 +1,7 @@
 #include "engine/PublicacaoIMPT.h"
 
 #include "platform/os/Exceptions.h"
+#include "platform/os/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <QSet>
 #include <QStringList>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/file.h>
@@ -242,7 +242,7 @@ QString NomeAfastado(const QString &pasta, QSet<QString> &usados)
 QString FalhaGravacao(const QString &pasta, const QString &nome, int erro)
 {
     return QStringLiteral("Não foi possível gravar o arquivo ") + NaPasta(pasta, nome) + QStringLiteral(": ")
-        + MotivoFalhaIMPT(erro, pasta);
+        + FileFailureReason(erro, pasta);
 }
 
 // Writes the journal under a temporary name, synced, then gives it its name.
@@ -252,7 +252,7 @@ void GravaDiario(const QString &pasta, const QList<TEntrada> &entradas)
         throw Exception(FalhaGravacao(pasta, kDiario, erro));
     QString temporario;
     const int fd = NovoTemporarioIMPT(pasta, NaPasta(pasta, kDiario), temporario);
-    int erro = GravaTudoIMPT(fd, TextoDiario(entradas));
+    int erro = WriteAll(fd, TextoDiario(entradas));
     if (erro == 0 && ::fsync(fd) != 0)
         erro = errno;
     if (::close(fd) != 0 && erro == 0)
@@ -271,28 +271,6 @@ void GravaDiario(const QString &pasta, const QList<TEntrada> &entradas)
 
 } // namespace
 
-QString MotivoFalhaIMPT(int erro, const QString &pasta)
-{
-    if (erro == ENOSPC || erro == EDQUOT)
-        return QStringLiteral("espaço em disco insuficiente na pasta ") + pasta;
-    return QString::fromLocal8Bit(std::strerror(erro));
-}
-
-int GravaTudoIMPT(int fd, const QByteArray &bytes)
-{
-    qsizetype feito = 0;
-    while (feito < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + feito, size_t(bytes.size() - feito));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        feito += n;
-    }
-    return 0;
-}
-
 TEnsaioPublicacaoIMPT &EnsaioPublicacaoIMPT()
 {
     static TEnsaioPublicacaoIMPT ensaio;
@@ -309,7 +287,7 @@ TTravaPastaIMPT::TTravaPastaIMPT(const QString &pasta, std::chrono::milliseconds
         if (fd < 0) {
             const int erro = errno;
             throw Exception(QStringLiteral("Não foi possível gravar na pasta ") + pasta + QStringLiteral(": ")
-                            + MotivoFalhaIMPT(erro, pasta));
+                            + FileFailureReason(erro, pasta));
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             // The holder before us removes the file as it lets go: the lock
@@ -331,7 +309,7 @@ TTravaPastaIMPT::TTravaPastaIMPT(const QString &pasta, std::chrono::milliseconds
         ::close(fd);
         if (erro != EWOULDBLOCK && erro != EINTR)
             throw Exception(QStringLiteral("Não foi possível gravar na pasta ") + pasta + QStringLiteral(": ")
-                            + MotivoFalhaIMPT(erro, pasta));
+                            + FileFailureReason(erro, pasta));
         if (std::chrono::steady_clock::now() >= limite)
             throw Exception(QStringLiteral("A pasta ") + pasta
                             + QStringLiteral(" está em uso por outra geração de arquivos. Aguarde o fim dela e "
@@ -350,7 +328,7 @@ int NovoTemporarioIMPT(const QString &pasta, const QString &nomeCompleto, QStrin
 {
     const auto falha = [&](int erro) {
         return Exception(QStringLiteral("Não foi possível criar o arquivo ") + nomeCompleto + QStringLiteral(": ")
-                         + MotivoFalhaIMPT(erro, pasta));
+                         + FileFailureReason(erro, pasta));
     };
     for (int tentativa = 0;; ++tentativa) {
         // A short hidden name, so that a name near the limit still has room.
@@ -401,7 +379,7 @@ void AcertaDiarioIMPT(const QString &pasta)
     if (falha.erro != 0)
         throw Exception(QStringLiteral("Não foi possível acertar a publicação de arquivos interrompida na pasta ")
                         + pasta + QStringLiteral(" (arquivo ") + falha.nome + QStringLiteral("): ")
-                        + MotivoFalhaIMPT(falha.erro, pasta));
+                        + FileFailureReason(falha.erro, pasta));
 }
 
 void LimpaSobrasIMPT(const QString &pasta)
@@ -462,7 +440,7 @@ void PublicaItensIMPT(const QString &pasta, const QList<TItemPublicacaoIMPT> &it
             continue;
         if (const int erro = Renomeia(TPassoPublicacaoIMPT::Afasta, pasta, e.final, e.afastado, e.final)) {
             falha = QStringLiteral("Não foi possível substituir o arquivo ") + NaPasta(pasta, e.final)
-                + QStringLiteral(": ") + MotivoFalhaIMPT(erro, pasta);
+                + QStringLiteral(": ") + FileFailureReason(erro, pasta);
             break;
         }
     }
@@ -482,7 +460,7 @@ void PublicaItensIMPT(const QString &pasta, const QList<TItemPublicacaoIMPT> &it
             erro = SincronizaPasta(pasta);
         if (erro != 0)
             falha = QStringLiteral("Não foi possível gravar os arquivos na pasta ") + pasta + QStringLiteral(": ")
-                + MotivoFalhaIMPT(erro, pasta);
+                + FileFailureReason(erro, pasta);
     }
     if (falha.isEmpty()) {
         // Every new file is in place: the run is complete, whatever becomes
@@ -494,7 +472,7 @@ void PublicaItensIMPT(const QString &pasta, const QList<TItemPublicacaoIMPT> &it
     if (desfeita.erro != 0) {
         pendente = true;
         falha += QStringLiteral("\rNão foi possível devolver a pasta ao que era (arquivo ")
-            + NaPasta(pasta, desfeita.nome) + QStringLiteral(": ") + MotivoFalhaIMPT(desfeita.erro, pasta)
+            + NaPasta(pasta, desfeita.nome) + QStringLiteral(": ") + FileFailureReason(desfeita.erro, pasta)
             + QStringLiteral("); a próxima geração de arquivos nesta pasta a devolverá antes de gravar.");
     }
     throw Exception(falha);

@@ -71,12 +71,6 @@ void TentaAcertarPastaIMPT(const QString &pasta) noexcept;
 // is open. Raises naming `nomeCompleto`, the file it will become.
 int NovoTemporarioIMPT(const QString &pasta, const QString &nomeCompleto, QString &nome);
 
-// Writes all bytes to an open file; answers 0 or the errno of the failure.
-int GravaTudoIMPT(int fd, const QByteArray &bytes);
-
-// What the system said of a failed change in `pasta`, naming a full disk as such.
-QString MotivoFalhaIMPT(int erro, const QString &pasta);
-
 // The steps of a publishing, as a test sees them.
 enum class TPassoPublicacaoIMPT {
     GravaDiario,  // the journal (name: the journal)

@@ -25,8 +25,18 @@ namespace {
     failure(fileName, FileFailureReason(error, QFileInfo(fileName).absolutePath()));
 }
 
-// Writes every byte; answers 0 or the errno of the failure.
-int writeAll(int fd, const QByteArray &bytes)
+// Answers 0 or the errno of the failure.
+int syncAndClose(int fd)
+{
+    int error = ::fsync(fd) != 0 ? errno : 0;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    return error;
+}
+
+}  // namespace
+
+int WriteAll(int fd, const QByteArray &bytes)
 {
     qsizetype done = 0;
     while (done < bytes.size()) {
@@ -40,17 +50,6 @@ int writeAll(int fd, const QByteArray &bytes)
     }
     return 0;
 }
-
-// Answers 0 or the errno of the failure.
-int syncAndClose(int fd)
-{
-    int error = ::fsync(fd) != 0 ? errno : 0;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    return error;
-}
-
-}  // namespace
 
 QString FileFailureReason(int error, const QString &folder)
 {
@@ -107,7 +106,7 @@ void WriteWholeFile(const QString &fileName, const QByteArray &bytes)
         ::close(fd);
         discard(error);
     }
-    if (const int error = writeAll(fd, bytes)) {
+    if (const int error = WriteAll(fd, bytes)) {
         ::close(fd);
         discard(error);
     }

@@ -11,6 +11,10 @@
 // Raises EFCreateError "Não foi possível gravar o arquivo "<name>": <reason>".
 void WriteWholeFile(const QString &fileName, const QByteArray &bytes);
 
+// Writes every byte to an open file, again after an interruption; answers
+// 0 or the errno of the failure.
+int WriteAll(int fd, const QByteArray &bytes);
+
 // What the system said of a failed file operation (errno), in Portuguese
 // for the failures a user meets when saving a file; `folder` is the folder
 // the file goes to.
