@@ -101,6 +101,8 @@ void TFrmFonteSTN::MontaTela()
     SetControlName(Label2, QStringLiteral("Label2"));
     Editnome = new QLineEdit(localizar);
     SetControlName(Editnome, QStringLiteral("Editnome"));
+    Label1->setBuddy(editcodigo);
+    Label2->setBuddy(Editnome);
     Editnome->setToolTip(QStringLiteral("Para pesquisar a palavra em qualquer lugar do texto ") + QLatin1Char('\n')
                          + QStringLiteral("digite  a tecla \";\" (ponto e virgula) antes da palavra a ser pesquisada."));
     Btnlocaliza = new QPushButton(QStringLiteral("&Localizar"), localizar);
@@ -126,6 +128,7 @@ void TFrmFonteSTN::MontaTela()
 
     gridpesquisa = new TDBGrid(this);
     SetControlName(gridpesquisa, QStringLiteral("gridpesquisa"));
+    lblTitulo->setBuddy(gridpesquisa);
     gridpesquisa->setSelectionBehavior(QAbstractItemView::SelectRows);
     gridpesquisa->setColumns({{QStringLiteral("FONTE_STN"), QStringLiteral("Fonte STN"), 90},
                               {QStringLiteral("NOME"), QStringLiteral("Descrição"), 520}});

@@ -49,6 +49,7 @@ TFrmParamSIOPSArquivos::TFrmParamSIOPSArquivos(QWidget *parent)
     SetControlName(Label1, QStringLiteral("Label1"));
     editempresa = new TDBEdit(PAINELEMPRESA);
     SetControlName(editempresa, QStringLiteral("editempresa"));
+    Label1->setBuddy(editempresa);
     editempresa->setFixedWidth(70);
     SpeedButton4 = new QToolButton(PAINELEMPRESA);
     SetControlName(SpeedButton4, QStringLiteral("SpeedButton4"));

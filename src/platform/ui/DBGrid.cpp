@@ -2,8 +2,10 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/os/Application.h"
+#include "platform/ui/DBGridAccessible.h"
 
 #include <QAbstractTableModel>
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -152,6 +154,8 @@ private:
 TDBGrid::TDBGrid(QWidget *parent)
     : QTableView(parent), m_model(new TDataSetGridModel(this))
 {
+    static const bool accessible = (QAccessible::installFactory(&DBGridAccessibleFactory), true);
+    Q_UNUSED(accessible);
     setModel(m_model);
     setItemDelegate(new TGridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);

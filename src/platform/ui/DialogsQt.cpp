@@ -1,6 +1,7 @@
 #include "platform/ui/DialogsQt.h"
 
 #include "platform/os/Dialogs.h"
+#include "platform/ui/WaitIndicators.h"
 
 #include <QApplication>
 #include <QHash>
@@ -82,4 +83,5 @@ int present(const TShownDialog &dialog)
 void InstallQtDialogPresenter()
 {
     SetDialogPresenter(&present);
+    SetBeforeDialog(&PutAwayWaitIndicators);
 }
