@@ -11,7 +11,10 @@
 #include "frame/ULista.h"
 #include "frame/UAguardeVista.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/db/ClientDataSet.h"
+#include "platform/os/Dialogs.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/PageControl.h"
 #include "siops/UFonteSTN.h"
@@ -33,7 +36,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMap>
 #include <QPageSize>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSet>
@@ -271,4 +277,134 @@ TEST_F(AcessibilidadeTest, EveryScreenIsReadAsItIsShown)
                                                              {{QStringLiteral("editempresa"), QStringLiteral("Entidade")}});
                                                  }));
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(AcessibilidadeTest, TheReportScreenAndItsPreviewAreReadAsTheyAreShown)
+{
+    inst.exec(QStringLiteral("UPDATE DESDIS SET FONTE_STN = '1.500';"));
+    inicia();
+    EXPECT_TRUE(NaJanela<TfrmRelatorio>([this] { principal()->Relatrios1->trigger(); }, [&](TfrmRelatorio *t) {
+        confere(t, QStringLiteral("reports"), {{QStringLiteral("cboReferencia"), QStringLiteral("Bimestre de Referência")}});
+    }));
+
+    // A landscape report of three pages, its page number at the right edge.
+    TReport relatorio;
+    auto documento = std::make_shared<TReportDocument>();
+    documento->orientation = QPageLayout::Landscape;
+    documento->pageSize = QPageSize(QPageSize::A4).size(QPageSize::Millimeter).transposed();
+    documento->title = QStringLiteral("Demonstrativo da Receita");
+    for (int p = 1; p <= 3; ++p) {
+        TReportPage pagina;
+        TPageItem numero;
+        numero.rect = QRectF(260, 5, 30, 5);
+        numero.text = QStringLiteral("Página %1 de 3").arg(p);
+        pagina.items << numero;
+        TPageItem linha;
+        linha.rect = QRectF(10, 20, 200, 5);
+        linha.text = p == 2 ? QStringLiteral("Impostos sobre o Patrimônio") : QStringLiteral("Taxas");
+        pagina.items << linha;
+        documento->pages << pagina;
+    }
+    TReportPreview preview(relatorio, documento, principal());
+    preview.show();
+    QApplication::processEvents();
+    confere(&preview, QStringLiteral("preview"),
+            {{QStringLiteral("edPagina"), QStringLiteral("Página")},
+             {QStringLiteral("edLocalizar"), QStringLiteral("Localizar texto")}});
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(preview.lblPaginas)->text(QAccessible::Name), QStringLiteral("de 3"));
+    // The search's outcome is read as it is shown.
+    ASSERT_EQ(preview.Localizar(QStringLiteral("patrimônio")), 1);
+    const Leitura achou = confere(&preview, QStringLiteral("preview after a search"));
+    EXPECT_EQ(achou.nomes.value(QStringLiteral("lblStatus")), QStringLiteral("Texto encontrado na página 2."));
+
+    // The landscape page fits across the window: its page number is in view.
+    QWidget *paginas = preview.scrPaginas->widget();
+    EXPECT_LE(paginas->width(), preview.scrPaginas->viewport()->width());
+    EXPECT_LT(preview.Zoom(), 100);
+    // The window starts on the screen's free area, its title bar in reach.
+    const QRect livre = preview.screen()->availableGeometry();
+    EXPECT_TRUE(livre.contains(preview.frameGeometry().topLeft()));
+    EXPECT_LE(preview.frameGeometry().height(), livre.height());
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(AcessibilidadeTest, ARowChosenThroughAccessibilityIsTheOneF2Relates)
+{
+    inicia();
+    TFRelacionar tela(principal());
+    for (TTabSheet *p : {tela.TabSheetReceita, tela.TabSheetDespesa, tela.TabSheetDeduz})
+        p->setTabVisible(false);
+    tela.RzPageControlTipo->setActivePage(tela.TabSheetReceita);
+    tela.FormShow();
+    tela.show();
+    TClientDataSet &cds = tela.cdsRECEITA;
+    ASSERT_EQ(cds.FieldByName(QStringLiteral("CODRE"))->AsString(), QStringLiteral("1112500100"));
+
+    EscolhePelaAcessibilidade(tela.DBGridR_BIM, 2);
+    QString status;
+    NaJanela<TFLista>(
+        [&] {
+            QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+            QApplication::sendEvent(tela.DBGridR_BIM, &f2);
+        },
+        [&](TFLista *lista) {
+            status = lista->lblStatus->text();
+            lista->edCodigo->clear();
+            ASSERT_TRUE(lista->cdsDados.Locate(QStringLiteral("CODIGO"), QStringLiteral("11125301")));
+            lista->btnOK->click();
+        });
+    EXPECT_EQ(status, QStringLiteral("1113031100 - IRRF"));
+    QMap<QString, QString> codigos;
+    cds.DisableControls();
+    for (cds.First(); !cds.Eof(); cds.Next())
+        codigos.insert(cds.FieldByName(QStringLiteral("FICHA"))->AsString(),
+                       cds.FieldByName(QStringLiteral("CONTA_SIOPS_2016"))->AsString());
+    cds.EnableControls();
+    EXPECT_EQ(codigos, (QMap<QString, QString>{{QStringLiteral("1"), QString()},
+                                               {QStringLiteral("2"), QString()},
+                                               {QStringLiteral("3"), QStringLiteral("11125301")}}));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(AcessibilidadeTest, TheMainWindowFillsTheScreensFreeArea)
+{
+    inicia();
+    QApplication::processEvents();
+    EXPECT_EQ(principal()->frameGeometry(), principal()->screen()->availableGeometry());
+    // Before any system maximises it, the window already asks for the whole area.
+    TfrmPrincipalSIOPS2022 outra;
+    EXPECT_EQ(outra.geometry(), outra.screen()->availableGeometry());
+}
+
+TEST_F(AcessibilidadeTest, NoBoxOpensUnderTheWaitWindow)
+{
+    inicia();
+    // A save refused by the database, while the wait window is up.
+    inst.exec(QStringLiteral("ALTER TABLE DESDIS ADD CONSTRAINT SEM_FONTE CHECK (FONTE_STN IS NULL);"));
+    principal()->RelacionamentodaFONTSTN1->trigger();
+    auto *fontes = qobject_cast<TfrmRelacionarFONTESTN *>(telaAberta());
+    ASSERT_NE(fontes, nullptr);
+    TClientDataSet &cds = *static_cast<TClientDataSet *>(fontes->DBGrid1->DataSet());
+    cds.Edit();
+    cds.FieldByName(QStringLiteral("FONTE_STN"))->setAsString(QStringLiteral("1.500"));
+    cds.Post();
+
+    QStringList visto;
+    int caixas = 0;
+    const TDialogInterceptor anterior = SetDialogInterceptor([&](const TShownDialog &d) {
+        bool aguarde = false;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            aguarde = aguarde || (qobject_cast<TfrmAguardeVista *>(w) && w->isVisible());
+        if (aguarde)
+            visto << QStringLiteral("under the wait window: ") + d.Text;
+        if (QGuiApplication::overrideCursor())
+            visto << QStringLiteral("under the busy cursor: ") + d.Text;
+        ++caixas;
+        return d.Result;
+    });
+    fontes->btnOK->click();
+    SetDialogInterceptor(anterior);
+    EXPECT_EQ(caixas, 1);
+    EXPECT_TRUE(visto.isEmpty()) << visto.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
