@@ -156,8 +156,13 @@ void TFrmFonteSTN::MontaTela()
     BtnCancelar = new QPushButton(QStringLiteral("Cancela&r"), this);
     SetControlName(BtnCancelar, QStringLiteral("BtnCancelar"));
     BtnCancelar->setAutoDefault(false);
+    // The buttons keep their size at the right whether or not the legend
+    // takes the room beside them.
+    for (QPushButton *b : {BtnConfirmar, BtnCancelar})
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *botoes = new QHBoxLayout;
     botoes->addWidget(pnlegenda, 1);
+    botoes->addStretch();
     botoes->addWidget(BtnConfirmar);
     botoes->addWidget(BtnCancelar);
 

@@ -58,6 +58,8 @@ TFrmParamSIOPSArquivos::TFrmParamSIOPSArquivos(QWidget *parent)
     LABELEMPRESA = new QLabel(PAINELEMPRESA);
     SetControlName(LABELEMPRESA, QStringLiteral("LABELEMPRESA"));
     LABELEMPRESA->setMinimumWidth(260);
+    // A long entity name goes on over a second line rather than being cut.
+    LABELEMPRESA->setWordWrap(true);
     auto *empresa = new QHBoxLayout(PAINELEMPRESA);
     empresa->setContentsMargins(0, 0, 0, 0);
     empresa->addWidget(Label1);

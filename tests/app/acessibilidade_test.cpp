@@ -32,6 +32,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -154,6 +155,7 @@ private:
             m_leitura.nomes.insert(sistema, nome);
         if (!sistema.isEmpty() && nome == sistema)
             falta(sistema, QStringLiteral("announced by its system name"));
+        cabe(widget);
         QString visto;
         if (widget->isWindow())
             visto = widget->windowTitle();
@@ -165,6 +167,36 @@ private:
             return;
         if (!visto.isEmpty() && nome != visto)
             falta(sistema, QStringLiteral("shows \"%1\", announced as \"%2\"").arg(visto, nome));
+    }
+
+    // A text shown whole: no line of a label or button wider than its room,
+    // no grid heading narrower than its title.
+    void cabe(QWidget *widget)
+    {
+        const QString sistema = widget->objectName();
+        const QFontMetrics medida = widget->fontMetrics();
+        if (auto *rotulo = qobject_cast<QLabel *>(widget)) {
+            if (rotulo->textFormat() == Qt::RichText || rotulo->text().isEmpty())
+                return;
+            if (rotulo->wordWrap()) {
+                if (rotulo->height() < rotulo->heightForWidth(rotulo->width()))
+                    falta(sistema, QStringLiteral("\"%1\" is cut below").arg(rotulo->text()));
+                return;
+            }
+            for (const QString &linha : rotulo->text().split(QLatin1Char('\n')))
+                if (medida.horizontalAdvance(linha) > rotulo->contentsRect().width() - 2 * rotulo->margin())
+                    falta(sistema, QStringLiteral("\"%1\" is cut").arg(linha));
+        } else if (auto *botao = qobject_cast<QPushButton *>(widget)) {
+            for (const QString &linha : Falado(botao->text()).split(QLatin1Char('\n')))
+                if (medida.horizontalAdvance(linha) > botao->width())
+                    falta(sistema, QStringLiteral("\"%1\" is cut").arg(linha));
+        } else if (auto *grade = qobject_cast<TDBGrid *>(widget)) {
+            QHeaderView *titulos = grade->horizontalHeader();
+            for (int c = 0; c < titulos->count(); ++c)
+                if (titulos->sectionSize(c) < titulos->sectionSizeHint(c))
+                    falta(sistema, QStringLiteral("heading \"%1\" is cut")
+                                       .arg(grade->model()->headerData(c, Qt::Horizontal).toString()));
+        }
     }
 
     Leitura m_leitura;
@@ -305,9 +337,14 @@ TEST_F(AcessibilidadeTest, TheReportScreenAndItsPreviewAreReadAsTheyAreShown)
         pagina.items << linha;
         documento->pages << pagina;
     }
+    // Shown while the wait window of the print is still up, as the report screen shows it.
+    TfrmAguardeVista aguarde;
+    aguarde.show();
     TReportPreview preview(relatorio, documento, principal());
     preview.show();
     QApplication::processEvents();
+    EXPECT_FALSE(aguarde.isVisible());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     confere(&preview, QStringLiteral("preview"),
             {{QStringLiteral("edPagina"), QStringLiteral("Página")},
              {QStringLiteral("edLocalizar"), QStringLiteral("Localizar texto")}});
@@ -407,4 +444,25 @@ TEST_F(AcessibilidadeTest, NoBoxOpensUnderTheWaitWindow)
     EXPECT_EQ(caixas, 1);
     EXPECT_TRUE(visto.isEmpty()) << visto.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(AcessibilidadeTest, TheLookupsButtonsKeepTheirSizeWithOrWithoutTheLegend)
+{
+    inicia();
+    TFrmFonteSTN pesquisa;
+    pesquisa.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(pesquisa.pnlegenda->isVisible());
+    const QSize confirmar = pesquisa.BtnConfirmar->size(), cancelar = pesquisa.BtnCancelar->size();
+    EXPECT_EQ(confirmar, pesquisa.BtnConfirmar->sizeHint());
+    EXPECT_EQ(cancelar, pesquisa.BtnCancelar->sizeHint());
+
+    // Before 2022 the legend is not shown.
+    pesquisa.pnlegenda->hide();
+    QApplication::processEvents();
+    EXPECT_EQ(pesquisa.BtnConfirmar->size(), confirmar);
+    EXPECT_EQ(pesquisa.BtnCancelar->size(), cancelar);
+    // Still at the right edge, side by side.
+    EXPECT_EQ(pesquisa.BtnCancelar->geometry().right(), pesquisa.gridpesquisa->geometry().right());
+    EXPECT_LT(pesquisa.BtnConfirmar->geometry().right(), pesquisa.BtnCancelar->geometry().left());
 }
