@@ -349,6 +349,8 @@ TEST_F(AcessibilidadeTest, TheReportScreenAndItsPreviewAreReadAsTheyAreShown)
             {{QStringLiteral("edPagina"), QStringLiteral("Página")},
              {QStringLiteral("edLocalizar"), QStringLiteral("Localizar texto")}});
     EXPECT_EQ(QAccessible::queryAccessibleInterface(preview.lblPaginas)->text(QAccessible::Name), QStringLiteral("de 3"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(preview.btnUltima)->text(QAccessible::Description),
+              QStringLiteral("Última página"));
     // The search's outcome is read as it is shown.
     ASSERT_EQ(preview.Localizar(QStringLiteral("patrimônio")), 1);
     const Leitura achou = confere(&preview, QStringLiteral("preview after a search"));

@@ -133,6 +133,11 @@ TReportPreview::TReportPreview(TReport &report, std::shared_ptr<TReportDocument>
     edLocalizar->setAccessibleName(edLocalizar->placeholderText());
     btnLocalizar = named(new QPushButton(QStringLiteral("Localizar"), this), QStringLiteral("btnLocalizar"));
     btnFechar = named(new QPushButton(QStringLiteral("Fechar"), this), QStringLiteral("btnFechar"));
+    // The arrows say where they go when pointed at or read out.
+    btnPrimeira->setToolTip(QStringLiteral("Primeira página"));
+    btnAnterior->setToolTip(QStringLiteral("Página anterior"));
+    btnProxima->setToolTip(QStringLiteral("Próxima página"));
+    btnUltima->setToolTip(QStringLiteral("Última página"));
     for (QWidget *w : {static_cast<QWidget *>(btnImprimir), static_cast<QWidget *>(btnSalvarPDF),
                        static_cast<QWidget *>(btnSalvarPlanilha), static_cast<QWidget *>(btnPrimeira),
                        static_cast<QWidget *>(btnAnterior), static_cast<QWidget *>(lblPagina),
