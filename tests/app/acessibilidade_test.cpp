@@ -51,25 +51,13 @@
 
 namespace {
 
-const QByteArray kCabecalhoLista =
-    "<?xml version=\"1.0\" standalone=\"yes\"?>\n"
-    "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>\n"
-    "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"30\"/>\n"
-    "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"255\"/>\n"
-    "<FIELD attrname=\"LINHA\" fieldtype=\"string\" WIDTH=\"5\"/>\n"
-    "<FIELD attrname=\"LINHA_NUMERO\" fieldtype=\"i4\"/>\n"
-    "<FIELD attrname=\"TAG\" fieldtype=\"string\" WIDTH=\"3\"/>\n"
-    "</FIELDS><PARAMS/></METADATA><ROWDATA>\n";
+const QByteArray kListaReceita = fixtures::siopsCodeList(
+    "<ROW CODIGO=\"11120000\" DESCRICAO=\"IMPOSTOS SOBRE O PATRIMONIO\" LINHA=\"N\" LINHA_NUMERO=\"1\"/>\n"
+    "<ROW CODIGO=\"11125001\" DESCRICAO=\"IPTU\" LINHA=\"#2\" LINHA_NUMERO=\"2\" TAG=\"#C1\"/>\n"
+    "<ROW CODIGO=\"11125301\" DESCRICAO=\"ITBI\" LINHA=\"#3\" LINHA_NUMERO=\"3\" TAG=\"#C1\"/>\n");
 
-const QByteArray kListaReceita = kCabecalhoLista
-    + "<ROW CODIGO=\"11120000\" DESCRICAO=\"IMPOSTOS SOBRE O PATRIMONIO\" LINHA=\"N\" LINHA_NUMERO=\"1\"/>\n"
-      "<ROW CODIGO=\"11125001\" DESCRICAO=\"IPTU\" LINHA=\"#2\" LINHA_NUMERO=\"2\" TAG=\"#C1\"/>\n"
-      "<ROW CODIGO=\"11125301\" DESCRICAO=\"ITBI\" LINHA=\"#3\" LINHA_NUMERO=\"3\" TAG=\"#C1\"/>\n"
-      "</ROWDATA></DATAPACKET>\n";
-
-const QByteArray kListaDespesa = kCabecalhoLista
-    + "<ROW CODIGO=\"3390300000\" DESCRICAO=\"Material de Consumo\" LINHA=\"#2\" LINHA_NUMERO=\"2\" TAG=\"#C2\"/>\n"
-      "</ROWDATA></DATAPACKET>\n";
+const QByteArray kListaDespesa = fixtures::siopsCodeList(
+    "<ROW CODIGO=\"3390300000\" DESCRICAO=\"Material de Consumo\" LINHA=\"#2\" LINHA_NUMERO=\"2\" TAG=\"#C2\"/>\n");
 
 const QString kContasReceita = QStringLiteral(
     "INSERT INTO RECTAB (CODRE, NOMRE, TIPO) VALUES ('1112500100', 'IPTU', 'A');"
