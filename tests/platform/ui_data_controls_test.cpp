@@ -456,6 +456,12 @@ TEST_F(GridTest, AccessibleCellsAreTheGridsRowsUnderItsTitles)
     grid.Refresh();
     EXPECT_EQ(table->rowCount(), 4);
     EXPECT_EQ(table->cellAt(3, 1)->text(QAccessible::Name), QStringLiteral("40"));
+    // So does a change of columns.
+    grid.setColumns({{QStringLiteral("USA_FUNDO"), QStringLiteral("Fundo"), 60},
+                     {QStringLiteral("CODIGO"), QStringLiteral("Código"), 60}});
+    EXPECT_EQ(table->columnCount(), 2);
+    EXPECT_EQ(table->cellAt(1, 1)->text(QAccessible::Name), QStringLiteral("2"));
+    EXPECT_EQ(table->cellAt(1, 1)->tableCellInterface()->columnIndex(), 1);
 }
 
 TEST_F(GridTest, ARowChosenThroughAccessibilityIsTheCurrentRecord)

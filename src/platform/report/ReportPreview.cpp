@@ -206,10 +206,7 @@ void TReportPreview::setDocument(std::shared_ptr<TReportDocument> document)
     m_doc = std::move(document);
     setWindowTitle(m_doc->title.isEmpty() ? QStringLiteral("Visualização") : m_doc->title);
     // The view draws from the document it was made for: a new document gets a new view.
-    m_zoom = std::max(10, m_report.PreviewFormSettings.ZoomPercentage);
-    m_view = new TReportPagesView(*m_doc, m_zoom, scrPaginas);
-    delete scrPaginas->takeWidget();
-    scrPaginas->setWidget(m_view);
+    ShowPagesAt(std::max(10, m_report.PreviewFormSettings.ZoomPercentage));
     edPagina->setRange(m_doc->pages.isEmpty() ? 0 : 1, std::max<int>(1, m_doc->pages.size()));
     lblPaginas->setText(QStringLiteral("de %1").arg(m_doc->pages.size()));
     m_lastHit = -1;
@@ -227,30 +224,45 @@ void TReportPreview::showEvent(QShowEvent *event)
     }
 }
 
-void TReportPreview::FitToScreen()
+void TReportPreview::ShowPagesAt(int zoom)
 {
-    // The window stays on the screen's free area, and the page (a landscape
-    // one too) is shown whole across: the page number at its right edge
-    // must be in view.
-    if (QScreen *screen = this->screen()) {
-        const QRect area = screen->availableGeometry();
-        const QSize frame = frameGeometry().size() - size();
-        resize(std::min(width(), area.width() - frame.width()), std::min(height(), area.height() - frame.height()));
-        QRect placed = frameGeometry();
-        placed.moveCenter(area.center());
-        move(std::max(area.left(), placed.left()), std::max(area.top(), placed.top()));
-    }
-    layout()->activate();
-    const int room = scrPaginas->width() - 2 * scrPaginas->frameWidth()
-                     - scrPaginas->verticalScrollBar()->sizeHint().width();
-    const int needed = m_view->width();
-    if (needed <= room || room <= 0)
-        return;
-    const int page = CurrentPage();
-    m_zoom = std::max(10, m_zoom * room / needed);
+    m_zoom = zoom;
     m_view = new TReportPagesView(*m_doc, m_zoom, scrPaginas);
     delete scrPaginas->takeWidget();
     scrPaginas->setWidget(m_view);
+}
+
+int TReportPreview::PageRoom()
+{
+    layout()->activate();
+    return scrPaginas->width() - 2 * scrPaginas->frameWidth() - scrPaginas->verticalScrollBar()->sizeHint().width();
+}
+
+void TReportPreview::FitToScreen()
+{
+    // The page (a landscape one too) is shown whole across, its page number
+    // at the right edge in view: the window widens for it as far as the
+    // screen's free area allows, and the pages are shown smaller if that is
+    // not enough. The window itself stays on the free area.
+    int w = width() + std::max(0, m_view->width() - PageRoom());
+    int h = height();
+    if (QScreen *screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        const QSize frame = frameGeometry().size() - size();
+        w = std::min(w, area.width() - frame.width());
+        h = std::min(h, area.height() - frame.height());
+        resize(w, h);
+        QRect placed = frameGeometry();
+        placed.moveCenter(area.center());
+        move(std::max(area.left(), placed.left()), std::max(area.top(), placed.top()));
+    } else {
+        resize(w, h);
+    }
+    const int room = PageRoom();
+    if (m_view->width() <= room || room <= 0)
+        return;
+    const int page = CurrentPage();
+    ShowPagesAt(std::max(10, m_zoom * room / m_view->width()));
     GoToPage(page);
 }
 

@@ -67,6 +67,10 @@ protected:
 
 private:
     void FitToScreen();
+    // Shows the document's pages at the zoom (a percentage).
+    void ShowPagesAt(int zoom);
+    // The width the view has for a page beside its scroll bar.
+    int PageRoom();
     void updateNavigation();
     QString askFile(const QString &caption, const QString &filter, const QString &suffix);
 

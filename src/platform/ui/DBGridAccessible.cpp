@@ -205,6 +205,11 @@ public:
     {
         if (index < 0 || index >= childCount())
             return nullptr;
+        // A cell stands for a position; other columns number the positions anew.
+        if (m_cellColumns != columns()) {
+            ClearCells();
+            m_cellColumns = columns();
+        }
         if (const QAccessible::Id id = m_cells.value(index))
             return QAccessible::accessibleInterface(id);
         const int width = columns() + 1;
@@ -284,7 +289,7 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent *) override { ClearCells(); }
 
 private:
-    void ClearCells()
+    void ClearCells() const
     {
         for (QAccessible::Id id : std::as_const(m_cells))
             QAccessible::deleteAccessibleInterface(id);
@@ -292,6 +297,7 @@ private:
     }
 
     mutable QHash<int, QAccessible::Id> m_cells;
+    mutable int m_cellColumns = -1;
 };
 
 } // namespace

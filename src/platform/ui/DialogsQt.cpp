@@ -50,9 +50,11 @@ TMsgDlgBtn escapeButton(const QList<TMsgDlgBtn> &buttons, bool *found)
 
 QWidget *ownerWindow()
 {
-    if (QWidget *modal = QApplication::activeModalWidget())
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isVisible())
         return modal;
-    return QApplication::activeWindow();
+    // A wait window put away just now is no owner.
+    QWidget *active = QApplication::activeWindow();
+    return active && active->isVisible() ? active : nullptr;
 }
 
 int present(const TShownDialog &dialog)
