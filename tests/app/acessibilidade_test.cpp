@@ -8,6 +8,7 @@
 #include "ProgramaFixture.h"
 
 #include "frame/BaseDados.h"
+#include "frame/LocalizaEmpresa.h"
 #include "frame/ULista.h"
 #include "frame/UAguardeVista.h"
 #include "platform/report/Report.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/PageControl.h"
 #include "siops/UFonteSTN.h"
+#include "siops/UGeraBimestral.h"
 #include "siops/UParamSIOPS.h"
 #include "siops/UParamSIOPSArquivos.h"
 #include "siops/UPrincipalSIOPS2022.h"
@@ -47,6 +49,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 
 namespace {
@@ -295,14 +298,26 @@ TEST_F(AcessibilidadeTest, EveryScreenIsReadAsItIsShown)
                                                      EXPECT_TRUE(t->LABELEMPRESA->isVisible());
                                                      confere(t, QStringLiteral("file settings"),
                                                              {{QStringLiteral("editempresa"), QStringLiteral("Entidade")}});
+                                                     EXPECT_TRUE(NaJanela<TFrmPesquisaEmpresa>(
+                                                         [t] { t->SpeedButton4->click(); },
+                                                         [&](TFrmPesquisaEmpresa *e) {
+                                                             confere(e, QStringLiteral("entity search"),
+                                                                     {{QStringLiteral("gridpesquisa"),
+                                                                       QStringLiteral("Pesquisa de Empresas")}});
+                                                         }));
                                                  }));
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
 }
 
-TEST_F(AcessibilidadeTest, TheReportScreenAndItsPreviewAreReadAsTheyAreShown)
+TEST_F(AcessibilidadeTest, TheGenerationAndReportScreensAndThePreviewAreReadAsShown)
 {
     inst.exec(QStringLiteral("UPDATE DESDIS SET FONTE_STN = '1.500';"));
     inicia();
+    // The generation screen, as it already was.
+    principal()->spGeraBim->click();
+    ASSERT_NE(frmGerarBimestral, nullptr) << dialogos().join(QLatin1Char('|')).toStdString();
+    confere(principal(), QStringLiteral("generation"));
+    frmGerarBimestral->close();
     EXPECT_TRUE(NaJanela<TfrmRelatorio>([this] { principal()->Relatrios1->trigger(); }, [&](TfrmRelatorio *t) {
         confere(t, QStringLiteral("reports"), {{QStringLiteral("cboReferencia"), QStringLiteral("Bimestre de Referência")}});
     }));

@@ -511,8 +511,10 @@ TEST(GridNameTest, AGridIsCalledByTheLabelThatNamesIt)
     auto *label = new QLabel(QStringLiteral("&Fichas"), &window);
     auto *grid = new TDBGrid(&window);
     grid->setObjectName(QStringLiteral("DBGrid1"));
+    window.setWindowTitle(QStringLiteral("Pesquisa de Empresas"));
     QAccessibleInterface *read = QAccessible::queryAccessibleInterface(grid);
-    EXPECT_EQ(read->text(QAccessible::Name), QString()) << "never its system name";
+    // Nothing on the window names it but the window's title; never its system name.
+    EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Pesquisa de Empresas"));
     label->setBuddy(grid);
     EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Fichas"));
     // Kept in step with the label.

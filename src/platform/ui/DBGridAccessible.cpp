@@ -26,7 +26,8 @@ QString WithoutMnemonic(const QString &text)
 }
 
 // The text that names the grid on its window: a label whose buddy it is, else
-// the title of the group box it sits in, else the caption of its page's tab.
+// the title of the group box it sits in, else the caption of its page's tab,
+// else the window's title.
 QString NamingText(const QWidget *grid)
 {
     for (const QLabel *label : grid->window()->findChildren<QLabel *>())
@@ -37,7 +38,8 @@ QString NamingText(const QWidget *grid)
     for (const QWidget *w = grid->parentWidget(); w; w = w->parentWidget())
         if (const auto *page = qobject_cast<const TTabSheet *>(w))
             return page->Caption();
-    return QString();
+    // A window made for the grid alone (a search) is named by its title.
+    return grid->window()->windowTitle();
 }
 
 // A cell of the grid: row -1 is the title row, column -1 the (hidden)
