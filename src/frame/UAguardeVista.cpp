@@ -2,6 +2,7 @@
 
 #include "platform/os/Application.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/WaitIndicators.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -18,6 +19,8 @@ TfrmAguardeVista::TfrmAguardeVista(QWidget *owner)
     : TForm(QStringLiteral("TfrmAguardeVista"), owner, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmAguardeVista"));
+    MarkWaitWindow(this);
+    setWindowTitle(QStringLiteral("Aguarde..."));
     setFixedSize(400, 100);
     setAutoFillBackground(true);
     QPalette moneyGreen = palette();

@@ -38,6 +38,11 @@ TPainelTitulo::TPainelTitulo(QWidget *parent)
     m_caption->setPalette(white);
 }
 
+void TPainelTitulo::setBuddy(QWidget *control)
+{
+    m_caption->setBuddy(control);
+}
+
 QString TPainelTitulo::Caption() const
 {
     return m_caption->text();
@@ -84,6 +89,9 @@ TFLista::TFLista(QWidget *owner)
 
     DBGrid1 = new TDBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    rotuloCodigo->setBuddy(edCodigo);
+    rotuloDescricao->setBuddy(edPesquisa);
+    pNome->setBuddy(DBGrid1);
     DBGrid1->setColumns({{QStringLiteral("CODIGO"), QStringLiteral("Código"), 150},
                          {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 0}});
     DBGrid1->setTitleColors(QColor(40, 110, 110), Qt::white);

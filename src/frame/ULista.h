@@ -21,6 +21,8 @@ public:
     explicit TPainelTitulo(QWidget *parent = nullptr);
     QString Caption() const;
     void setCaption(const QString &caption);
+    // The control the caption names (for assistive technology).
+    void setBuddy(QWidget *control);
 
 private:
     QLabel *m_caption;

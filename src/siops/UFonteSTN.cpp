@@ -101,6 +101,8 @@ void TFrmFonteSTN::MontaTela()
     SetControlName(Label2, QStringLiteral("Label2"));
     Editnome = new QLineEdit(localizar);
     SetControlName(Editnome, QStringLiteral("Editnome"));
+    Label1->setBuddy(editcodigo);
+    Label2->setBuddy(Editnome);
     Editnome->setToolTip(QStringLiteral("Para pesquisar a palavra em qualquer lugar do texto ") + QLatin1Char('\n')
                          + QStringLiteral("digite  a tecla \";\" (ponto e virgula) antes da palavra a ser pesquisada."));
     Btnlocaliza = new QPushButton(QStringLiteral("&Localizar"), localizar);
@@ -126,6 +128,7 @@ void TFrmFonteSTN::MontaTela()
 
     gridpesquisa = new TDBGrid(this);
     SetControlName(gridpesquisa, QStringLiteral("gridpesquisa"));
+    lblTitulo->setBuddy(gridpesquisa);
     gridpesquisa->setSelectionBehavior(QAbstractItemView::SelectRows);
     gridpesquisa->setColumns({{QStringLiteral("FONTE_STN"), QStringLiteral("Fonte STN"), 90},
                               {QStringLiteral("NOME"), QStringLiteral("Descrição"), 520}});
@@ -153,8 +156,13 @@ void TFrmFonteSTN::MontaTela()
     BtnCancelar = new QPushButton(QStringLiteral("Cancela&r"), this);
     SetControlName(BtnCancelar, QStringLiteral("BtnCancelar"));
     BtnCancelar->setAutoDefault(false);
+    // The buttons keep their size at the right whether or not the legend
+    // takes the room beside them.
+    for (QPushButton *b : {BtnConfirmar, BtnCancelar})
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *botoes = new QHBoxLayout;
     botoes->addWidget(pnlegenda, 1);
+    botoes->addStretch();
     botoes->addWidget(BtnConfirmar);
     botoes->addWidget(BtnCancelar);
 

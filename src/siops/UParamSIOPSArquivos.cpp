@@ -49,6 +49,7 @@ TFrmParamSIOPSArquivos::TFrmParamSIOPSArquivos(QWidget *parent)
     SetControlName(Label1, QStringLiteral("Label1"));
     editempresa = new TDBEdit(PAINELEMPRESA);
     SetControlName(editempresa, QStringLiteral("editempresa"));
+    Label1->setBuddy(editempresa);
     editempresa->setFixedWidth(70);
     SpeedButton4 = new QToolButton(PAINELEMPRESA);
     SetControlName(SpeedButton4, QStringLiteral("SpeedButton4"));
@@ -57,6 +58,8 @@ TFrmParamSIOPSArquivos::TFrmParamSIOPSArquivos(QWidget *parent)
     LABELEMPRESA = new QLabel(PAINELEMPRESA);
     SetControlName(LABELEMPRESA, QStringLiteral("LABELEMPRESA"));
     LABELEMPRESA->setMinimumWidth(260);
+    // A long entity name goes on over a second line rather than being cut.
+    LABELEMPRESA->setWordWrap(true);
     auto *empresa = new QHBoxLayout(PAINELEMPRESA);
     empresa->setContentsMargins(0, 0, 0, 0);
     empresa->addWidget(Label1);

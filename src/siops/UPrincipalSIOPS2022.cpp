@@ -30,6 +30,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -73,6 +74,10 @@ TfrmPrincipalSIOPS2022::TfrmPrincipalSIOPS2022(QWidget *parent, TApplication &ap
     setWindowTitle(kCaption);
     MontaJanela();
     MontaMenu();
+    // Where the system does not maximise the window (no window manager), it
+    // takes the screen's free area all the same.
+    if (QScreen *tela = screen())
+        setGeometry(tela->availableGeometry());
     setWindowState(Qt::WindowMaximized);
     Application.HandleEvent(this, [this] { FormCreate(); });
 }

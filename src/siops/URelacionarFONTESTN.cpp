@@ -65,6 +65,7 @@ TfrmRelacionarFONTESTN::TfrmRelacionarFONTESTN(QWidget *parent)
 
     DBGrid1 = new TDBGrid(this);
     SetControlName(DBGrid1, QStringLiteral("DBGrid1"));
+    lblTitulo->setBuddy(DBGrid1);
 
     btnOK = new QPushButton(QStringLiteral("&Salvar"), this);
     SetControlName(btnOK, QStringLiteral("btnOK"));

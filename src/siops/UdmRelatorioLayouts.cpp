@@ -46,6 +46,9 @@ void MontaColunas(TReport &rel, TDBPipeline &pipeline, const QList<Coluna> &colu
                                                  (c.valor ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         d.Name = QStringLiteral("db") + c.campo;
         d.Font.Size = 7;
+        // A long description goes on over further lines of its column
+        // instead of being cut off or running into the amounts.
+        d.Stretch = !c.valor;
         if (c.valor) {
             d.DisplayFormat = kFormato;
             for (TReportGroup *g : grupos) {

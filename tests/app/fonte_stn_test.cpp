@@ -22,6 +22,7 @@
 #include "siops/URelacionarFONTESTN.h"
 #include "siops/UdmRelatorio.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -430,7 +431,8 @@ TEST_F(FonteSTNTest, GenerationButtonListsExactlyTheRecordsWithoutCode)
     EXPECT_EQ(tela->lblDica->text(), QStringLiteral("F2 - Parametrizar com a FICHA"));
     EXPECT_EQ(tela->btnOK->text(), QStringLiteral("&Salvar"));
     EXPECT_EQ(tela->btncancelar->text(), QStringLiteral("&Fechar"));
-    EXPECT_EQ(tela->DBGrid1->accessibleName(), QStringLiteral("DBGrid1"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(tela->DBGrid1)->text(QAccessible::Name),
+              QStringLiteral("Relacionamento da Fonte STN"));
     ProgramaTest::fotografa(principal(), QStringLiteral("relacionar-fonte-stn"));
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
 }

@@ -17,6 +17,7 @@
 #include "siops/URelatorio.h"
 #include "siops/UdmRelatorio.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -87,7 +88,8 @@ TEST_F(RelatorioMenuTest, OpensTheReportScreenWithTheExerciseInItsCaption)
         EXPECT_TRUE(tela->rbReceita->isChecked());
         EXPECT_EQ(tela->BtnImprimir->text(), QStringLiteral("&Imprimir"));
         EXPECT_EQ(tela->btncancel->text(), QStringLiteral("Fechar"));
-        EXPECT_EQ(tela->cboReferencia->accessibleName(), QStringLiteral("cboReferencia"));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(tela->cboReferencia)->text(QAccessible::Name),
+                  QStringLiteral("Bimestre de Referência"));
         ProgramaTest::fotografa(tela, QStringLiteral("relatorios"));
         tela->btncancel->click();
     });

@@ -22,6 +22,7 @@
 #include "siops/ArquivoRelacionamento.h"
 #include "siops/URelacionar.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -927,7 +928,8 @@ TEST_F(RelacionarDoisAnosTest, TheMenuItemsOpenTheScreenOnTheirPage)
             EXPECT_EQ(t->btncancelar->text(), QStringLiteral("&Fechar"));
             EXPECT_EQ(t->PopLimpar->actions().value(0)->text(), QStringLiteral("Limpar Campo [SIOPS]"));
             EXPECT_EQ(t->PopLimpar->actions().value(1)->text(), QStringLiteral("Limpar Todos [SIOPS]"));
-            EXPECT_EQ(t->DBGridR_BIM->accessibleName(), QStringLiteral("DBGridR_BIM"));
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(t->DBGridR_BIM)->text(QAccessible::Name),
+                      QStringLiteral("Bimestral - Exercicio Atual - 2024"));
             if (c.botoes)
                 ProgramaTest::fotografa(t, QStringLiteral("relacionar-") + t->RzPageControlTipo->ActivePage()->objectName());
             t->btncancelar->click();

@@ -18,6 +18,7 @@
 #include "siops/UParamSIOPSArquivos.h"
 #include "siops/UPrincipalSIOPS2022.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -126,7 +127,8 @@ TEST_F(ParametrosGOTest, BothWindowsOpenFromTheMenuWithTheirTexts)
         EXPECT_EQ(t->BitBtn1->text(), QStringLiteral("OK"));
         EXPECT_TRUE(t->BitBtn1->isDefault());
         EXPECT_EQ(t->BitBtn2->text(), QStringLiteral("Cancela"));
-        EXPECT_EQ(t->chSIOPS_FONTE->accessibleName(), QStringLiteral("chSIOPS_FONTE"));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(t->chSIOPS_FONTE)->text(QAccessible::Name),
+                  t->chSIOPS_FONTE->text());
         ProgramaTest::fotografa(t, QStringLiteral("parametros-modulo"));
     }));
     EXPECT_TRUE(arquivos([](TFrmParamSIOPSArquivos *t) {
@@ -136,7 +138,8 @@ TEST_F(ParametrosGOTest, BothWindowsOpenFromTheMenuWithTheirTexts)
         EXPECT_EQ(t->DBRadioGroup2->Items(), (QStringList{QStringLiteral("Sim"), QStringLiteral("Não")}));
         EXPECT_EQ(t->Label1->text(), QStringLiteral("Entidade"));
         EXPECT_EQ(t->SpeedButton4->toolTip(), QStringLiteral("Consulta tabela de Entidades"));
-        EXPECT_EQ(t->editempresa->accessibleName(), QStringLiteral("editempresa"));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(t->editempresa)->text(QAccessible::Name),
+                  QStringLiteral("Entidade"));
         EXPECT_FALSE(t->PAINELEMPRESA->isVisible());
         ProgramaTest::fotografa(t, QStringLiteral("parametros-arquivos"));
     }));

@@ -9,6 +9,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/PageControl.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -153,11 +154,36 @@ TEST_F(PageControlTest, APageWithoutTabCanBeShownAndTheTabsMapToTheirPages)
     EXPECT_EQ(TabTexts(pc), (QStringList{"A", "Exercício Seguinte"}));
     EXPECT_EQ(a->PageIndex(), 0);
     EXPECT_EQ(c->PageIndex(), 2);
-    EXPECT_EQ(c->accessibleName(), QStringLiteral("TabC"));
+    EXPECT_EQ(c->accessibleName(), QStringLiteral("Exercício Seguinte"));
 
     log.clear();
     clickTab(0);
     EXPECT_EQ(log, (QStringList{"changing 0 from TabC", "change to TabA"}));
+}
+
+TEST_F(PageControlTest, TheTabRowIsReadAsItIsNowAfterItsTabsWent)
+{
+    pc.show();
+    QAccessibleInterface *row = QAccessible::queryAccessibleInterface(pc.TabBar());
+    ASSERT_NE(row, nullptr);
+    QStringList read;
+    for (int i = 0; i < row->childCount(); ++i)
+        if (row->child(i)->role() == QAccessible::PageTab)
+            read << row->child(i)->text(QAccessible::Name);
+    EXPECT_EQ(read, (QStringList{"A", "B", "C"}));
+
+    // As a window shows one page with every tab hidden.
+    for (TTabSheet *page : {a, b, c})
+        page->setTabVisible(false);
+    row = QAccessible::queryAccessibleInterface(pc.TabBar());
+    for (int i = 0; i < row->childCount(); ++i) {
+        QAccessibleInterface *child = row->child(i);
+        ASSERT_NE(child, nullptr);
+        EXPECT_TRUE(child->isValid()) << i;
+        EXPECT_NE(child->role(), QAccessible::PageTab) << i;
+        EXPECT_NE(child->role(), QAccessible::Application) << i;
+        EXPECT_EQ(child->parent(), row) << i;
+    }
 }
 
 // ---- edit masks ------------------------------------------------------------
@@ -321,7 +347,8 @@ TEST(CheckListBoxTest, ItemsCarryTheirOwnTicks)
 {
     TCheckListBox box;
     SetControlName(&box, QStringLiteral("chkGrupos"));
-    EXPECT_EQ(box.accessibleName(), QStringLiteral("chkGrupos"));
+    EXPECT_EQ(box.objectName(), QStringLiteral("chkGrupos"));
+    EXPECT_NE(QAccessible::queryAccessibleInterface(&box)->text(QAccessible::Name), QStringLiteral("chkGrupos"));
     QList<int> clicked;
     box.OnClickCheck = [&](int index) { clicked << index; };
 

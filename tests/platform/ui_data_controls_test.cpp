@@ -10,10 +10,13 @@
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/EditMask.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -409,4 +412,116 @@ TEST_F(GridTest, CellsAreDrawnWithTheirState)
 
     grid.clearFocus();
     EXPECT_EQ(grid.CellState(1, 1), gdSelected);
+}
+
+// ---- the grid as assistive technology reads it ---------------------------------
+
+namespace {
+
+QAccessibleTableInterface *Table(TDBGrid &grid)
+{
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(&grid);
+    return table ? table->tableInterface() : nullptr;
+}
+
+} // namespace
+
+TEST_F(GridTest, AccessibleCellsAreTheGridsRowsUnderItsTitles)
+{
+    grid.show();
+    QAccessibleTableInterface *table = Table(grid);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 3);
+    EXPECT_EQ(table->columnCount(), 3);
+    EXPECT_EQ(table->columnDescription(2), QStringLiteral("USA_FUNDO"));
+    QAccessibleInterface *cell = table->cellAt(1, 1);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->role(), QAccessible::Cell);
+    EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("20"));
+    EXPECT_EQ(cell->parent(), QAccessible::queryAccessibleInterface(&grid));
+    const QRect shown(grid.viewport()->mapToGlobal(grid.visualRect(grid.model()->index(1, 1)).topLeft()),
+                      grid.visualRect(grid.model()->index(1, 1)).size());
+    EXPECT_EQ(cell->rect(), shown);
+    const QList<QAccessibleInterface *> titles = cell->tableCellInterface()->columnHeaderCells();
+    ASSERT_EQ(titles.size(), 1);
+    EXPECT_EQ(titles.first()->role(), QAccessible::ColumnHeader);
+    EXPECT_EQ(titles.first()->text(QAccessible::Name), QStringLiteral("CODIGO_EMPRESA"));
+    // Numbered as the view numbers them in its own focus events.
+    QAccessibleInterface *grade = QAccessible::queryAccessibleInterface(&grid);
+    EXPECT_EQ(grade->indexOfChild(cell), (1 + 1) * (3 + 1) + 1 + 1);
+    EXPECT_EQ(grade->child(grade->indexOfChild(cell)), cell);
+
+    // A new reading of the records drops the cells read before.
+    add(4, 40, "N");
+    grid.Refresh();
+    EXPECT_EQ(table->rowCount(), 4);
+    EXPECT_EQ(table->cellAt(3, 1)->text(QAccessible::Name), QStringLiteral("40"));
+    // So does a change of columns.
+    grid.setColumns({{QStringLiteral("USA_FUNDO"), QStringLiteral("Fundo"), 60},
+                     {QStringLiteral("CODIGO"), QStringLiteral("Código"), 60}});
+    EXPECT_EQ(table->columnCount(), 2);
+    EXPECT_EQ(table->cellAt(1, 1)->text(QAccessible::Name), QStringLiteral("2"));
+    EXPECT_EQ(table->cellAt(1, 1)->tableCellInterface()->columnIndex(), 1);
+}
+
+TEST_F(GridTest, ARowChosenThroughAccessibilityIsTheCurrentRecord)
+{
+    grid.show();
+    QAccessibleTableInterface *table = Table(grid);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(cds.RecNo(), 1);
+
+    EXPECT_TRUE(table->selectRow(2));
+    EXPECT_EQ(cds.RecNo(), 3);
+    EXPECT_EQ(grid.currentIndex().row(), 2);
+    EXPECT_EQ(table->selectedRows(), QList<int>{2});
+    EXPECT_TRUE(table->isRowSelected(2));
+    // The current record cannot be left without one.
+    EXPECT_FALSE(table->unselectRow(2));
+    EXPECT_EQ(table->selectedRows(), QList<int>{2});
+
+    // A cell's own selection action does the same.
+    QAccessibleInterface *cell = table->cellAt(1, 0);
+    ASSERT_NE(cell->actionInterface(), nullptr);
+    cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(cds.RecNo(), 2);
+    EXPECT_TRUE(cell->state().selected);
+}
+
+TEST_F(GridTest, ACellTakesTheFocusThroughAccessibility)
+{
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    QApplication::processEvents();
+    QAccessibleInterface *cell = Table(grid)->cellAt(2, 1);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(cell->state().focusable);
+    EXPECT_FALSE(cell->state().focused);
+    ASSERT_TRUE(cell->actionInterface()->actionNames().contains(QAccessibleActionInterface::setFocusAction()));
+    cell->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    EXPECT_TRUE(grid.hasFocus());
+    EXPECT_EQ(grid.currentIndex(), grid.model()->index(2, 1));
+    EXPECT_EQ(cds.RecNo(), 3);
+    EXPECT_TRUE(cell->state().focused);
+}
+
+TEST(GridNameTest, AGridIsCalledByTheLabelThatNamesIt)
+{
+    QWidget window;
+    auto *label = new QLabel(QStringLiteral("&Fichas"), &window);
+    auto *grid = new TDBGrid(&window);
+    grid->setObjectName(QStringLiteral("DBGrid1"));
+    window.setWindowTitle(QStringLiteral("Pesquisa de Empresas"));
+    QAccessibleInterface *read = QAccessible::queryAccessibleInterface(grid);
+    // Nothing on the window names it but the window's title; never its system name.
+    EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Pesquisa de Empresas"));
+    label->setBuddy(grid);
+    EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Fichas"));
+    // Kept in step with the label.
+    label->setText(QStringLiteral("Fichas sem Fonte"));
+    EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Fichas sem Fonte"));
+
+    QGroupBox box(QStringLiteral("Contas"));
+    auto *inBox = new TDBGrid(&box);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(inBox)->text(QAccessible::Name), QStringLiteral("Contas"));
 }

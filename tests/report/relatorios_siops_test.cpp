@@ -19,6 +19,7 @@
 #include "platform/os/Exceptions.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/report/ReportText.h"
 #include "platform/ui/PageControl.h"
 #include "siops/URelacionar.h"
 #include "siops/URelatorio.h"
@@ -884,4 +885,49 @@ TEST_F(RelatoriosSIOPSTeste, SixthBimesterExpenseStatementsGiveTheRowsOfTheGiven
     // 3390300000); next year: (1.500, 301) from two records, (1.600, 302).
     const QPair<int, int> linhas = ConfereRestosESeguinte(*rel, QStringLiteral("622"));
     EXPECT_EQ(linhas, qMakePair(2, 2));
+}
+
+// A revenue description longer than its column in the portrait report goes
+// on over further lines of the column, whole words on each, none running
+// into the amounts.
+TEST_F(RelatoriosSIOPSTeste, ALongRevenueDescriptionWrapsInsideItsColumn)
+{
+    const QString longa = QStringLiteral("Imposto sobre a Propriedade Predial e Territorial Urbana - Principal - "
+                                         "Receita de Exercícios Anteriores");
+    inst.writeTabdefFile(QStringLiteral("SIOPS_RECEITA_2021.XML"),
+                         Lista("<ROW CODIGO=\"17215001\" DESCRICAO=\"Cota-Parte do ICMS\" LINHA=\"#25\" "
+                               "LINHA_NUMERO=\"25\" TAG=\"#C2\"/>"
+                               "<ROW CODIGO=\"11125001\" DESCRICAO=\"Imposto sobre a Propriedade Predial e "
+                               "Territorial Urbana - Principal - Receita de Exerc&#237;cios Anteriores\" "
+                               "LINHA=\"#4\" LINHA_NUMERO=\"4\" TAG=\"#C1\"/>"
+                               "<ROW CODIGO=\"13210101\" DESCRICAO=\"Remunera&#231;&#227;o de Dep&#243;sitos\" "
+                               "LINHA=\"#12\" LINHA_NUMERO=\"12\" TAG=\"#C1\"/>"));
+    inst.exec(QLatin1String(kReceita));
+    inicia();
+    std::shared_ptr<TReportDocument> documento;
+    QObject contexto;
+    QTimer::singleShot(0, &contexto, [&] {
+        if (auto *preview = qobject_cast<TReportPreview *>(QApplication::activeModalWidget())) {
+            documento = std::make_shared<TReportDocument>(preview->Document());
+            preview->btnFechar->click();
+        }
+    });
+    imprime(QStringLiteral("Receita"), 2);
+    ASSERT_NE(documento, nullptr);
+    ASSERT_EQ(documento->orientation, QPageLayout::Portrait);
+    const TReportElement *coluna = rel->RelReceita.Detail.FindElement(QStringLiteral("dbNOME_RECEITA"));
+    ASSERT_NE(coluna, nullptr);
+    const double esquerda = rel->RelReceita.Margins.left() + coluna->Rect.left();
+    QStringList linhas;
+    for (const TPageItem &item : documento->pages.first().items) {
+        if (item.kind != TPageItem::Text || qAbs(item.rect.left() - esquerda) > 0.01 || item.text.isEmpty())
+            continue;
+        if (!longa.contains(item.text) || item.text == QStringLiteral("IPTU"))
+            continue;
+        linhas << item.text;
+        // No line is wider than its column.
+        EXPECT_LE(TextWidthMm(item.font, item.text), coluna->Rect.width() + 0.01) << item.text.toStdString();
+    }
+    EXPECT_GT(linhas.size(), 1);
+    EXPECT_EQ(linhas.join(QLatin1Char(' ')), longa);
 }

@@ -20,9 +20,17 @@ TDialogPresenter &presenter()
     return current;
 }
 
+std::function<void()> &beforeDialog()
+{
+    static std::function<void()> current;
+    return current;
+}
+
 int show(TShownDialog dialog)
 {
     dialog.Result = ModalResultOf(dialog.DefaultButton);
+    if (beforeDialog())
+        beforeDialog()();
     if (interceptor())
         return interceptor()(dialog);
     if (presenter())
@@ -189,6 +197,11 @@ int MessageBoxNoOwner(const QString &text, const QString &caption, unsigned flag
 void SetDialogPresenter(TDialogPresenter newPresenter)
 {
     presenter() = std::move(newPresenter);
+}
+
+void SetBeforeDialog(std::function<void()> hook)
+{
+    beforeDialog() = std::move(hook);
 }
 
 TDialogInterceptor SetDialogInterceptor(TDialogInterceptor newInterceptor)

@@ -96,6 +96,10 @@ int MessageBoxNoOwner(const QString &text, const QString &caption, unsigned flag
 using TDialogInterceptor = std::function<int(const TShownDialog &)>;
 TDialogInterceptor SetDialogInterceptor(TDialogInterceptor interceptor);  // returns the previous one
 
+// Run before every dialog, shown or intercepted: the window layer puts its
+// wait indicators away here, so no box opens under a wait window.
+void SetBeforeDialog(std::function<void()> hook);
+
 // The window layer's presenter. Without one (a process with no windows) a
 // dialog is written to the standard error and answered with its default.
 using TDialogPresenter = std::function<int(const TShownDialog &)>;

@@ -2,6 +2,7 @@
 
 #include "platform/report/ReportOutput.h"
 #include "platform/os/Application.h"
+#include "platform/ui/WaitIndicators.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -15,7 +16,9 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -29,7 +32,6 @@ public:
         : QWidget(parent), m_doc(doc), m_zoom(zoom)
     {
         setObjectName(QStringLiteral("pnlPaginas"));
-        setAccessibleName(objectName());
         setAutoFillBackground(true);
         QPalette palette = this->palette();
         palette.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
@@ -95,11 +97,11 @@ private:
 
 namespace {
 
+// The control's system name; what it is called aloud is what it shows.
 template <typename W>
 W *named(W *widget, const QString &name)
 {
     widget->setObjectName(name);
-    widget->setAccessibleName(name);
     return widget;
 }
 
@@ -119,17 +121,27 @@ TReportPreview::TReportPreview(TReport &report, std::shared_ptr<TReportDocument>
     btnSalvarPlanilha = named(new QPushButton(QStringLiteral("Salvar Planilha"), this), QStringLiteral("btnSalvarPlanilha"));
     btnPrimeira = named(new QPushButton(QStringLiteral("|<"), this), QStringLiteral("btnPrimeira"));
     btnAnterior = named(new QPushButton(QStringLiteral("<"), this), QStringLiteral("btnAnterior"));
+    lblPagina = named(new QLabel(QStringLiteral("Página"), this), QStringLiteral("lblPagina"));
     edPagina = named(new QSpinBox(this), QStringLiteral("edPagina"));
+    lblPagina->setBuddy(edPagina);
     lblPaginas = named(new QLabel(this), QStringLiteral("lblPaginas"));
     btnProxima = named(new QPushButton(QStringLiteral(">"), this), QStringLiteral("btnProxima"));
     btnUltima = named(new QPushButton(QStringLiteral(">|"), this), QStringLiteral("btnUltima"));
     edLocalizar = named(new QLineEdit(this), QStringLiteral("edLocalizar"));
     edLocalizar->setPlaceholderText(QStringLiteral("Localizar texto"));
+    // The box has no label of its own: it is called by the text it shows.
+    edLocalizar->setAccessibleName(edLocalizar->placeholderText());
     btnLocalizar = named(new QPushButton(QStringLiteral("Localizar"), this), QStringLiteral("btnLocalizar"));
     btnFechar = named(new QPushButton(QStringLiteral("Fechar"), this), QStringLiteral("btnFechar"));
+    // The arrows say where they go when pointed at or read out.
+    btnPrimeira->setToolTip(QStringLiteral("Primeira página"));
+    btnAnterior->setToolTip(QStringLiteral("Página anterior"));
+    btnProxima->setToolTip(QStringLiteral("Próxima página"));
+    btnUltima->setToolTip(QStringLiteral("Última página"));
     for (QWidget *w : {static_cast<QWidget *>(btnImprimir), static_cast<QWidget *>(btnSalvarPDF),
                        static_cast<QWidget *>(btnSalvarPlanilha), static_cast<QWidget *>(btnPrimeira),
-                       static_cast<QWidget *>(btnAnterior), static_cast<QWidget *>(edPagina),
+                       static_cast<QWidget *>(btnAnterior), static_cast<QWidget *>(lblPagina),
+                       static_cast<QWidget *>(edPagina),
                        static_cast<QWidget *>(lblPaginas), static_cast<QWidget *>(btnProxima),
                        static_cast<QWidget *>(btnUltima)})
         bar->addWidget(w);
@@ -194,14 +206,64 @@ void TReportPreview::setDocument(std::shared_ptr<TReportDocument> document)
     m_doc = std::move(document);
     setWindowTitle(m_doc->title.isEmpty() ? QStringLiteral("Visualização") : m_doc->title);
     // The view draws from the document it was made for: a new document gets a new view.
-    m_view = new TReportPagesView(*m_doc, std::max(10, m_report.PreviewFormSettings.ZoomPercentage), scrPaginas);
-    delete scrPaginas->takeWidget();
-    scrPaginas->setWidget(m_view);
+    ShowPagesAt(std::max(10, m_report.PreviewFormSettings.ZoomPercentage));
     edPagina->setRange(m_doc->pages.isEmpty() ? 0 : 1, std::max<int>(1, m_doc->pages.size()));
     lblPaginas->setText(QStringLiteral("de %1").arg(m_doc->pages.size()));
     m_lastHit = -1;
     m_lastSearch.clear();
     updateNavigation();
+}
+
+void TReportPreview::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    PutAwayWaitIndicators();
+    if (!m_fitted && !event->spontaneous()) {
+        m_fitted = true;
+        FitToScreen();
+    }
+}
+
+void TReportPreview::ShowPagesAt(int zoom)
+{
+    m_zoom = zoom;
+    m_view = new TReportPagesView(*m_doc, m_zoom, scrPaginas);
+    delete scrPaginas->takeWidget();
+    scrPaginas->setWidget(m_view);
+}
+
+int TReportPreview::PageRoom()
+{
+    layout()->activate();
+    return scrPaginas->width() - 2 * scrPaginas->frameWidth() - scrPaginas->verticalScrollBar()->sizeHint().width();
+}
+
+void TReportPreview::FitToScreen()
+{
+    // The page (a landscape one too) is shown whole across, its page number
+    // at the right edge in view: the window widens for it as far as the
+    // screen's free area allows, and the pages are shown smaller if that is
+    // not enough. The window itself stays on the free area.
+    int w = width() + std::max(0, m_view->width() - PageRoom());
+    int h = height();
+    if (QScreen *screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        const QSize frame = frameGeometry().size() - size();
+        w = std::min(w, area.width() - frame.width());
+        h = std::min(h, area.height() - frame.height());
+        resize(w, h);
+        QRect placed = frameGeometry();
+        placed.moveCenter(area.center());
+        move(std::max(area.left(), placed.left()), std::max(area.top(), placed.top()));
+    } else {
+        resize(w, h);
+    }
+    const int room = PageRoom();
+    if (m_view->width() <= room || room <= 0)
+        return;
+    const int page = CurrentPage();
+    ShowPagesAt(std::max(10, m_zoom * room / m_view->width()));
+    GoToPage(page);
 }
 
 int TReportPreview::CurrentPage() const

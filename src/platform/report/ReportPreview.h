@@ -31,6 +31,7 @@ public:
 
     QPushButton *btnPrimeira;
     QPushButton *btnAnterior;
+    QLabel *lblPagina;
     QSpinBox *edPagina;
     QLabel *lblPaginas;
     QPushButton *btnProxima;
@@ -57,7 +58,19 @@ public:
     void SalvarPlanilha(const QString &fileName);
     void Imprimir();
 
+    // The zoom the pages are shown at: the report's, or less where the page
+    // would not fit across the window.
+    int Zoom() const { return m_zoom; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void FitToScreen();
+    // Shows the document's pages at the zoom (a percentage).
+    void ShowPagesAt(int zoom);
+    // The width the view has for a page beside its scroll bar.
+    int PageRoom();
     void updateNavigation();
     QString askFile(const QString &caption, const QString &filter, const QString &suffix);
 
@@ -65,6 +78,8 @@ private:
     std::shared_ptr<TReportDocument> m_doc;
     TReportPagesView *m_view;
     QLabel *m_status;
+    int m_zoom = 100;
+    bool m_fitted = false;
     int m_lastHit = -1;
     QString m_lastSearch;
 };

@@ -5,5 +5,4 @@
 void SetControlName(QWidget *control, const QString &name)
 {
     control->setObjectName(name);
-    control->setAccessibleName(name);
 }

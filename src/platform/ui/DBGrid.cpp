@@ -2,8 +2,10 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/os/Application.h"
+#include "platform/ui/DBGridAccessible.h"
 
 #include <QAbstractTableModel>
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -152,6 +154,8 @@ private:
 TDBGrid::TDBGrid(QWidget *parent)
     : QTableView(parent), m_model(new TDataSetGridModel(this))
 {
+    static const bool accessible = (QAccessible::installFactory(&DBGridAccessibleFactory), true);
+    Q_UNUSED(accessible);
     setModel(m_model);
     setItemDelegate(new TGridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -200,6 +204,7 @@ void TDBGrid::setColumns(const QList<TDBGridColumn> &columns)
         if (m_columns[i].Width > 0)
             setColumnWidth(i, m_columns[i].Width);
     horizontalHeader()->setStretchLastSection(true);
+    FitHeadings();
     SelectCurrentRecord();
 }
 
@@ -208,6 +213,18 @@ void TDBGrid::setTitleColors(const QColor &background, const QColor &text)
     horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; color: %2; "
                                                      "font-weight: bold; padding: 2px; border: 1px solid %3; }")
                                           .arg(background.name(), text.name(), background.darker(130).name()));
+    FitHeadings();
+}
+
+void TDBGrid::FitHeadings()
+{
+    // A column narrower than its title would cut the title mid-word.
+    QHeaderView *header = horizontalHeader();
+    for (int i = 0; i < header->count(); ++i) {
+        const int needed = header->sectionSizeHint(i);
+        if (header->sectionSize(i) < needed)
+            header->resizeSection(i, needed);
+    }
 }
 
 void TDBGrid::TakeDefaultColumns()
@@ -228,6 +245,7 @@ void TDBGrid::Refresh()
     TakeDefaultColumns();
     m_model->Load(m_dataSet);
     m_syncing = false;
+    FitHeadings();
     SelectCurrentRecord();
 }
 
@@ -288,6 +306,13 @@ void TDBGrid::RowActivated(int row)
             m_dataSet->setRecNo(row + 1);
     });
     m_syncing = false;
+}
+
+void TDBGrid::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    // The titles are measured again in the font and style they show in.
+    FitHeadings();
 }
 
 void TDBGrid::keyPressEvent(QKeyEvent *event)

@@ -92,6 +92,7 @@ public:
     TGridDrawState CellState(int row, int column) const;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -101,6 +102,8 @@ private:
     void SelectCurrentRecord();
     void RowActivated(int row);
     void TakeDefaultColumns();
+    // Widens each column that is narrower than its title.
+    void FitHeadings();
 
     TDataSet *m_dataSet = nullptr;
     int m_listener = 0;

@@ -1,6 +1,7 @@
 #include "platform/ui/DialogsQt.h"
 
 #include "platform/os/Dialogs.h"
+#include "platform/ui/WaitIndicators.h"
 
 #include <QApplication>
 #include <QHash>
@@ -49,9 +50,11 @@ TMsgDlgBtn escapeButton(const QList<TMsgDlgBtn> &buttons, bool *found)
 
 QWidget *ownerWindow()
 {
-    if (QWidget *modal = QApplication::activeModalWidget())
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isVisible())
         return modal;
-    return QApplication::activeWindow();
+    // A wait window put away just now is no owner.
+    QWidget *active = QApplication::activeWindow();
+    return active && active->isVisible() ? active : nullptr;
 }
 
 int present(const TShownDialog &dialog)
@@ -82,4 +85,5 @@ int present(const TShownDialog &dialog)
 void InstallQtDialogPresenter()
 {
     SetDialogPresenter(&present);
+    SetBeforeDialog(&PutAwayWaitIndicators);
 }

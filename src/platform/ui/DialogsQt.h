@@ -1,5 +1,6 @@
 #pragma once
 // The window layer's part of the message dialogs: shows each dialog with
-// QMessageBox, owned by the active window. The Qt application installs it.
+// QMessageBox, owned by the active window, once the wait indicators are put
+// away. The Qt application installs it.
 
 void InstallQtDialogPresenter();

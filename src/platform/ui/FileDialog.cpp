@@ -1,6 +1,7 @@
 #include "platform/ui/FileDialog.h"
 
 #include "platform/ui/ControlName.h"
+#include "platform/ui/WaitIndicators.h"
 
 #include <QFileDialog>
 #include <QStringList>
@@ -32,6 +33,7 @@ QString QtFileFilter(const QString &filter)
 
 QString ExecuteFileDialog(QWidget *parent, const TFileDialogRequest &request)
 {
+    PutAwayWaitIndicators();
     if (Answer())
         return Answer()(request);
     QFileDialog dialog(parent, request.Title, request.InitialDir, QtFileFilter(request.Filter));

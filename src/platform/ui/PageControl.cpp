@@ -3,6 +3,7 @@
 #include "platform/os/Application.h"
 #include "platform/ui/ControlName.h"
 
+#include <QAccessible>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -12,6 +13,8 @@ TTabSheet::TTabSheet(TPageControl *pageControl, const QString &name, const QStri
     : QWidget(nullptr), m_pageControl(pageControl), m_caption(caption)
 {
     SetControlName(this, name);
+    // The page is called by the caption of its tab.
+    setAccessibleName(caption);
     pageControl->AddPage(this);
 }
 
@@ -23,6 +26,7 @@ int TTabSheet::PageIndex() const
 void TTabSheet::setCaption(const QString &caption)
 {
     m_caption = caption;
+    setAccessibleName(caption);
     m_pageControl->PageCaptionChanged(this);
 }
 
@@ -119,6 +123,11 @@ void TPageControl::RebuildTabs()
     }
     m_bar->setVisible(!m_barPages.isEmpty());
     m_rebuilding = false;
+    // Qt's reading of a tab row keeps the tabs it has seen, also once they
+    // are gone: they would be read back as the application itself. The row
+    // is read afresh instead.
+    if (QAccessibleInterface *row = QAccessible::queryAccessibleInterface(m_bar))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(row));
 }
 
 void TPageControl::TabClicked(int tabIndex)
