@@ -157,7 +157,7 @@ void TdmGeraBimestral::CARREGA_DESPESA()
 
     LigaConsulta(sqlRestos, dspRestos, cdsRestos, QStringLiteral("Restos"), Conexao());
     LigaConsulta(sqlDespesaSEG, dspDespesaSEG, cdsDespesaSEG, QStringLiteral("DespesaSEG"),
-                 SextoBimestre() && EXISTE_BASE_SEGUINTE ? ConexaoSeg() : Conexao());
+                 SextoBimestre() && BaseSeguinte() ? ConexaoSeg() : Conexao());
     if (SextoBimestre()) {
         // The unprocessed amounts come from the unpaid commitments the run
         // reads once; the data set gets the fields of the section's rows.
@@ -165,7 +165,7 @@ void TdmGeraBimestral::CARREGA_DESPESA()
         cdsRestos.Open();
         PreencheRestosDespesa(ApagarExercicio(), cdsRestos);
 
-        if (EXISTE_BASE_SEGUINTE) {
+        if (BaseSeguinte()) {
             const QString seguinte = QString::number(qint64(ANO_EXERCICIO) + 1);
             cdsDespesaSEG.CommandText =
                 QStringLiteral("SELECT D.EMPRESA, C.CONTA_SIOPS_2016 AS CODIGO, COALESCE(D.COMPFR_STN,0) AS "
@@ -218,7 +218,7 @@ void TdmGeraBimestral::GERA_DESPESA_SUBFUNCAO(const QString &filtro, const QStri
         const QString condicao = filtro + QString::fromUtf8(s.condicao);
         Filtra(cdsDespesa, condicao);
         if (SextoBimestre()) {
-            if (EXISTE_BASE_SEGUINTE)
+            if (BaseSeguinte())
                 Filtra(cdsDespesaSEG, condicao);
             Filtra(cdsRestos, condicao);
         }
@@ -295,7 +295,7 @@ void TdmGeraBimestral::GERA_ARQUIVO_DESPESA(const QString &titulo, const QString
                 tabela.Post();
             }
         }
-        if (EXISTE_BASE_SEGUINTE && cdsDespesaSEG.Active() && !cdsDespesaSEG.IsEmpty()) {
+        if (BaseSeguinte() && cdsDespesaSEG.Active() && !cdsDespesaSEG.IsEmpty()) {
             for (cdsDespesaSEG.First(); !cdsDespesaSEG.Eof(); cdsDespesaSEG.Next()) {
                 QString K;
                 if (!naLista(cdsDespesaSEG, K))

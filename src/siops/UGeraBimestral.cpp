@@ -1,6 +1,7 @@
 #include "siops/UGeraBimestral.h"
 
 #include "base/BaseDados.Rotinas.h"
+#include "frame/BaseDados.h"
 #include "frame/EGauge.h"
 #include "frame/EGrad.h"
 #include "frame/LocalizaEmpresa.h"
@@ -231,9 +232,11 @@ void TfrmGerarBimestral::MontaTela()
 
 void TfrmGerarBimestral::FormCreate()
 {
-    // Owned by the screen, freed with it.
-    FDmSIOPS = new TdmSIOPS(this);
-    _dmGera = new TdmGeraBimestral(this);
+    // Owned by the screen, freed with it. Neither tests the next exercise's
+    // database: a run tests it once, when it needs it.
+    TFonteDmSIOPSConexao fonte(dm->Conexao);
+    FDmSIOPS = new TdmSIOPS(this, fonte);
+    _dmGera = new TdmGeraBimestral(dm->Conexao, this);
 }
 
 QString TfrmGerarBimestral::ArquivoConfiguracao()
@@ -346,16 +349,18 @@ void TfrmGerarBimestral::btnGeraArqClick()
     }
 
     const int ano = ANO_EXERCICIO;
+    TBaseSeguinte baseSeguinte;
     if (cboReferencia->currentIndex() == 5) {
         const QString seguinte = QString::number(ano + 1);
-        // A next exercise's database that exists but does not open is not
-        // a missing one: files without the forecast would be wrong.
-        const QString falha = TdmGeraBimestral::FalhaBaseSeguinte(ano + 1);
-        if (!falha.isEmpty()) {
-            MENSAGEM(falha, mtError, {mbOK});
+        // The run's one test of the next exercise's database. One that exists
+        // but does not open is not a missing one: files without the forecast
+        // would be wrong.
+        baseSeguinte = TdmGeraBimestral::TestaBaseSeguinte(ano + 1);
+        if (!baseSeguinte.falha.isEmpty()) {
+            MENSAGEM(baseSeguinte.falha, mtError, {mbOK});
             return;
         }
-        if (!TESTA_CONEXAO(QStringLiteral("RERI") + seguinte + QStringLiteral(".FDB"), QStringLiteral("DS")))
+        if (!baseSeguinte.abriu)
             MENSAGEM(QStringLiteral("Base de ") + seguinte
                          + QStringLiteral(" não encontrada. Arquivo será gerado sem a parte de previsão."),
                      mtInformation, {mbOK});
@@ -370,11 +375,15 @@ void TfrmGerarBimestral::btnGeraArqClick()
     const int n = referencia.left(1).toInt();
     const QString anoTexto = QString::number(ano);
 
-    _dmGera->BIMESTRE_REF = referencia.left(2) + QStringLiteral("_") + QStringLiteral("Bimestre_");
-    _dmGera->CAMINHO_ARQUIVO = pasta;
-    _dmGera->DATA_INICIAL = QStringLiteral("01.01.") + anoTexto;
-    _dmGera->DATA_FINAL = DoisDigitos(ULTIMO_DIA_MES(quint16(2 * n), quint16(ano))) + QLatin1Char('.')
+    TEntradaGeracao entrada;
+    entrada.BIMESTRE_REF = referencia.left(2) + QStringLiteral("_") + QStringLiteral("Bimestre_");
+    entrada.CAMINHO_ARQUIVO = pasta;
+    entrada.DATA_INICIAL = QStringLiteral("01.01.") + anoTexto;
+    entrada.DATA_FINAL = DoisDigitos(ULTIMO_DIA_MES(quint16(2 * n), quint16(ano))) + QLatin1Char('.')
         + DoisDigitos(2 * n) + QLatin1Char('.') + anoTexto;
+    entrada.conexao = &dm->Conexao;
+    entrada.conexaoSeg = &dm->ConexaoSeg;
+    entrada.baseSeguinte = baseSeguinte;
 
     btnGeraArq->setEnabled(false);
     struct Reabilita
@@ -394,7 +403,7 @@ void TfrmGerarBimestral::btnGeraArqClick()
     QString falha;
     bool cancelada = false;
     try {
-        _dmGera->CALCULA_ARQUIVO(this);
+        _dmGera->CALCULA_ARQUIVO(entrada, this);
     } catch (const EGeracaoCancelada &) {
         cancelada = true;
     } catch (const Exception &e) {
