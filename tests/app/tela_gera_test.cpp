@@ -3,7 +3,9 @@
 // and whole runs writing the files with the status list following them.
 
 #include "ProgramaFixture.h"
+#include "siops/ContadorConexoes.h"
 
+#include "base/funcoes.h"
 #include "frame/EGauge.h"
 #include "frame/UAguardeVista.h"
 #include "platform/os/IniFile.h"
@@ -279,6 +281,32 @@ TEST_F(TelaGeraTest, SixthBimesterWithTheNextYearDatabaseGoesOnWithoutWarning)
     tela->edCaminho->setText(saida);
     tela->btnGeraArq->click();
     EXPECT_EQ(dialogos(), QStringList{kSucesso});
+}
+
+TEST_F(TelaGeraTest, OpeningTheScreenAndRunningTheSixthBimesterTestsTheNextExerciseDatabaseOnce)
+{
+    inicia();
+    // From here every database location names a server that counts the
+    // attempts to reach it (the exercise's connection is already open).
+    ContadorConexoes contador;
+    ASSERT_TRUE(contador.ouvindo());
+    inst.setIniValue(QStringLiteral("RERI"), QStringLiteral("Servidor"), contador.servidor());
+    // What one test of the database costs.
+    ASSERT_FALSE(TESTA_CONEXAO(QStringLiteral("RERI2025.FDB"), QStringLiteral("BS")));
+    const int umTeste = contador.conexoes();
+    ASSERT_GE(umTeste, 1);
+
+    programa->frmPrincipalSIOPS2022->spGeraBim->click();
+    ASSERT_NE(frmGerarBimestral, nullptr) << dialogos().join(QLatin1Char('|')).toStdString();
+    tela = frmGerarBimestral;
+    tela->cboReferencia->setCurrentIndex(5);
+    tela->edCaminho->setText(saida);
+    tela->btnGeraArq->click();
+
+    EXPECT_EQ(dialogos(),
+              (QStringList{QStringLiteral("Base de 2025 não encontrada. Arquivo será gerado sem a parte de previsão."),
+                           kSucesso}));
+    EXPECT_EQ(contador.conexoes(), 2 * umTeste);
 }
 
 TEST_F(TelaGeraTest, ClosingTheScreenFreesItAndItsModules)

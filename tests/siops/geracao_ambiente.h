@@ -118,6 +118,13 @@ public:
         return e;
     }
 
+    // Withdraws the connections' names: nothing is found by name any more.
+    void retiraNomes()
+    {
+        registroSeg.reset();
+        registro.reset();
+    }
+
     // Reads the client row again after a test changed it.
     void reabreCliente()
     {
