@@ -280,8 +280,13 @@ void TfrmGerarBimestral::closeEvent(QCloseEvent *event)
         event->ignore();
         if (!FCancelar
             && MessageDlg(QStringLiteral("Há uma geração de arquivos em andamento. Deseja cancelá-la?"),
-                          mtConfirmation, {mbYes, mbNo}) == mrYes)
+                          mtConfirmation, {mbYes, mbNo}) == mrYes) {
             FCancelar = true;
+            // The run may be waiting on its database: the statement is
+            // cancelled too, not only the files still to come.
+            if (FExecucao)
+                FExecucao->Cancela();
+        }
         return;
     }
     setAttribute(Qt::WA_DeleteOnClose);
@@ -388,14 +393,22 @@ void TfrmGerarBimestral::btnGeraArqClick()
     btnGeraArq->setEnabled(false);
     struct Reabilita
     {
-        QPushButton *b;
-        ~Reabilita() { b->setEnabled(true); }
-    } reabilita{btnGeraArq};
+        TfrmGerarBimestral *t;
+        ~Reabilita()
+        {
+            t->btnGeraArq->setEnabled(true);
+            t->FExecucao = nullptr;
+            emit t->GeracaoEmAndamento(false);
+        }
+    } reabilita{this};
+    emit GeracaoEmAndamento(true);
 
     // From here on the screen is busy: showing the wait window already lets
-    // events through.
+    // events through, and the run keeps them going while it works.
     FGerando = true;
     FCancelar = false;
+    TExecucaoGeracao execucao(*_dmGera, entrada, this);
+    FExecucao = &execucao;
     FAguarde = std::make_unique<TfrmAguardeVista>();
     frmAguardeVista = FAguarde.get();
     FAguarde->show();
@@ -403,7 +416,7 @@ void TfrmGerarBimestral::btnGeraArqClick()
     QString falha;
     bool cancelada = false;
     try {
-        _dmGera->CALCULA_ARQUIVO(entrada, this);
+        execucao.Executa();
     } catch (const EGeracaoCancelada &) {
         cancelada = true;
     } catch (const Exception &e) {
@@ -412,6 +425,7 @@ void TfrmGerarBimestral::btnGeraArqClick()
         falha = QString::fromUtf8(e.what());
     }
     FGerando = false;
+    FExecucao = nullptr;
     // The wait window goes on failure too, so the message is not hidden behind it.
     FAguarde.reset();
     if (cancelada || !falha.isEmpty()) {
@@ -431,12 +445,6 @@ void TfrmGerarBimestral::btnGeraArqClick()
         return;
     }
     MENSAGEM(QStringLiteral("Arquivos Gerados Com Sucesso!"), mtInformation, {mbOK});
-}
-
-void TfrmGerarBimestral::VerificaCancelamento()
-{
-    if (FCancelar)
-        throw EGeracaoCancelada(QStringLiteral("Geração cancelada."));
 }
 
 // ---------------------------------------------------------------------------
@@ -504,18 +512,16 @@ void TfrmGerarBimestral::IndiceEstado(QTreeWidgetItem *item, TEstadoStatus estad
         item->setIcon(0, imgStatus[indice]);
 }
 
-// Each event lets the screen's events run (ATUALIZA_ESTATUS keeps the loop
-// alive), so a cancel asked meanwhile stops the run at the next one.
+// The run works on a thread of its own; its events arrive here, on the
+// screen's thread, one at a time.
 void TfrmGerarBimestral::ArquivoIniciado(const QString &titulo)
 {
     ATUALIZA_ESTATUS(titulo, TEstadoStatus::Gerando);
-    VerificaCancelamento();
 }
 
 void TfrmGerarBimestral::ArquivoGravado(const QString &titulo)
 {
     ATUALIZA_ESTATUS(titulo, TEstadoStatus::Gravado);
-    VerificaCancelamento();
 }
 
 void TfrmGerarBimestral::DadosIncorretos(const QString &)
@@ -532,7 +538,6 @@ void TfrmGerarBimestral::Progresso(TBarraProgresso barra, int valor, bool passo,
 {
     AVANCA_GAUGE(barra == TBarraProgresso::Todos ? GTodos : GParte, valor, passo, maximo);
     Application.ProcessMessages();
-    VerificaCancelamento();
 }
 
 void TfrmGerarBimestral::btnVisualizarClick()

@@ -10,6 +10,7 @@
 #include "frame/UAguardeVista.h"
 #include "platform/os/IniFile.h"
 #include "siops/UErros.h"
+#include "siops/UParamSIOPSArquivos.h"
 #include "siops/UGeraBimestral.h"
 #include "siops/UPrincipalSIOPS2022.h"
 #include "engine/UdmGeraBimestral.h"
@@ -390,8 +391,8 @@ TEST_F(TelaGeraTest, DecliningTheCancelLetsTheRunFinishAndKeepsTheScreen)
     abre();
     tela->cboReferencia->setCurrentIndex(0);
     tela->edCaminho->setText(saida);
-    // The main button pressed during the run would replace the screen.
-    QTimer::singleShot(0, programa->frmPrincipalSIOPS2022.get(), [this] { programa->frmPrincipalSIOPS2022->spGeraBim->click(); });
+    // "Sair" pressed during the run would close the screen.
+    QTimer::singleShot(0, programa->frmPrincipalSIOPS2022.get(), [this] { programa->frmPrincipalSIOPS2022->btnFechar->click(); });
     dialogs.Answers = {mrNo};
     tela->btnGeraArq->click();
 
@@ -400,6 +401,49 @@ TEST_F(TelaGeraTest, DecliningTheCancelLetsTheRunFinishAndKeepsTheScreen)
     EXPECT_TRUE(arquivos(saida).contains(QStringLiteral("1º_Bimestre_") + kReceita));
     EXPECT_EQ(frmGerarBimestral, tela);
     EXPECT_TRUE(tela->btnGeraArq->isEnabled());
+}
+
+TEST_F(TelaGeraTest, TheMainWindowTakesNoInputDuringARunAndTakesItBackWhateverTheOutcome)
+{
+    abre();
+    TfrmPrincipalSIOPS2022 *w = programa->frmPrincipalSIOPS2022.get();
+    const QString lista = inst.tabdefDir() + QStringLiteral("SIOPS_RECEITA_2021.XML");
+    const QString guardada = saida + QStringLiteral("lista.xml");
+    const struct { bool falha; } casos[] = {{false}, {true}};
+    for (const auto &c : casos) {
+        // Without the revenue code list the run fails.
+        if (c.falha) {
+            ASSERT_TRUE(QFile::rename(lista, guardada));
+        }
+        dialogs.clear();
+        tela->cboReferencia->setCurrentIndex(0);
+        tela->edCaminho->setText(saida);
+        bool visto = false, menu = true, botao = true, sair = false, abriu = true;
+        QTimer::singleShot(0, w, [&] {
+            visto = true;
+            menu = w->ConfiguraesdosArquivos1->isEnabled() || w->Relatrios1->isEnabled();
+            botao = w->spGeraBim->isEnabled();
+            sair = w->btnFechar->isEnabled();
+            abriu = NaJanela<TFrmParamSIOPSArquivos>([w] { w->ConfiguraesdosArquivos1->trigger(); },
+                                                     [](TFrmParamSIOPSArquivos *) {});
+        });
+        tela->btnGeraArq->click();
+        ASSERT_TRUE(visto) << c.falha;
+        EXPECT_FALSE(menu) << c.falha;
+        EXPECT_FALSE(botao) << c.falha;
+        EXPECT_TRUE(sair) << c.falha;
+        EXPECT_FALSE(abriu) << c.falha;
+        EXPECT_EQ(dialogos().contains(kSucesso), !c.falha) << dialogos().join(QLatin1Char('|')).toStdString();
+
+        // After the run the menu and the button work again.
+        EXPECT_TRUE(w->spGeraBim->isEnabled()) << c.falha;
+        EXPECT_TRUE(NaJanela<TFrmParamSIOPSArquivos>([w] { w->ConfiguraesdosArquivos1->trigger(); },
+                                                     [](TFrmParamSIOPSArquivos *) {}))
+            << c.falha;
+        if (c.falha) {
+            ASSERT_TRUE(QFile::rename(guardada, lista));
+        }
+    }
 }
 
 TEST_F(TelaGeraTest, HiddenEntityControlsKeepTheirRules)

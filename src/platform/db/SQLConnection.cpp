@@ -400,6 +400,12 @@ bool TSQLConnection::AbortOperation()
     return Cancel(fb_cancel_abort);
 }
 
+void TSQLConnection::ClearCancel()
+{
+    Cancel(fb_cancel_disable);
+    Cancel(fb_cancel_enable);
+}
+
 bool TSQLConnection::Cancel(int kind)
 {
     Session *s = m_session.get();

@@ -130,6 +130,8 @@ public:
     // statement waiting on it fails at once and the connection is lost.
     // Callable from any thread.
     bool AbortOperation();
+    // Drops a cancel that found no statement, so that it stops no later one.
+    void ClearCancel();
     TDBXTransaction *CurrentTransaction() const;  // the newest active one; nullptr outside
 
     // Creates a dialect-3 database with default character set WIN1252,
