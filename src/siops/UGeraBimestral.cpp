@@ -62,6 +62,24 @@ QIcon IconeEstado(const QColor &cor)
     return QIcon(imagem);
 }
 
+// A group box with an edit and its "..." button, as the folder and the
+// entity are chosen; `estica` gives the edit the free width of the line.
+QHBoxLayout *BlocoEdicao(QWidget *pai, const QString &titulo, const char *nomeGrupo, QGroupBox *&grupo,
+                         const char *nomeEdit, QLineEdit *&edit, const char *nomeBotao, QPushButton *&botao,
+                         bool estica)
+{
+    grupo = new QGroupBox(titulo, pai);
+    grupo->setObjectName(QLatin1String(nomeGrupo));
+    auto *linha = new QHBoxLayout(grupo);
+    edit = new QLineEdit(grupo);
+    edit->setObjectName(QLatin1String(nomeEdit));
+    botao = new QPushButton(QStringLiteral("..."), grupo);
+    botao->setObjectName(QLatin1String(nomeBotao));
+    linha->addWidget(edit, estica ? 1 : 0);
+    linha->addWidget(botao);
+    return linha;
+}
+
 QString DoisDigitos(int n)
 {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
@@ -120,28 +138,14 @@ void TfrmGerarBimestral::MontaTela()
     titulo->addWidget(grpReferencia);
     layout->addWidget(pTitulo);
 
-    grpCaminho = new QGroupBox(QStringLiteral(" Salvo Arquivos em: "), this);
-    grpCaminho->setObjectName(QStringLiteral("grpCaminho"));
-    auto *caminho = new QHBoxLayout(grpCaminho);
-    edCaminho = new QLineEdit(grpCaminho);
-    edCaminho->setObjectName(QStringLiteral("edCaminho"));
-    btnAbrir = new QPushButton(QStringLiteral("..."), grpCaminho);
-    btnAbrir->setObjectName(QStringLiteral("btnAbrir"));
-    caminho->addWidget(edCaminho, 1);
-    caminho->addWidget(btnAbrir);
+    BlocoEdicao(this, QStringLiteral(" Salvo Arquivos em: "), "grpCaminho", grpCaminho, "edCaminho", edCaminho,
+                "btnAbrir", btnAbrir, true);
     layout->addWidget(grpCaminho);
 
-    grpEntidade = new QGroupBox(QStringLiteral(" Entidade Contábil: "), this);
-    grpEntidade->setObjectName(QStringLiteral("grpEntidade"));
-    auto *entidade = new QHBoxLayout(grpEntidade);
-    edEmpresa = new QLineEdit(grpEntidade);
-    edEmpresa->setObjectName(QStringLiteral("edEmpresa"));
-    btnEntidade = new QPushButton(QStringLiteral("..."), grpEntidade);
-    btnEntidade->setObjectName(QStringLiteral("btnEntidade"));
+    QHBoxLayout *entidade = BlocoEdicao(this, QStringLiteral(" Entidade Contábil: "), "grpEntidade", grpEntidade,
+                                        "edEmpresa", edEmpresa, "btnEntidade", btnEntidade, false);
     lblNome = new QLabel(grpEntidade);
     lblNome->setObjectName(QStringLiteral("lblNome"));
-    entidade->addWidget(edEmpresa);
-    entidade->addWidget(btnEntidade);
     entidade->addWidget(lblNome, 1);
     grpEntidade->hide();
     layout->addWidget(grpEntidade);

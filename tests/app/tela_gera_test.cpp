@@ -125,6 +125,25 @@ TEST_F(TelaGeraTest, ShowsItsControlsWithTheirTexts)
     EXPECT_TRUE(tela->GTodos->ShowPercent());
 }
 
+TEST_F(TelaGeraTest, TheFolderAndEntityBlocksHoldTheirEditAndButton)
+{
+    abre();
+    const struct { const char *grupo, *edit, *botao, *titulo; } casos[] = {
+        {"grpCaminho", "edCaminho", "btnAbrir", " Salvo Arquivos em: "},
+        {"grpEntidade", "edEmpresa", "btnEntidade", " Entidade Contábil: "},
+    };
+    for (const auto &c : casos) {
+        auto *grupo = tela->findChild<QGroupBox *>(QLatin1String(c.grupo));
+        ASSERT_NE(grupo, nullptr) << c.grupo;
+        EXPECT_EQ(grupo->title(), QString::fromUtf8(c.titulo));
+        EXPECT_NE(grupo->findChild<QLineEdit *>(QLatin1String(c.edit)), nullptr) << c.edit;
+        auto *botao = grupo->findChild<QPushButton *>(QLatin1String(c.botao));
+        ASSERT_NE(botao, nullptr) << c.botao;
+        EXPECT_EQ(botao->text(), QStringLiteral("..."));
+    }
+    EXPECT_EQ(tela->lblNome->parentWidget(), tela->grpEntidade);
+}
+
 TEST_F(TelaGeraTest, TypingInTheBimesterBoxChangesNothing)
 {
     abre();
