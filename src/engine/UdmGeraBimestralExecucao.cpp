@@ -2,6 +2,7 @@
 
 #include "platform/db/SQLConnection.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
@@ -84,7 +85,6 @@ void TExecucaoGeracao::Executa()
         throw EGeracaoCancelada(QStringLiteral("Geração cancelada."));
     TObservadorRepassado repassado(*this);
     std::exception_ptr falha;
-    QEventLoop espera;
     FEmAndamento = true;
     std::unique_ptr<QThread> fio(QThread::create([&] {
         try {
@@ -93,10 +93,14 @@ void TExecucaoGeracao::Executa()
             falha = std::current_exception();
         }
         FEmAndamento = false;
-        QMetaObject::invokeMethod(&espera, &QEventLoop::quit, Qt::QueuedConnection);
+        // Wakes the waiting loop below.
+        QMetaObject::invokeMethod(this, [] {}, Qt::QueuedConnection);
     }));
     fio->start();
-    espera.exec();
+    // Events are processed until the run ends, even when the program is
+    // asked to quit meanwhile: the run may be waiting for one of them.
+    while (FEmAndamento)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     fio->wait();
 
     if (FCancelar) {
