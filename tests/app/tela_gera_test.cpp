@@ -37,6 +37,8 @@ namespace {
 const QString kReceita = QStringLiteral("Previsão e Execução das Receitas Orçamentárias.IMPT");
 const QString kSucesso = QStringLiteral("Arquivos Gerados Com Sucesso!");
 const QString kPastaInvalida = QStringLiteral("Escolha um Diretório Válido para Salvar o Arquivo !");
+const QString kSemPrevisao =
+    QStringLiteral("Base de 2025 não encontrada. Arquivo será gerado sem a parte de previsão.");
 
 QByteArray LeArquivo(const QString &nome)
 {
@@ -68,9 +70,23 @@ protected:
     void abre()
     {
         inicia();
+        abreTela();
+    }
+
+    // The generation screen opened from the running program's side button.
+    void abreTela()
+    {
         programa->frmPrincipalSIOPS2022->spGeraBim->click();
         ASSERT_NE(frmGerarBimestral, nullptr) << dialogos().join(QLatin1Char('|')).toStdString();
         tela = frmGerarBimestral;
+    }
+
+    // A run of the bimester of the given item into the output folder.
+    void gera(int item)
+    {
+        tela->cboReferencia->setCurrentIndex(item);
+        tela->edCaminho->setText(saida);
+        tela->btnGeraArq->click();
     }
 
     QString ini() const { return inst.exerciseDir(2024) + QStringLiteral("ZAZEREVED.INI"); }
@@ -280,13 +296,9 @@ TEST_F(TelaGeraTest, AFolderWithoutItsFinalSeparatorIsAccepted)
 TEST_F(TelaGeraTest, SixthBimesterWithoutTheNextYearDatabaseWarnsAndRuns)
 {
     abre();
-    tela->cboReferencia->setCurrentIndex(5);
-    tela->edCaminho->setText(saida);
-    tela->btnGeraArq->click();
+    gera(5);
 
-    EXPECT_EQ(dialogos(),
-              (QStringList{QStringLiteral("Base de 2025 não encontrada. Arquivo será gerado sem a parte de previsão."),
-                           kSucesso}));
+    EXPECT_EQ(dialogos(), (QStringList{kSemPrevisao, kSucesso}));
     EXPECT_EQ(dialogs.Shown[0].Icon, TMsgIcon::Information);
     EXPECT_EQ(tela->_dmGera->DATA_FINAL, QStringLiteral("31.12.2024"));
     EXPECT_EQ(tela->_dmGera->BIMESTRE_REF, QStringLiteral("6º_Bimestre_"));
@@ -297,9 +309,7 @@ TEST_F(TelaGeraTest, SixthBimesterWithTheNextYearDatabaseGoesOnWithoutWarning)
 {
     inst.addNextYearDatabase();
     abre();
-    tela->cboReferencia->setCurrentIndex(5);
-    tela->edCaminho->setText(saida);
-    tela->btnGeraArq->click();
+    gera(5);
     EXPECT_EQ(dialogos(), QStringList{kSucesso});
 }
 
@@ -316,16 +326,10 @@ TEST_F(TelaGeraTest, OpeningTheScreenAndRunningTheSixthBimesterTestsTheNextExerc
     const int umTeste = contador.conexoes();
     ASSERT_GE(umTeste, 1);
 
-    programa->frmPrincipalSIOPS2022->spGeraBim->click();
-    ASSERT_NE(frmGerarBimestral, nullptr) << dialogos().join(QLatin1Char('|')).toStdString();
-    tela = frmGerarBimestral;
-    tela->cboReferencia->setCurrentIndex(5);
-    tela->edCaminho->setText(saida);
-    tela->btnGeraArq->click();
+    abreTela();
+    gera(5);
 
-    EXPECT_EQ(dialogos(),
-              (QStringList{QStringLiteral("Base de 2025 não encontrada. Arquivo será gerado sem a parte de previsão."),
-                           kSucesso}));
+    EXPECT_EQ(dialogos(), (QStringList{kSemPrevisao, kSucesso}));
     EXPECT_EQ(contador.conexoes(), 2 * umTeste);
 }
 
@@ -435,8 +439,6 @@ TEST_F(TelaGeraTest, TheMainWindowTakesNoInputDuringARunAndTakesItBackWhateverTh
             ASSERT_TRUE(QFile::rename(lista, guardada));
         }
         dialogs.clear();
-        tela->cboReferencia->setCurrentIndex(0);
-        tela->edCaminho->setText(saida);
         bool visto = false, menu = true, botao = true, sair = false, abriu = true;
         QTimer::singleShot(0, w, [&] {
             visto = true;
@@ -446,7 +448,7 @@ TEST_F(TelaGeraTest, TheMainWindowTakesNoInputDuringARunAndTakesItBackWhateverTh
             abriu = NaJanela<TFrmParamSIOPSArquivos>([w] { w->ConfiguraesdosArquivos1->trigger(); },
                                                      [](TFrmParamSIOPSArquivos *) {});
         });
-        tela->btnGeraArq->click();
+        gera(0);
         ASSERT_TRUE(visto) << c.falha;
         EXPECT_FALSE(menu) << c.falha;
         EXPECT_FALSE(botao) << c.falha;
