@@ -33,21 +33,62 @@ QMap<QString, QByteArray> Conjunto(const QString &pasta)
 class GeracaoComOutraSessao : public TdmGeraBimestral
 {
 public:
-    GeracaoComOutraSessao(TSQLConnection &conexao, fixtures::Installation &inst)
-        : TdmGeraBimestral(conexao), FInst(inst)
+    GeracaoComOutraSessao(TSQLConnection &conexao, TSQLConnection &outraSessao)
+        : TdmGeraBimestral(conexao), FOutraSessao(outraSessao)
     {
     }
 
 protected:
     void CARREGA_DESPESA() override
     {
-        FInst.exec(QStringLiteral("UPDATE DESDIS SET DOTAC = 5000 WHERE FICHA = 2;"));
+        FOutraSessao.ExecuteDirect(QStringLiteral("UPDATE DESDIS SET DOTAC = 5000 WHERE FICHA = 2"));
         TdmGeraBimestral::CARREGA_DESPESA();
     }
 
 private:
-    fixtures::Installation &FInst;
+    TSQLConnection &FOutraSessao;
 };
+
+// The first bimester run before, during and after another session's commit,
+// both sessions reaching the exercise's database through `servidor` (empty:
+// the embedded engine).
+void ConfereUmInstante(const QString &servidor)
+{
+    fixtures::Installation inst(2024, QStringLiteral("ES"));
+    inst.writeTabdefFile(QStringLiteral("SIOPS_RECEITA_2021.XML"), kListaReceitaVazia);
+    inst.writeTabdefFile(QStringLiteral("SIOPS_DESPESA_2018.XML"), kListaDespesa);
+    inst.exec(QLatin1String(kFicha2)
+              + QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, CATEC) "
+                               "VALUES (1, 2, '2024-01-10', 800, '319011');"));
+    inst.releaseDatabases();
+    const QString local = (servidor.isEmpty() ? QString() : servidor + QLatin1Char(':')) + inst.databasePath();
+    GeracaoAmbiente ambiente(inst.programDir(), fixtures::openDatabase(local));
+    std::unique_ptr<TSQLConnection> outraSessao = fixtures::openDatabase(local);
+    TDialogRecorder dialogs;
+    QTemporaryDir pastas;
+    auto gera = [&](TdmGeraBimestral &g, const QString &nome) {
+        const QString pasta = pastas.filePath(nome) + QLatin1Char('/');
+        QDir().mkpath(pasta);
+        GeraComoTela(g, ambiente.entrada(QStringLiteral("1º_Bimestre_"), pasta, QStringLiteral("01.01.2024"),
+                                         QStringLiteral("29.02.2024")));
+        return Conjunto(pasta);
+    };
+    const QString despesa = QStringLiteral("1º_Bimestre_") + kOrdinarios301;
+
+    TdmGeraBimestral referencia(ambiente.conexaoAtual());
+    const QMap<QString, QByteArray> antes = gera(referencia, QStringLiteral("antes"));
+    ASSERT_TRUE(antes.value(despesa).contains("V0:[>R$2000,00<]"));
+
+    // The other session commits while the run reads its sections: the run
+    // keeps to the moment it began, in every file.
+    GeracaoComOutraSessao g(ambiente.conexaoAtual(), *outraSessao);
+    EXPECT_EQ(gera(g, QStringLiteral("durante")), antes);
+
+    // The next run sees the change.
+    TdmGeraBimestral seguinte(ambiente.conexaoAtual());
+    EXPECT_TRUE(gera(seguinte, QStringLiteral("depois")).value(despesa).contains("V0:[>R$5000,00<]"));
+    EXPECT_EQ(dialogs.texts(), QStringList(3, kSucesso));
+}
 
 class EntradaGeracaoTest : public SecoesTest
 {
@@ -103,29 +144,15 @@ TEST_F(EntradaGeracaoTest, TheEngineNeverTestsTheNextExerciseDatabaseItself)
     EXPECT_GE(contador.conexoes(), 1);
 }
 
-TEST_F(EntradaGeracaoTest, ACommitByAnotherSessionDuringARunReachesNoneOfItsFiles)
+TEST(UmInstante, ACommitByAnotherSessionDuringARunReachesNoneOfItsFiles)
 {
-    inst.exec(QLatin1String(kFicha2)
-              + QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, CATEC) "
-                               "VALUES (1, 2, '2024-01-10', 800, '319011');"));
-    const QString antes = pasta(QStringLiteral("antes"));
-    TdmGeraBimestral referencia(ambiente.conexaoAtual());
-    GeraComoTela(referencia, ambiente.entrada(prefixo(1), antes, QStringLiteral("01.01.2024"),
-                                              QStringLiteral("29.02.2024")));
-    ASSERT_TRUE(Conjunto(antes).value(prefixo(1) + kOrdinarios301).contains("V0:[>R$2000,00<]"));
+    ConfereUmInstante(QString());
+}
 
-    // The other session commits while the run reads its sections: the run
-    // keeps to the moment it began, in every file.
-    const QString durante = pasta(QStringLiteral("durante"));
-    GeracaoComOutraSessao g(ambiente.conexaoAtual(), inst);
-    GeraComoTela(g, ambiente.entrada(prefixo(1), durante, QStringLiteral("01.01.2024"), QStringLiteral("29.02.2024")));
-    EXPECT_EQ(Conjunto(durante), Conjunto(antes));
-
-    // The next run sees the change.
-    const QString depois = pasta(QStringLiteral("depois"));
-    TdmGeraBimestral seguinte(ambiente.conexaoAtual());
-    GeraComoTela(seguinte, ambiente.entrada(prefixo(1), depois, QStringLiteral("01.01.2024"),
-                                            QStringLiteral("29.02.2024")));
-    EXPECT_TRUE(Conjunto(depois).value(prefixo(1) + kOrdinarios301).contains("V0:[>R$5000,00<]"));
-    EXPECT_EQ(dialogs.texts(), QStringList(3, kSucesso));
+TEST(UmInstante, ACommitByAnotherSessionDuringARunReachesNoneOfItsFilesOnAServer)
+{
+    const QString servidor = qEnvironmentVariable("SIOPS_TEST_FB_SERVER");
+    if (servidor.isEmpty())
+        GTEST_SKIP() << "SIOPS_TEST_FB_SERVER is not set";
+    ConfereUmInstante(servidor);
 }
