@@ -166,6 +166,7 @@ const Gravador kGravadoresFinais[kSecoes] = {
 class TGeracaoMedida : public TdmGeraBimestral
 {
 public:
+    using TdmGeraBimestral::TdmGeraBimestral;
     Tempo carga[kSecoes];
     Tempo gravacao[kSecoes];
     mutable bool todasGravadas = true;  // every final section's writer was found
@@ -397,13 +398,17 @@ int main(int argc, char **argv)
         // A run of the sixth bimester into its own folder.
         QString falha;
         auto executa = [&](TGeracaoMedida &g, const QTemporaryDir &pasta) {
-            g.BIMESTRE_REF = QStringLiteral("6º_Bimestre_");
-            g.CAMINHO_ARQUIVO = pasta.path() + QLatin1Char('/');
-            g.DATA_INICIAL = QStringLiteral("01.01.2024");
-            g.DATA_FINAL = QStringLiteral("31.12.2024");
+            TEntradaGeracao entrada;
+            entrada.BIMESTRE_REF = QStringLiteral("6º_Bimestre_");
+            entrada.CAMINHO_ARQUIVO = pasta.path() + QLatin1Char('/');
+            entrada.DATA_INICIAL = QStringLiteral("01.01.2024");
+            entrada.DATA_FINAL = QStringLiteral("31.12.2024");
+            entrada.conexao = conexao.get();
+            entrada.conexaoSeg = conexaoSeg.get();
+            entrada.baseSeguinte = TdmGeraBimestral::TestaBaseSeguinte(2025);
             return mede([&] {
                 try {
-                    g.CALCULA_ARQUIVO();
+                    g.CALCULA_ARQUIVO(entrada);
                 } catch (const Exception &e) {
                     falha = e.Message();
                 }
@@ -414,10 +419,10 @@ int main(int argc, char **argv)
         // that the sections' own time holds the program's work only; it is
         // printed too, as a user's first run of the day.
         QTemporaryDir saidaAquecimento;
-        TGeracaoMedida aquecimento;
+        TGeracaoMedida aquecimento(*conexao);
         const Tempo primeira = executa(aquecimento, saidaAquecimento);
         QTemporaryDir saida;
-        TGeracaoMedida g;
+        TGeracaoMedida g(*conexao);
         const Tempo execucao = falha.isEmpty() ? executa(g, saida) : Tempo{};
         Progresso(QStringLiteral("execucao terminada"));
         FimProgresso();

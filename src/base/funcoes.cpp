@@ -324,6 +324,11 @@ QString FalhaBaseExercicio(int ano)
     const QString motivo = MOTIVO_FALHA_CONEXAO(arquivo, QStringLiteral("DS"));
     if (motivo.isEmpty())
         return QString();
+    return TextoFalhaBaseExercicio(ano, caminho, motivo);
+}
+
+QString TextoFalhaBaseExercicio(int ano, const QString &caminho, const QString &motivo)
+{
     return QStringLiteral("A base de dados de ") + QString::number(ano) + QStringLiteral(" (") + caminho
         + QStringLiteral(") existe, mas não pôde ser aberta:\r") + motivo;
 }

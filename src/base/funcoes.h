@@ -33,6 +33,8 @@ QString MOTIVO_FALHA_CONEXAO(const QString &arquivo, const QString &codigo);
 // mas não pôde ser aberta:" + CR + the reason. Empty when it opens, and when
 // nothing of that name is there (the one case of a missing database).
 QString FalhaBaseExercicio(int ano);
+// The message of that case, from a test already made.
+QString TextoFalhaBaseExercicio(int ano, const QString &caminho, const QString &motivo);
 
 // Why a database test failed, for messages that must say more than "not found".
 struct TFalhaConexao

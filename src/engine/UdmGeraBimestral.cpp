@@ -13,7 +13,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-TdmGeraBimestral::TdmGeraBimestral(QObject *owner)
+TdmGeraBimestral::TdmGeraBimestral(TSQLConnection &conexao, QObject *owner)
     : QObject(owner)
 {
     setObjectName(QStringLiteral("dmGeraBimestral"));
@@ -29,19 +29,15 @@ TdmGeraBimestral::TdmGeraBimestral(QObject *owner)
     }
     cdsXMLReceita.Name = QStringLiteral("cdsXMLReceita");
     cdsXMLDespesa.Name = QStringLiteral("cdsXMLDespesa");
-    DataModuleCreate();
+    DataModuleCreate(conexao);
 }
 
 TdmGeraBimestral::~TdmGeraBimestral() = default;
 
-void TdmGeraBimestral::DataModuleCreate()
+void TdmGeraBimestral::DataModuleCreate(TSQLConnection &conexao)
 {
-    FDmSIOPS = new TdmSIOPS(this);
-    Application.HandleEvent(this, [&] {
-        EXISTE_BASE_SEGUINTE = TESTA_CONEXAO(
-            QStringLiteral("RERI") + QString::number(qint64(ANO_EXERCICIO) + 1) + QStringLiteral(".FDB"),
-            QStringLiteral("BS"));
-    });
+    TFonteDmSIOPSConexao fonte(conexao);
+    FDmSIOPS = new TdmSIOPS(this, fonte);
 }
 
 QString TdmGeraBimestral::Retorna_codigo_Linha(const QString &campo, int seq) const
@@ -51,18 +47,16 @@ QString TdmGeraBimestral::Retorna_codigo_Linha(const QString &campo, int seq) co
 
 TSQLConnection &TdmGeraBimestral::Conexao() const
 {
-    TSQLConnection *conexao = Application.FindConnection(QStringLiteral("dm"), QStringLiteral("Conexao"));
-    if (!conexao)
+    if (!FEntrada.conexao)
         throw Exception(QStringLiteral("Conexão com a base de dados do exercício não disponível."));
-    return *conexao;
+    return *FEntrada.conexao;
 }
 
 TSQLConnection &TdmGeraBimestral::ConexaoSeg() const
 {
-    TSQLConnection *conexao = Application.FindConnection(QStringLiteral("dm"), QStringLiteral("ConexaoSeg"));
-    if (!conexao)
+    if (!FEntrada.conexaoSeg)
         throw Exception(QStringLiteral("Conexão com a base de dados do exercício seguinte não disponível."));
-    return *conexao;
+    return *FEntrada.conexaoSeg;
 }
 
 bool TdmGeraBimestral::SextoBimestre() const
@@ -81,12 +75,25 @@ QString TdmGeraBimestral::PastaSaida() const
     return pasta;
 }
 
+TBaseSeguinte TdmGeraBimestral::TestaBaseSeguinte(int anoSeguinte)
+{
+    const QString arquivo = QStringLiteral("RERI") + QString::number(anoSeguinte) + QStringLiteral(".FDB");
+    TBaseSeguinte base;
+    TFalhaConexao falha;
+    base.abriu = TESTA_CONEXAO(arquivo, QStringLiteral("DS"), &falha);
+    EXISTE_BASE_SEGUINTE = base.abriu;
+    const QString caminho = RETORNA_CAMINHO(QStringLiteral("DS")) + arquivo;
+    if (!base.abriu && QFileInfo(caminho).isFile()) {
+        const QString motivo = falha.Motivo.isEmpty() ? QStringLiteral("falha sem descrição") : falha.Motivo;
+        base.falha = TextoFalhaBaseExercicio(anoSeguinte, caminho, motivo)
+            + QStringLiteral("\rCorrija-a, ou remova-a para gerar os arquivos sem a parte de previsão.");
+    }
+    return base;
+}
+
 QString TdmGeraBimestral::FalhaBaseSeguinte(int anoSeguinte)
 {
-    const QString falha = FalhaBaseExercicio(anoSeguinte);
-    if (falha.isEmpty())
-        return falha;
-    return falha + QStringLiteral("\rCorrija-a, ou remova-a para gerar os arquivos sem a parte de previsão.");
+    return TestaBaseSeguinte(anoSeguinte).falha;
 }
 
 QString TdmGeraBimestral::NomeArquivo(const QString &nome) const
@@ -157,6 +164,27 @@ void TdmGeraBimestral::PREPARA_ESTRUTURAS()
 }
 
 namespace {
+
+// The run's own read-only snapshot on a connection, ended with the run.
+class TInstantaneo
+{
+public:
+    explicit TInstantaneo(TSQLConnection &conexao) : FConexao(conexao), FTransacao(conexao.BeginReadOnlySnapshot()) {}
+    ~TInstantaneo()
+    {
+        try {
+            FConexao.RollbackIncompleteFreeAndNil(FTransacao);
+        } catch (...) {
+            // Nothing was written in it; a lost connection already ended it.
+        }
+    }
+    TInstantaneo(const TInstantaneo &) = delete;
+    TInstantaneo &operator=(const TInstantaneo &) = delete;
+
+private:
+    TSQLConnection &FConexao;
+    TDBXTransaction *FTransacao;
+};
 
 // dd.mm.yyyy of a real date: the period goes into the statements as text.
 void ConfereData(const QString &data)
@@ -246,8 +274,9 @@ void TdmGeraBimestral::GRAVA_ARQUIVOS()
     }
 }
 
-void TdmGeraBimestral::CALCULA_ARQUIVO(IObservadorGeracao *observador)
+void TdmGeraBimestral::CALCULA_ARQUIVO(const TEntradaGeracao &entrada, IObservadorGeracao *observador)
 {
+    FEntrada = entrada;
     TObservadorGeracaoNulo nulo;
     FObservador = observador ? observador : &nulo;
     // The observer and the run's files live only as long as this run; files
@@ -266,16 +295,20 @@ void TdmGeraBimestral::CALCULA_ARQUIVO(IObservadorGeracao *observador)
     if (pasta.isEmpty() || !QFileInfo(pasta).isDir())
         throw Exception(QStringLiteral("A pasta de saída \"") + CAMINHO_ARQUIVO.trimmed()
                         + QStringLiteral("\" não existe ou não é uma pasta."));
-    if (SextoBimestre() && !EXISTE_BASE_SEGUINTE) {
-        const QString falha = FalhaBaseSeguinte(ANO_EXERCICIO + 1);
-        if (!falha.isEmpty())
-            throw Exception(falha);
-    }
+    if (SextoBimestre() && !BaseSeguinte() && !FEntrada.baseSeguinte.falha.isEmpty())
+        throw Exception(FEntrada.baseSeguinte.falha);
     FConjunto = std::make_unique<TConjuntoArquivosIMPT>(pasta, BIMESTRE_REF, NomesArquivos());
 
     Progresso(TBarraProgresso::Todos, 0, false, -99);
     Progresso(TBarraProgresso::Parte, 0, false, -99);
     Progresso(TBarraProgresso::Todos, -99, false, 3);
+
+    // Every statement of the run reads one moment of each database: a
+    // commit by another session meanwhile reaches none of the files or all.
+    TInstantaneo atual(Conexao());
+    std::optional<TInstantaneo> seguinte;
+    if (SextoBimestre() && BaseSeguinte())
+        seguinte.emplace(ConexaoSeg());
 
     CARREGA_FILTRO_EMPRESA();
     PROCESSA_DADOS();

@@ -24,28 +24,56 @@ class TConjuntoArquivosIMPT;
 class TdmSIOPS;
 struct TLayoutIMPT;
 
-class TdmGeraBimestral : public QObject
+// The next exercise's database as the one test of a run found it.
+struct TBaseSeguinte
 {
-public:
-    // Makes its own TdmSIOPS (refreshing the module-wide exercise values)
-    // and tests whether the next exercise's database opens. The data sets
-    // run on the main data module's connections ("dm" owning "Conexao" and
-    // "ConexaoSeg", as the application object lists them).
-    explicit TdmGeraBimestral(QObject *owner = nullptr);
-    ~TdmGeraBimestral() override;
+    bool abriu = false;  // it opens: the sixth bimester's forecast comes from it
+    QString falha;       // its file exists but does not open: a message naming it and why
+};
 
-    // Run parameters, set by the screen before CALCULA_ARQUIVO.
+// Everything a run takes from whoever starts it, handed over whole.
+struct TEntradaGeracao
+{
+    QString BIMESTRE_REF;     // file-name prefix, e.g. "1º_Bimestre_"
     QString DATA_INICIAL;     // "01.01." + year
     QString DATA_FINAL;       // last day of the bimester, dd.mm.yyyy
     QString CAMINHO_ARQUIVO;  // output folder as typed
-    QString BIMESTRE_REF;     // file-name prefix, e.g. "1º_Bimestre_"
+    TSQLConnection *conexao = nullptr;     // the exercise's database
+    TSQLConnection *conexaoSeg = nullptr;  // the next exercise's, read only when baseSeguinte.abriu
+    TBaseSeguinte baseSeguinte;
+};
 
-    // The whole run, followed by the observer (none: nobody follows it).
-    // Returns when every file is written; any failure stops the run and
-    // propagates, for the caller to report. Files are written under
-    // temporary names and take their final names only when complete, so a
-    // failed run leaves no truncated file.
-    void CALCULA_ARQUIVO(IObservadorGeracao *observador = nullptr);
+class TdmGeraBimestral : public QObject
+{
+    TEntradaGeracao FEntrada;  // the current (or last) run's inputs
+
+public:
+    // Makes its own TdmSIOPS, refreshing the module-wide exercise values
+    // from the client row read on `conexao`. The next exercise's database is
+    // not tested here: whoever starts a run tests it once (TestaBaseSeguinte)
+    // and hands the answer in with the run's inputs.
+    explicit TdmGeraBimestral(TSQLConnection &conexao, QObject *owner = nullptr);
+    ~TdmGeraBimestral() override;
+
+    // The whole run on the given inputs, followed by the observer (none:
+    // nobody follows it). Returns when every file is written; any failure
+    // stops the run and propagates, for the caller to report. Files are
+    // written under temporary names and take their final names only when
+    // complete, so a failed run leaves no truncated file. The run reads its
+    // databases in one snapshot each, so its files agree with each other
+    // whatever other sessions commit meanwhile.
+    void CALCULA_ARQUIVO(const TEntradaGeracao &entrada, IObservadorGeracao *observador = nullptr);
+
+    // The inputs of the current (or last) run, read-only.
+    const QString &DATA_INICIAL{FEntrada.DATA_INICIAL};
+    const QString &DATA_FINAL{FEntrada.DATA_FINAL};
+    const QString &CAMINHO_ARQUIVO{FEntrada.CAMINHO_ARQUIVO};
+    const QString &BIMESTRE_REF{FEntrada.BIMESTRE_REF};
+
+    // The one test of the next exercise's database ("RERI" + year + ".FDB"
+    // beside the exercise's) for a run; its answer also becomes the
+    // module-wide EXISTE_BASE_SEGUINTE.
+    static TBaseSeguinte TestaBaseSeguinte(int anoSeguinte);
 
     // The run's funding-source separator and cash-account filter, read from
     // the entity's parameters when a run starts.
@@ -193,9 +221,11 @@ protected:
     // The health-expense files (a group of files with their own status items).
     virtual void GERA_DESPESAS();
 
-    // The current-year and next-year connections of the main data module.
+    // The run's current-year and next-year connections.
     TSQLConnection &Conexao() const;
     TSQLConnection &ConexaoSeg() const;
+    // The sixth bimester reads the next exercise's database.
+    bool BaseSeguinte() const { return FEntrada.baseSeguinte.abriu; }
 
     // Writes the records of a working table to a file of the family,
     // ordered as the family requires.
@@ -211,7 +241,7 @@ protected:
     int TIPO_COMPLEMENTO = 0;   // sub-function of the expense file
 
 private:
-    void DataModuleCreate();
+    void DataModuleCreate(TSQLConnection &conexao);
     // The commitments unpaid at the end of the exercise, read at the first
     // section that needs them and kept until the data phase ends.
     const TApagarExercicio &ApagarExercicio();

@@ -142,7 +142,7 @@ void TdmGeraBimestral::CARREGA_DESPESA()
 
     LigaConsulta(sqlRestos, dspRestos, cdsRestos, QStringLiteral("Restos"), Conexao());
     LigaConsulta(sqlDespesaSEG, dspDespesaSEG, cdsDespesaSEG, QStringLiteral("DespesaSEG"),
-                 SextoBimestre() && EXISTE_BASE_SEGUINTE ? ConexaoSeg() : Conexao());
+                 SextoBimestre() && BaseSeguinte() ? ConexaoSeg() : Conexao());
     if (SextoBimestre()) {
         // The unprocessed amounts come from the unpaid commitments the run
         // reads once; the data set gets the fields of the section's rows.
@@ -150,7 +150,7 @@ void TdmGeraBimestral::CARREGA_DESPESA()
         cdsRestos.Open();
         PreencheRestosDespesa(ApagarExercicio(), cdsRestos);
 
-        if (EXISTE_BASE_SEGUINTE) {
+        if (BaseSeguinte()) {
             cdsDespesaSEG.CommandText = InstrucaoDespesaSeguinte(qint64(ANO_EXERCICIO) + 1);
             cdsDespesaSEG.Open();
         }
@@ -197,7 +197,7 @@ void TdmGeraBimestral::GERA_DESPESA_SUBFUNCAO(const QString &filtro, const QStri
         const QString condicao = filtro + QString::fromUtf8(s.condicao);
         Filtra(cdsDespesa, condicao);
         if (SextoBimestre()) {
-            if (EXISTE_BASE_SEGUINTE)
+            if (BaseSeguinte())
                 Filtra(cdsDespesaSEG, condicao);
             Filtra(cdsRestos, condicao);
         }
@@ -274,7 +274,7 @@ void TdmGeraBimestral::GERA_ARQUIVO_DESPESA(const QString &titulo, const QString
                 tabela.Post();
             }
         }
-        if (EXISTE_BASE_SEGUINTE && cdsDespesaSEG.Active() && !cdsDespesaSEG.IsEmpty()) {
+        if (BaseSeguinte() && cdsDespesaSEG.Active() && !cdsDespesaSEG.IsEmpty()) {
             for (cdsDespesaSEG.First(); !cdsDespesaSEG.Eof(); cdsDespesaSEG.Next()) {
                 QString K;
                 if (!naLista(cdsDespesaSEG, K))

@@ -51,7 +51,7 @@ void TdmGeraBimestral::CARREGA_RECEITA()
 
     cdsReceitaSEG.Close();
     cdsReceitaSEG.setIndexFieldNames(QString());
-    if (SextoBimestre() && EXISTE_BASE_SEGUINTE) {
+    if (SextoBimestre() && BaseSeguinte()) {
         sqlReceitaSEG.setSQLConnection(&ConexaoSeg());
         cdsReceitaSEG.CommandText =
             QStringLiteral("SELECT    R.conta_siops_2016 AS CODRE,    SUM(A.ORCADA_INICIAL) AS \"ORCADA_INICIAL\"")
@@ -110,7 +110,7 @@ void TdmGeraBimestral::GERA_ARQUIVO_RECEITA()
         }
     }
 
-    if (sexto && EXISTE_BASE_SEGUINTE && cdsReceitaSEG.Active()) {
+    if (sexto && BaseSeguinte() && cdsReceitaSEG.Active()) {
         for (cdsReceitaSEG.First(); !cdsReceitaSEG.Eof(); cdsReceitaSEG.Next()) {
             const QString codre = cdsReceitaSEG.FieldByName(QStringLiteral("CODRE"))->AsString();
             if (!cdsXMLReceita.FindKey({codre}))

@@ -54,6 +54,20 @@ public:
     bool TESTA_CONEXAO(const QString &arquivo, const QString &codigo) override;
 };
 
+// The client row read on a connection handed in; the next exercise's
+// database is not tested again: the answer is the module-wide value as it
+// stands, tested once per run by whoever starts the run.
+class TFonteDmSIOPSConexao : public TFonteDmSIOPS
+{
+public:
+    explicit TFonteDmSIOPSConexao(TSQLConnection &conexao) : FConexao(conexao) {}
+    TLinhaCADCLI LeCADCLI() override { return LE_CADCLI(FConexao); }
+    bool TESTA_CONEXAO(const QString &, const QString &) override { return EXISTE_BASE_SEGUINTE; }
+
+private:
+    TSQLConnection &FConexao;
+};
+
 class TdmSIOPS : public QObject
 {
 public:

@@ -1,6 +1,7 @@
 #include "siops/UGeraBimestral.h"
 
 #include "base/BaseDados.Rotinas.h"
+#include "frame/BaseDados.h"
 #include "frame/EGauge.h"
 #include "frame/EGrad.h"
 #include "frame/LocalizaEmpresa.h"
@@ -61,6 +62,24 @@ QIcon IconeEstado(const QColor &cor)
     return QIcon(imagem);
 }
 
+// A group box with an edit and its "..." button, as the folder and the
+// entity are chosen; `estica` gives the edit the free width of the line.
+QHBoxLayout *BlocoEdicao(QWidget *pai, const QString &titulo, const char *nomeGrupo, QGroupBox *&grupo,
+                         const char *nomeEdit, QLineEdit *&edit, const char *nomeBotao, QPushButton *&botao,
+                         bool estica)
+{
+    grupo = new QGroupBox(titulo, pai);
+    grupo->setObjectName(QLatin1String(nomeGrupo));
+    auto *linha = new QHBoxLayout(grupo);
+    edit = new QLineEdit(grupo);
+    edit->setObjectName(QLatin1String(nomeEdit));
+    botao = new QPushButton(QStringLiteral("..."), grupo);
+    botao->setObjectName(QLatin1String(nomeBotao));
+    linha->addWidget(edit, estica ? 1 : 0);
+    linha->addWidget(botao);
+    return linha;
+}
+
 QString DoisDigitos(int n)
 {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
@@ -119,28 +138,14 @@ void TfrmGerarBimestral::MontaTela()
     titulo->addWidget(grpReferencia);
     layout->addWidget(pTitulo);
 
-    grpCaminho = new QGroupBox(QStringLiteral(" Salvo Arquivos em: "), this);
-    grpCaminho->setObjectName(QStringLiteral("grpCaminho"));
-    auto *caminho = new QHBoxLayout(grpCaminho);
-    edCaminho = new QLineEdit(grpCaminho);
-    edCaminho->setObjectName(QStringLiteral("edCaminho"));
-    btnAbrir = new QPushButton(QStringLiteral("..."), grpCaminho);
-    btnAbrir->setObjectName(QStringLiteral("btnAbrir"));
-    caminho->addWidget(edCaminho, 1);
-    caminho->addWidget(btnAbrir);
+    BlocoEdicao(this, QStringLiteral(" Salvo Arquivos em: "), "grpCaminho", grpCaminho, "edCaminho", edCaminho,
+                "btnAbrir", btnAbrir, true);
     layout->addWidget(grpCaminho);
 
-    grpEntidade = new QGroupBox(QStringLiteral(" Entidade Contábil: "), this);
-    grpEntidade->setObjectName(QStringLiteral("grpEntidade"));
-    auto *entidade = new QHBoxLayout(grpEntidade);
-    edEmpresa = new QLineEdit(grpEntidade);
-    edEmpresa->setObjectName(QStringLiteral("edEmpresa"));
-    btnEntidade = new QPushButton(QStringLiteral("..."), grpEntidade);
-    btnEntidade->setObjectName(QStringLiteral("btnEntidade"));
+    QHBoxLayout *entidade = BlocoEdicao(this, QStringLiteral(" Entidade Contábil: "), "grpEntidade", grpEntidade,
+                                        "edEmpresa", edEmpresa, "btnEntidade", btnEntidade, false);
     lblNome = new QLabel(grpEntidade);
     lblNome->setObjectName(QStringLiteral("lblNome"));
-    entidade->addWidget(edEmpresa);
-    entidade->addWidget(btnEntidade);
     entidade->addWidget(lblNome, 1);
     grpEntidade->hide();
     layout->addWidget(grpEntidade);
@@ -231,9 +236,11 @@ void TfrmGerarBimestral::MontaTela()
 
 void TfrmGerarBimestral::FormCreate()
 {
-    // Owned by the screen, freed with it.
-    FDmSIOPS = new TdmSIOPS(this);
-    _dmGera = new TdmGeraBimestral(this);
+    // Owned by the screen, freed with it. Neither tests the next exercise's
+    // database: a run tests it once, when it needs it.
+    TFonteDmSIOPSConexao fonte(dm->Conexao);
+    FDmSIOPS = new TdmSIOPS(this, fonte);
+    _dmGera = new TdmGeraBimestral(dm->Conexao, this);
 }
 
 QString TfrmGerarBimestral::ArquivoConfiguracao()
@@ -277,8 +284,13 @@ void TfrmGerarBimestral::closeEvent(QCloseEvent *event)
         event->ignore();
         if (!FCancelar
             && MessageDlg(QStringLiteral("Há uma geração de arquivos em andamento. Deseja cancelá-la?"),
-                          mtConfirmation, {mbYes, mbNo}) == mrYes)
+                          mtConfirmation, {mbYes, mbNo}) == mrYes) {
             FCancelar = true;
+            // The run may be waiting on its database: the statement is
+            // cancelled too, not only the files still to come.
+            if (FExecucao)
+                FExecucao->Cancela();
+        }
         return;
     }
     setAttribute(Qt::WA_DeleteOnClose);
@@ -346,16 +358,18 @@ void TfrmGerarBimestral::btnGeraArqClick()
     }
 
     const int ano = ANO_EXERCICIO;
+    TBaseSeguinte baseSeguinte;
     if (cboReferencia->currentIndex() == 5) {
         const QString seguinte = QString::number(ano + 1);
-        // A next exercise's database that exists but does not open is not
-        // a missing one: files without the forecast would be wrong.
-        const QString falha = TdmGeraBimestral::FalhaBaseSeguinte(ano + 1);
-        if (!falha.isEmpty()) {
-            MENSAGEM(falha, mtError, {mbOK});
+        // The run's one test of the next exercise's database. One that exists
+        // but does not open is not a missing one: files without the forecast
+        // would be wrong.
+        baseSeguinte = TdmGeraBimestral::TestaBaseSeguinte(ano + 1);
+        if (!baseSeguinte.falha.isEmpty()) {
+            MENSAGEM(baseSeguinte.falha, mtError, {mbOK});
             return;
         }
-        if (!TESTA_CONEXAO(QStringLiteral("RERI") + seguinte + QStringLiteral(".FDB"), QStringLiteral("DS")))
+        if (!baseSeguinte.abriu)
             MENSAGEM(QStringLiteral("Base de ") + seguinte
                          + QStringLiteral(" não encontrada. Arquivo será gerado sem a parte de previsão."),
                      mtInformation, {mbOK});
@@ -370,23 +384,35 @@ void TfrmGerarBimestral::btnGeraArqClick()
     const int n = referencia.left(1).toInt();
     const QString anoTexto = QString::number(ano);
 
-    _dmGera->BIMESTRE_REF = referencia.left(2) + QStringLiteral("_") + QStringLiteral("Bimestre_");
-    _dmGera->CAMINHO_ARQUIVO = pasta;
-    _dmGera->DATA_INICIAL = QStringLiteral("01.01.") + anoTexto;
-    _dmGera->DATA_FINAL = DoisDigitos(ULTIMO_DIA_MES(quint16(2 * n), quint16(ano))) + QLatin1Char('.')
+    TEntradaGeracao entrada;
+    entrada.BIMESTRE_REF = referencia.left(2) + QStringLiteral("_") + QStringLiteral("Bimestre_");
+    entrada.CAMINHO_ARQUIVO = pasta;
+    entrada.DATA_INICIAL = QStringLiteral("01.01.") + anoTexto;
+    entrada.DATA_FINAL = DoisDigitos(ULTIMO_DIA_MES(quint16(2 * n), quint16(ano))) + QLatin1Char('.')
         + DoisDigitos(2 * n) + QLatin1Char('.') + anoTexto;
+    entrada.conexao = &dm->Conexao;
+    entrada.conexaoSeg = &dm->ConexaoSeg;
+    entrada.baseSeguinte = baseSeguinte;
 
     btnGeraArq->setEnabled(false);
     struct Reabilita
     {
-        QPushButton *b;
-        ~Reabilita() { b->setEnabled(true); }
-    } reabilita{btnGeraArq};
+        TfrmGerarBimestral *t;
+        ~Reabilita()
+        {
+            t->btnGeraArq->setEnabled(true);
+            t->FExecucao = nullptr;
+            emit t->GeracaoEmAndamento(false);
+        }
+    } reabilita{this};
+    emit GeracaoEmAndamento(true);
 
     // From here on the screen is busy: showing the wait window already lets
-    // events through.
+    // events through, and the run keeps them going while it works.
     FGerando = true;
     FCancelar = false;
+    TExecucaoGeracao execucao(*_dmGera, entrada, this);
+    FExecucao = &execucao;
     FAguarde = std::make_unique<TfrmAguardeVista>();
     frmAguardeVista = FAguarde.get();
     FAguarde->show();
@@ -394,7 +420,7 @@ void TfrmGerarBimestral::btnGeraArqClick()
     QString falha;
     bool cancelada = false;
     try {
-        _dmGera->CALCULA_ARQUIVO(this);
+        execucao.Executa();
     } catch (const EGeracaoCancelada &) {
         cancelada = true;
     } catch (const Exception &e) {
@@ -403,6 +429,7 @@ void TfrmGerarBimestral::btnGeraArqClick()
         falha = QString::fromUtf8(e.what());
     }
     FGerando = false;
+    FExecucao = nullptr;
     // The wait window goes on failure too, so the message is not hidden behind it.
     FAguarde.reset();
     if (cancelada || !falha.isEmpty()) {
@@ -422,12 +449,6 @@ void TfrmGerarBimestral::btnGeraArqClick()
         return;
     }
     MENSAGEM(QStringLiteral("Arquivos Gerados Com Sucesso!"), mtInformation, {mbOK});
-}
-
-void TfrmGerarBimestral::VerificaCancelamento()
-{
-    if (FCancelar)
-        throw EGeracaoCancelada(QStringLiteral("Geração cancelada."));
 }
 
 // ---------------------------------------------------------------------------
@@ -495,18 +516,16 @@ void TfrmGerarBimestral::IndiceEstado(QTreeWidgetItem *item, TEstadoStatus estad
         item->setIcon(0, imgStatus[indice]);
 }
 
-// Each event lets the screen's events run (ATUALIZA_ESTATUS keeps the loop
-// alive), so a cancel asked meanwhile stops the run at the next one.
+// The run works on a thread of its own; its events arrive here, on the
+// screen's thread, one at a time.
 void TfrmGerarBimestral::ArquivoIniciado(const QString &titulo)
 {
     ATUALIZA_ESTATUS(titulo, TEstadoStatus::Gerando);
-    VerificaCancelamento();
 }
 
 void TfrmGerarBimestral::ArquivoGravado(const QString &titulo)
 {
     ATUALIZA_ESTATUS(titulo, TEstadoStatus::Gravado);
-    VerificaCancelamento();
 }
 
 void TfrmGerarBimestral::DadosIncorretos(const QString &)
@@ -523,7 +542,6 @@ void TfrmGerarBimestral::Progresso(TBarraProgresso barra, int valor, bool passo,
 {
     AVANCA_GAUGE(barra == TBarraProgresso::Todos ? GTodos : GParte, valor, passo, maximo);
     Application.ProcessMessages();
-    VerificaCancelamento();
 }
 
 void TfrmGerarBimestral::btnVisualizarClick()

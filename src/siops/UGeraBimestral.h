@@ -5,6 +5,7 @@
 
 #include "platform/os/Exceptions.h"
 #include "engine/ObservadorGeracao.h"
+#include "engine/UdmGeraBimestralExecucao.h"
 
 #include <QIcon>
 #include <QList>
@@ -30,13 +31,6 @@ class TEvGradient;
 class TdmGeraBimestral;
 class TdmSIOPS;
 class TfrmAguardeVista;
-
-// Raised inside a run when the user cancels it.
-class EGeracaoCancelada : public EAbort
-{
-public:
-    using EAbort::EAbort;
-};
 
 // A status item's state; its number is the index of the item's picture.
 enum class TEstadoStatus { Gravado = 1, Gerando = 2, DadosIncorretos = 3 };
@@ -119,6 +113,11 @@ public:
     // ZAZEREVED.INI in the exercise's data folder.
     static QString ArquivoConfiguracao();
 
+signals:
+    // A run starts (true) or has ended, whatever its outcome (false): the
+    // rest of the program takes no input meanwhile.
+    void GeracaoEmAndamento(bool emAndamento);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -143,7 +142,7 @@ private:
     std::unique_ptr<TfrmAguardeVista> FAguarde;
     bool FGerando = false;   // a run is under way
     bool FCancelar = false;  // the user asked to cancel it
-    void VerificaCancelamento();
+    TExecucaoGeracao *FExecucao = nullptr;  // the run under way
 };
 
 // The open generation screen, when there is one.

@@ -479,5 +479,30 @@ void TfrmPrincipalSIOPS2022::spGeraBimClick()
     }
 
     aguarde.reset();
-    ABRE(frmGerarBimestral);
+    if (ABRE(frmGerarBimestral))
+        connect(frmGerarBimestral, &TfrmGerarBimestral::GeracaoEmAndamento, this,
+                [this](bool emAndamento) { BloqueiaDuranteGeracao(emAndamento); });
+}
+
+void TfrmPrincipalSIOPS2022::BloqueiaDuranteGeracao(bool bloqueia)
+{
+    // A run works on the program's connections and its folder: nothing else
+    // may start meanwhile. "Sair" stays, to ask for the run to be cancelled.
+    if (bloqueia) {
+        FAcoesBloqueadas.clear();
+        for (QAction *acao : menuBar()->findChildren<QAction *>()) {
+            if (acao->isEnabled()) {
+                FAcoesBloqueadas << acao;
+                acao->setEnabled(false);
+            }
+        }
+        spGeraBim->setEnabled(false);
+        return;
+    }
+    for (QAction *acao : std::as_const(FAcoesBloqueadas)) {
+        if (acao)
+            acao->setEnabled(true);
+    }
+    FAcoesBloqueadas.clear();
+    spGeraBim->setEnabled(true);
 }

@@ -5,7 +5,9 @@
 // the exercise, entity and version, and the side button leading to the
 // bimonthly generation.
 
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 
 class QAction;
@@ -95,6 +97,9 @@ private:
     enum class TipoRelacionamento { Receita, Despesa, Deducao };
     // The SIOPS-code relationship screen on one of its type pages, modal.
     void AbreRelacionar(TipoRelacionamento tipo);
+    // The menu and the side button take no input while a generation runs.
+    void BloqueiaDuranteGeracao(bool bloqueia);
+    QList<QPointer<QAction>> FAcoesBloqueadas;
 
     TdmSIOPS *FDmSIOPS = nullptr;
     TApplication &FApplication;

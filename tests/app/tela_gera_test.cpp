@@ -3,11 +3,14 @@
 // and whole runs writing the files with the status list following them.
 
 #include "ProgramaFixture.h"
+#include "siops/ContadorConexoes.h"
 
+#include "base/funcoes.h"
 #include "frame/EGauge.h"
 #include "frame/UAguardeVista.h"
 #include "platform/os/IniFile.h"
 #include "siops/UErros.h"
+#include "siops/UParamSIOPSArquivos.h"
 #include "siops/UGeraBimestral.h"
 #include "siops/UPrincipalSIOPS2022.h"
 #include "engine/UdmGeraBimestral.h"
@@ -34,6 +37,8 @@ namespace {
 const QString kReceita = QStringLiteral("Previsão e Execução das Receitas Orçamentárias.IMPT");
 const QString kSucesso = QStringLiteral("Arquivos Gerados Com Sucesso!");
 const QString kPastaInvalida = QStringLiteral("Escolha um Diretório Válido para Salvar o Arquivo !");
+const QString kSemPrevisao =
+    QStringLiteral("Base de 2025 não encontrada. Arquivo será gerado sem a parte de previsão.");
 
 QByteArray LeArquivo(const QString &nome)
 {
@@ -65,9 +70,23 @@ protected:
     void abre()
     {
         inicia();
+        abreTela();
+    }
+
+    // The generation screen opened from the running program's side button.
+    void abreTela()
+    {
         programa->frmPrincipalSIOPS2022->spGeraBim->click();
         ASSERT_NE(frmGerarBimestral, nullptr) << dialogos().join(QLatin1Char('|')).toStdString();
         tela = frmGerarBimestral;
+    }
+
+    // A run of the bimester of the given item into the output folder.
+    void gera(int item)
+    {
+        tela->cboReferencia->setCurrentIndex(item);
+        tela->edCaminho->setText(saida);
+        tela->btnGeraArq->click();
     }
 
     QString ini() const { return inst.exerciseDir(2024) + QStringLiteral("ZAZEREVED.INI"); }
@@ -120,6 +139,25 @@ TEST_F(TelaGeraTest, ShowsItsControlsWithTheirTexts)
     EXPECT_FALSE(tela->btnVisualizar->isVisible());
     EXPECT_TRUE(tela->GParte->ShowPercent());
     EXPECT_TRUE(tela->GTodos->ShowPercent());
+}
+
+TEST_F(TelaGeraTest, TheFolderAndEntityBlocksHoldTheirEditAndButton)
+{
+    abre();
+    const struct { const char *grupo, *edit, *botao, *titulo; } casos[] = {
+        {"grpCaminho", "edCaminho", "btnAbrir", " Salvo Arquivos em: "},
+        {"grpEntidade", "edEmpresa", "btnEntidade", " Entidade Contábil: "},
+    };
+    for (const auto &c : casos) {
+        auto *grupo = tela->findChild<QGroupBox *>(QLatin1String(c.grupo));
+        ASSERT_NE(grupo, nullptr) << c.grupo;
+        EXPECT_EQ(grupo->title(), QString::fromUtf8(c.titulo));
+        EXPECT_NE(grupo->findChild<QLineEdit *>(QLatin1String(c.edit)), nullptr) << c.edit;
+        auto *botao = grupo->findChild<QPushButton *>(QLatin1String(c.botao));
+        ASSERT_NE(botao, nullptr) << c.botao;
+        EXPECT_EQ(botao->text(), QStringLiteral("..."));
+    }
+    EXPECT_EQ(tela->lblNome->parentWidget(), tela->grpEntidade);
 }
 
 TEST_F(TelaGeraTest, TypingInTheBimesterBoxChangesNothing)
@@ -258,13 +296,9 @@ TEST_F(TelaGeraTest, AFolderWithoutItsFinalSeparatorIsAccepted)
 TEST_F(TelaGeraTest, SixthBimesterWithoutTheNextYearDatabaseWarnsAndRuns)
 {
     abre();
-    tela->cboReferencia->setCurrentIndex(5);
-    tela->edCaminho->setText(saida);
-    tela->btnGeraArq->click();
+    gera(5);
 
-    EXPECT_EQ(dialogos(),
-              (QStringList{QStringLiteral("Base de 2025 não encontrada. Arquivo será gerado sem a parte de previsão."),
-                           kSucesso}));
+    EXPECT_EQ(dialogos(), (QStringList{kSemPrevisao, kSucesso}));
     EXPECT_EQ(dialogs.Shown[0].Icon, TMsgIcon::Information);
     EXPECT_EQ(tela->_dmGera->DATA_FINAL, QStringLiteral("31.12.2024"));
     EXPECT_EQ(tela->_dmGera->BIMESTRE_REF, QStringLiteral("6º_Bimestre_"));
@@ -275,10 +309,28 @@ TEST_F(TelaGeraTest, SixthBimesterWithTheNextYearDatabaseGoesOnWithoutWarning)
 {
     inst.addNextYearDatabase();
     abre();
-    tela->cboReferencia->setCurrentIndex(5);
-    tela->edCaminho->setText(saida);
-    tela->btnGeraArq->click();
+    gera(5);
     EXPECT_EQ(dialogos(), QStringList{kSucesso});
+}
+
+TEST_F(TelaGeraTest, OpeningTheScreenAndRunningTheSixthBimesterTestsTheNextExerciseDatabaseOnce)
+{
+    inicia();
+    // From here every database location names a server that counts the
+    // attempts to reach it (the exercise's connection is already open).
+    ContadorConexoes contador;
+    ASSERT_TRUE(contador.ouvindo());
+    inst.setIniValue(QStringLiteral("RERI"), QStringLiteral("Servidor"), contador.servidor());
+    // What one test of the database costs.
+    ASSERT_FALSE(TESTA_CONEXAO(QStringLiteral("RERI2025.FDB"), QStringLiteral("BS")));
+    const int umTeste = contador.conexoes();
+    ASSERT_GE(umTeste, 1);
+
+    abreTela();
+    gera(5);
+
+    EXPECT_EQ(dialogos(), (QStringList{kSemPrevisao, kSucesso}));
+    EXPECT_EQ(contador.conexoes(), 2 * umTeste);
 }
 
 TEST_F(TelaGeraTest, ClosingTheScreenFreesItAndItsModules)
@@ -362,8 +414,8 @@ TEST_F(TelaGeraTest, DecliningTheCancelLetsTheRunFinishAndKeepsTheScreen)
     abre();
     tela->cboReferencia->setCurrentIndex(0);
     tela->edCaminho->setText(saida);
-    // The main button pressed during the run would replace the screen.
-    QTimer::singleShot(0, programa->frmPrincipalSIOPS2022.get(), [this] { programa->frmPrincipalSIOPS2022->spGeraBim->click(); });
+    // "Sair" pressed during the run would close the screen.
+    QTimer::singleShot(0, programa->frmPrincipalSIOPS2022.get(), [this] { programa->frmPrincipalSIOPS2022->btnFechar->click(); });
     dialogs.Answers = {mrNo};
     tela->btnGeraArq->click();
 
@@ -372,6 +424,47 @@ TEST_F(TelaGeraTest, DecliningTheCancelLetsTheRunFinishAndKeepsTheScreen)
     EXPECT_TRUE(arquivos(saida).contains(QStringLiteral("1º_Bimestre_") + kReceita));
     EXPECT_EQ(frmGerarBimestral, tela);
     EXPECT_TRUE(tela->btnGeraArq->isEnabled());
+}
+
+TEST_F(TelaGeraTest, TheMainWindowTakesNoInputDuringARunAndTakesItBackWhateverTheOutcome)
+{
+    abre();
+    TfrmPrincipalSIOPS2022 *w = programa->frmPrincipalSIOPS2022.get();
+    const QString lista = inst.tabdefDir() + QStringLiteral("SIOPS_RECEITA_2021.XML");
+    const QString guardada = saida + QStringLiteral("lista.xml");
+    const struct { bool falha; } casos[] = {{false}, {true}};
+    for (const auto &c : casos) {
+        // Without the revenue code list the run fails.
+        if (c.falha) {
+            ASSERT_TRUE(QFile::rename(lista, guardada));
+        }
+        dialogs.clear();
+        bool visto = false, menu = true, botao = true, sair = false, abriu = true;
+        QTimer::singleShot(0, w, [&] {
+            visto = true;
+            menu = w->ConfiguraesdosArquivos1->isEnabled() || w->Relatrios1->isEnabled();
+            botao = w->spGeraBim->isEnabled();
+            sair = w->btnFechar->isEnabled();
+            abriu = NaJanela<TFrmParamSIOPSArquivos>([w] { w->ConfiguraesdosArquivos1->trigger(); },
+                                                     [](TFrmParamSIOPSArquivos *) {});
+        });
+        gera(0);
+        ASSERT_TRUE(visto) << c.falha;
+        EXPECT_FALSE(menu) << c.falha;
+        EXPECT_FALSE(botao) << c.falha;
+        EXPECT_TRUE(sair) << c.falha;
+        EXPECT_FALSE(abriu) << c.falha;
+        EXPECT_EQ(dialogos().contains(kSucesso), !c.falha) << dialogos().join(QLatin1Char('|')).toStdString();
+
+        // After the run the menu and the button work again.
+        EXPECT_TRUE(w->spGeraBim->isEnabled()) << c.falha;
+        EXPECT_TRUE(NaJanela<TFrmParamSIOPSArquivos>([w] { w->ConfiguraesdosArquivos1->trigger(); },
+                                                     [](TFrmParamSIOPSArquivos *) {}))
+            << c.falha;
+        if (c.falha) {
+            ASSERT_TRUE(QFile::rename(guardada, lista));
+        }
+    }
 }
 
 TEST_F(TelaGeraTest, HiddenEntityControlsKeepTheirRules)

@@ -667,12 +667,14 @@ TEST_F(RelatoriosSIOPSTeste, ReportsAndGeneratedFilesAgree)
     EXPECT_EQ(despesa, QList<double>({1700, 2200, 1000, 800, 500}));
 
     QTemporaryDir pasta;
-    TdmGeraBimestral g;
-    g.BIMESTRE_REF = QStringLiteral("3º_Bimestre_");
-    g.CAMINHO_ARQUIVO = pasta.path() + QLatin1Char('/');
-    g.DATA_INICIAL = QStringLiteral("01.01.2024");
-    g.DATA_FINAL = QStringLiteral("30.06.2024");
-    g.CALCULA_ARQUIVO();
+    TdmGeraBimestral g(dm->Conexao);
+    TEntradaGeracao entrada;
+    entrada.BIMESTRE_REF = QStringLiteral("3º_Bimestre_");
+    entrada.CAMINHO_ARQUIVO = pasta.path() + QLatin1Char('/');
+    entrada.DATA_INICIAL = QStringLiteral("01.01.2024");
+    entrada.DATA_FINAL = QStringLiteral("30.06.2024");
+    entrada.conexao = &dm->Conexao;
+    g.CALCULA_ARQUIVO(entrada);
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
 
     // The revenue file: V0 forecast, V1 updated, V2 collected, V3 deductions, V5 FUNDEB.

@@ -120,6 +120,9 @@ inline QStringList Linhas(TSQLConnection &conexao, const QString &sql)
 // given.
 class TGeracaoDada : public TdmGeraBimestral
 {
+public:
+    using TdmGeraBimestral::TdmGeraBimestral;
+
 protected:
     void CARREGA_RECEITA() override
     {
@@ -319,24 +322,20 @@ inline QByteArray Conteudo(const QString &nome)
 // and with the given ones, each into its own folder under `pasta`, and
 // compares rows, working tables and files. `contexto` names the case in
 // failure messages.
-inline void ConfereDiferencial(const QString &pasta, int bimestre, const QString &dataFinal,
-                               const std::string &contexto)
+inline void ConfereDiferencial(GeracaoAmbiente &ambiente, const QString &pasta, int bimestre,
+                               const QString &dataFinal, const std::string &contexto)
 {
     const QString prefixo = QString::number(bimestre) + QStringLiteral("º_Bimestre_");
     auto executa = [&](TdmGeraBimestral &g, const QString &sub) {
         const QString saida = pasta + sub + QLatin1Char('/');
         QDir(saida).removeRecursively();
         QDir().mkpath(saida);
-        g.BIMESTRE_REF = prefixo;
-        g.CAMINHO_ARQUIVO = saida;
-        g.DATA_INICIAL = QStringLiteral("01.01.") + dataFinal.right(4);
-        g.DATA_FINAL = dataFinal;
-        GeraComoTela(g);
+        GeraComoTela(g, ambiente.entrada(prefixo, saida, QStringLiteral("01.01.") + dataFinal.right(4), dataFinal));
         return saida;
     };
-    TdmGeraBimestral programa;
+    TdmGeraBimestral programa(ambiente.conexaoAtual());
     const QString saidaPrograma = executa(programa, QStringLiteral("programa"));
-    TGeracaoDada dada;
+    TGeracaoDada dada(ambiente.conexaoAtual());
     const QString saidaDada = executa(dada, QStringLiteral("dada"));
 
     const QList<QStringList> tabelasPrograma = Tabelas(programa);

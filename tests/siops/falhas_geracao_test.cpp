@@ -34,12 +34,8 @@ protected:
     // A run into `pasta` as typed on the screen.
     void geraEm(const QString &pasta, int bimestre = 1)
     {
-        TdmGeraBimestral g;
-        g.BIMESTRE_REF = prefixo(bimestre);
-        g.CAMINHO_ARQUIVO = pasta;
-        g.DATA_INICIAL = QStringLiteral("01.01.2024");
-        g.DATA_FINAL = DataFinal(2024, bimestre);
-        GeraComoTela(g);
+        TdmGeraBimestral g(ambiente.conexaoAtual());
+        GeraComoTela(g, ambiente.entrada(prefixo(bimestre), pasta, QStringLiteral("01.01.2024"), DataFinal(2024, bimestre)));
     }
 };
 
@@ -172,13 +168,13 @@ TEST_F(FalhasTest, ANextExerciseDatabaseThatExistsButDoesNotOpenStopsTheSixthBim
     ASSERT_TRUE(QDir().mkpath(QFileInfo(caminho).absolutePath()));
     Escreve(caminho, QByteArray(8192, '\x5a'));  // not a database
 
-    TdmGeraBimestral g;
-    EXPECT_FALSE(EXISTE_BASE_SEGUINTE);
+    TdmGeraBimestral g(ambiente.conexaoAtual());
     const QString falha = TdmGeraBimestral::FalhaBaseSeguinte(2025);
     EXPECT_TRUE(falha.startsWith(QStringLiteral("A base de dados de 2025 (") + caminho
                                  + QStringLiteral(") existe, mas não pôde ser aberta:\r")))
         << falha.toStdString();
     EXPECT_TRUE(falha.endsWith(QStringLiteral("\rCorrija-a, ou remova-a para gerar os arquivos sem a parte de previsão.")));
+    EXPECT_FALSE(EXISTE_BASE_SEGUINTE);
 
     gera(6);
     EXPECT_EQ(dialogs.texts(), QStringList{kProblemas + falha});

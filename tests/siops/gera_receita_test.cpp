@@ -150,20 +150,17 @@ protected:
         ambiente.defineConexaoSeg(fixtures::openDatabase(caminho));
     }
 
-    void prepara(TdmGeraBimestral &g, int bimestre) const
+    TEntradaGeracao prepara(int bimestre)
     {
-        g.BIMESTRE_REF = QString::number(bimestre) + QStringLiteral("º_Bimestre_");
-        g.CAMINHO_ARQUIVO = saida;
-        g.DATA_INICIAL = QStringLiteral("01.01.2024");
-        g.DATA_FINAL = DataFinal(bimestre);
+        return ambiente.entrada(QString::number(bimestre) + QStringLiteral("º_Bimestre_"), saida,
+                                QStringLiteral("01.01.2024"), DataFinal(bimestre));
     }
 
     // A run of the bimester without a screen; returns the revenue file.
     QByteArray gera(int bimestre)
     {
-        TdmGeraBimestral g;
-        prepara(g, bimestre);
-        GeraComoTela(g);
+        TdmGeraBimestral g(ambiente.conexaoAtual());
+        GeraComoTela(g, prepara(bimestre));
         return LeArquivo(saida + QString::number(bimestre) + QStringLiteral("º_Bimestre_") + kReceita);
     }
 
@@ -326,10 +323,10 @@ TEST_F(GeraTest, OutputFolderWithOrWithoutItsSeparator)
     QDir(saida).mkpath(QStringLiteral("SIOPS"));
     const QString pasta = saida + QStringLiteral("SIOPS");
     for (const QString &caminho : {pasta, pasta + QLatin1Char('/')}) {
-        TdmGeraBimestral g;
-        prepara(g, 2);
-        g.CAMINHO_ARQUIVO = caminho;
-        GeraComoTela(g);
+        TdmGeraBimestral g(ambiente.conexaoAtual());
+        TEntradaGeracao entrada = prepara(2);
+        entrada.CAMINHO_ARQUIVO = caminho;
+        GeraComoTela(g, entrada);
         // The files go into the folder, never beside it as "SIOPS2º_...".
         EXPECT_TRUE(Arquivos(pasta).contains(QStringLiteral("2º_Bimestre_") + kReceita)) << caminho.toStdString();
         EXPECT_EQ(Arquivos(saida), QStringList()) << caminho.toStdString();
@@ -341,9 +338,8 @@ TEST_F(GeraTest, TheObserverFollowsEveryFileInWritingOrder)
 {
     exercicio();
     ObservadorGravador observador;
-    TdmGeraBimestral g;
-    prepara(g, 3);
-    GeraComoTela(g, &observador);
+    TdmGeraBimestral g(ambiente.conexaoAtual());
+    GeraComoTela(g, prepara(3), &observador);
 
     // The data phase ends before the first file; each file is announced,
     // then written. No expense record: no expense file.
@@ -383,9 +379,8 @@ TEST_F(GeraTest, ARunWithoutObserverWritesTheSameFiles)
     exercicio();
     const QByteArray semObservador = gera(1);
     ObservadorGravador observador;
-    TdmGeraBimestral g;
-    prepara(g, 1);
-    GeraComoTela(g, &observador);
+    TdmGeraBimestral g(ambiente.conexaoAtual());
+    GeraComoTela(g, prepara(1), &observador);
     EXPECT_EQ(LeArquivo(saida + QStringLiteral("1º_Bimestre_") + kReceita), semObservador);
     EXPECT_EQ(dialogs.texts(), QStringList(2, kSucesso));
 }
@@ -398,6 +393,9 @@ namespace {
 // A run whose section after the revenue fails halfway through its file.
 class GeracaoComFalha : public TdmGeraBimestral
 {
+public:
+    using TdmGeraBimestral::TdmGeraBimestral;
+
 protected:
     QList<TSecaoArquivo> SecoesFinais() const override
     {
@@ -426,9 +424,8 @@ TEST_F(GeraTest, FailureWhileWritingLeavesThePreviousRunsFilesAsTheyWere)
     antigo.close();
 
     ObservadorGravador observador;
-    GeracaoComFalha g;
-    prepara(g, 1);
-    GeraComoTela(g, &observador);
+    GeracaoComFalha g(ambiente.conexaoAtual());
+    GeraComoTela(g, prepara(1), &observador);
 
     // The files of a run appear together or not at all: the revenue file
     // completed before the failure never reaches the folder, the earlier
@@ -475,10 +472,10 @@ TEST_F(GeraTest, APeriodThatIsNotADateIsRefused)
     for (const QString &data : {QStringLiteral("31.02.2024"), QStringLiteral("30.04.2024' OR '1'='1"),
                                 QStringLiteral("")}) {
         dialogs.clear();
-        TdmGeraBimestral g;
-        prepara(g, 2);
-        g.DATA_FINAL = data;
-        GeraComoTela(g);
+        TdmGeraBimestral g(ambiente.conexaoAtual());
+        TEntradaGeracao entrada = prepara(2);
+        entrada.DATA_FINAL = data;
+        GeraComoTela(g, entrada);
         EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Ocorreram Problemas...\rPeríodo de geração inválido: \"")
                                                + data + QStringLiteral("\".")});
     }
@@ -499,11 +496,11 @@ TEST_F(GeraTest, CashFilterByExerciseAndEntity)
         inst.insert(QStringLiteral("PARAMSIOPS"), {{QStringLiteral("CODIGO"), 1}, {QStringLiteral("CODIGO_EMPRESA"), c.empresa}});
         inst.exec(QStringLiteral("UPDATE CADCLI SET MEXER = ") + QString::number(c.ano) + QLatin1Char(';'));
         ambiente.reabreCliente();
-        TdmGeraBimestral g;
-        prepara(g, 1);
-        g.DATA_INICIAL = QStringLiteral("01.01.") + QString::number(c.ano);
-        g.DATA_FINAL = QStringLiteral("28.02.") + QString::number(c.ano);
-        GeraComoTela(g);
+        TdmGeraBimestral g(ambiente.conexaoAtual());
+        TEntradaGeracao entrada = prepara(1);
+        entrada.DATA_INICIAL = QStringLiteral("01.01.") + QString::number(c.ano);
+        entrada.DATA_FINAL = QStringLiteral("28.02.") + QString::number(c.ano);
+        GeraComoTela(g, entrada);
         EXPECT_EQ(g.FILTRO_FUNDO, QLatin1String(c.filtro)) << c.ano;
         EXPECT_EQ(g.PARAMETRO_FONTE, QStringLiteral("_"));
     }
@@ -522,9 +519,8 @@ protected:
 TEST_F(GeraSPTest, ClientOfTheSPCourtFiltersByApplicationGroup)
 {
     inst.insert(QStringLiteral("PARAMSIOPS"), {{QStringLiteral("CODIGO"), 1}, {QStringLiteral("CODIGO_EMPRESA"), 2}});
-    TdmGeraBimestral g;
-    prepara(g, 1);
-    GeraComoTela(g);
+    TdmGeraBimestral g(ambiente.conexaoAtual());
+    GeraComoTela(g, prepara(1));
     EXPECT_EQ(g.FILTRO_FUNDO, QStringLiteral("AND Z.VINGRUPO LIKE '3%' "));
     EXPECT_EQ(dialogs.texts(), QStringList{kSucesso});
 }
@@ -578,12 +574,9 @@ TEST_F(GeraDemoTest, RevenueFileOfEveryBimester)
     };
     QByteArray sexto;
     for (const auto &c : casos) {
-        TdmGeraBimestral g;
-        g.BIMESTRE_REF = QString::number(c.bimestre) + QStringLiteral("º_Bimestre_");
-        g.CAMINHO_ARQUIVO = saida;
-        g.DATA_INICIAL = QStringLiteral("01.01.2024");
-        g.DATA_FINAL = DataFinal(c.bimestre);
-        GeraComoTela(g);
+        TdmGeraBimestral g(ambiente->conexaoAtual());
+        GeraComoTela(g, ambiente->entrada(QString::number(c.bimestre) + QStringLiteral("º_Bimestre_"), saida,
+                                          QStringLiteral("01.01.2024"), DataFinal(c.bimestre)));
         const QByteArray arquivo = LeArquivo(saida + g.BIMESTRE_REF + kReceita);
         // The fourteen SIOPS codes the demo relates, in ascending order.
         EXPECT_EQ(arquivo.count("\r\n"), 14) << c.bimestre;
@@ -618,8 +611,8 @@ TEST_F(GeraDemoTest, RevenueFileOfEveryBimester)
 TEST_F(GeraTest, SameRowsTablesAndFilesAsTheGivenStatements)
 {
     exercicio();
-    diferencial::ConfereDiferencial(saida, 2, DataFinal(2), "receita");
+    diferencial::ConfereDiferencial(ambiente, saida, 2, DataFinal(2), "receita");
     exercicioSeguinte();
-    diferencial::ConfereDiferencial(saida, 6, DataFinal(6), "receita com o exercicio seguinte");
+    diferencial::ConfereDiferencial(ambiente, saida, 6, DataFinal(6), "receita com o exercicio seguinte");
     EXPECT_EQ(dialogs.texts(), QStringList(4, kSucesso));
 }

@@ -58,7 +58,7 @@ private:
 
 // A generation's surroundings: the module state above, the program folder,
 // the client query of the audit-court tests and the main data module's
-// connections as the generation finds them by name.
+// connections, registered by name as the program's other modules find them.
 class GeracaoAmbiente
 {
 public:
@@ -95,6 +95,34 @@ public:
         conexaoSeg = std::move(seguinte);
         registroSeg = std::make_unique<TComponentRegistration>(QStringLiteral("dm"), QStringLiteral("ConexaoSeg"),
                                                                conexaoSeg.get());
+    }
+
+    // The exercise's connection, as the main data module's Conexao.
+    TSQLConnection &conexaoAtual() { return *conexao; }
+
+    // A run's inputs as the screen hands them over: these connections and,
+    // for the sixth bimester, the run's one test of the next exercise's
+    // database.
+    TEntradaGeracao entrada(const QString &bimestreRef, const QString &pasta, const QString &dataInicial,
+                            const QString &dataFinal)
+    {
+        TEntradaGeracao e;
+        e.BIMESTRE_REF = bimestreRef;
+        e.CAMINHO_ARQUIVO = pasta;
+        e.DATA_INICIAL = dataInicial;
+        e.DATA_FINAL = dataFinal;
+        e.conexao = conexao.get();
+        e.conexaoSeg = conexaoSeg.get();
+        if (bimestreRef.startsWith(QLatin1Char('6')))
+            e.baseSeguinte = TdmGeraBimestral::TestaBaseSeguinte(ANO_EXERCICIO + 1);
+        return e;
+    }
+
+    // Withdraws the connections' names: nothing is found by name any more.
+    void retiraNomes()
+    {
+        registroSeg.reset();
+        registro.reset();
     }
 
     // Reads the client row again after a test changed it.
@@ -153,10 +181,11 @@ public:
 // A run reported at its end as the generation screen reports it (the
 // success message, or the failure through the database error translator),
 // so that the tests read the outcome from the recorded dialogs.
-inline void GeraComoTela(TdmGeraBimestral &g, IObservadorGeracao *observador = nullptr)
+inline void GeraComoTela(TdmGeraBimestral &g, const TEntradaGeracao &entrada,
+                         IObservadorGeracao *observador = nullptr)
 {
     try {
-        g.CALCULA_ARQUIVO(observador);
+        g.CALCULA_ARQUIVO(entrada, observador);
     } catch (const Exception &e) {
         TRATA_ERRO_BANCO(e.Message());
         return;

@@ -200,9 +200,9 @@ protected:
 TEST_P(BordasTest, SameRowsTablesAndFilesAsTheGivenStatements)
 {
     const std::string caso = "bordas " + std::to_string(exercicio);
-    ConfereDiferencial(saida, 2, DataFinal(exercicio, 2), caso);
+    ConfereDiferencial(ambiente, saida, 2, DataFinal(exercicio, 2), caso);
     seguinte();
-    ConfereDiferencial(saida, 6, DataFinal(exercicio, 6), caso + " com o exercicio seguinte");
+    ConfereDiferencial(ambiente, saida, 6, DataFinal(exercicio, 6), caso + " com o exercicio seguinte");
     EXPECT_EQ(dialogs.texts(), QStringList(4, kSucesso));
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
 }
@@ -243,7 +243,7 @@ TEST(ReceitaDiferencialTest, SameRowsUnderTheFilterOfEveryKindOfState)
         // The filter as a run builds it from the client's state.
         inst.exec(QStringLiteral("UPDATE CADCLI SET EST = '%1';").arg(QLatin1String(uf)));
         ambiente.reabreCliente();
-        { TdmGeraBimestral g; }
+        { TdmGeraBimestral g(ambiente.conexaoAtual()); }
         const QString filtro = FILTRO_RECEITA_UF;
         for (const char *fim : {"30.04.2024", "31.12.2024"}) {
             const QString dada = diferencial::ReceitaDada(QStringLiteral("2024"), QStringLiteral("01.01.2024"),
@@ -283,7 +283,7 @@ TEST_F(DemoDiferencialTest, EveryBimesterAsWithTheGivenStatements)
 {
     const char *finais[] = {"29.02.2024", "30.04.2024", "30.06.2024", "31.08.2024", "31.10.2024", "31.12.2024"};
     for (int bimestre = 1; bimestre <= 6; ++bimestre)
-        ConfereDiferencial(pasta.path() + QStringLiteral("/saida/"), bimestre, QLatin1String(finais[bimestre - 1]),
+        ConfereDiferencial(*ambiente, pasta.path() + QStringLiteral("/saida/"), bimestre, QLatin1String(finais[bimestre - 1]),
                            "demo");
     EXPECT_EQ(dialogs.texts(), QStringList(12, kSucesso));
 }
@@ -296,8 +296,8 @@ TEST(SinteticaDiferencialTest, BenchmarkExerciseAsWithTheGivenStatements)
     ambiente.defineConexaoSeg(inst.connect(2025));
     TDialogRecorder dialogs;
     QTemporaryDir pasta;
-    ConfereDiferencial(pasta.path() + QLatin1Char('/'), 3, QStringLiteral("30.06.2024"), "sintetica");
-    ConfereDiferencial(pasta.path() + QLatin1Char('/'), 6, QStringLiteral("31.12.2024"), "sintetica");
+    ConfereDiferencial(ambiente, pasta.path() + QLatin1Char('/'), 3, QStringLiteral("30.06.2024"), "sintetica");
+    ConfereDiferencial(ambiente, pasta.path() + QLatin1Char('/'), 6, QStringLiteral("31.12.2024"), "sintetica");
     EXPECT_EQ(dialogs.texts(), QStringList(4, kSucesso));
     EXPECT_TRUE(ambiente.erros.isEmpty()) << ambiente.erros.join(QLatin1Char('\n')).toStdString();
     auto conexao = inst.connect();

@@ -104,12 +104,9 @@ protected:
     // A run of the bimester without a screen.
     void gera(int bimestre)
     {
-        TdmGeraBimestral g;
-        g.BIMESTRE_REF = prefixo(bimestre);
-        g.CAMINHO_ARQUIVO = saida;
-        g.DATA_INICIAL = QStringLiteral("01.01.") + QString::number(exercicio);
-        g.DATA_FINAL = DataFinal(exercicio, bimestre);
-        GeraComoTela(g);
+        TdmGeraBimestral g(ambiente.conexaoAtual());
+        GeraComoTela(g, ambiente.entrada(prefixo(bimestre), saida, QStringLiteral("01.01.") + QString::number(exercicio),
+                                         DataFinal(exercicio, bimestre)));
     }
 
     QByteArray arquivo(int bimestre, const QString &nome) const

@@ -37,12 +37,9 @@ TEST_F(SecoesDemoTest, EveryBimesterWritesEverySection)
                             "31.12.2024"};
     for (int bimestre = 1; bimestre <= 6; ++bimestre) {
         dialogs.clear();
-        TdmGeraBimestral g;
-        g.BIMESTRE_REF = QString::number(bimestre) + QStringLiteral("º_Bimestre_");
-        g.CAMINHO_ARQUIVO = saida;
-        g.DATA_INICIAL = QStringLiteral("01.01.2024");
-        g.DATA_FINAL = QLatin1String(finais[bimestre]);
-        GeraComoTela(g);
+        TdmGeraBimestral g(ambiente->conexaoAtual());
+        GeraComoTela(g, ambiente->entrada(QString::number(bimestre) + QStringLiteral("º_Bimestre_"), saida,
+                                          QStringLiteral("01.01.2024"), QLatin1String(finais[bimestre])));
         EXPECT_EQ(dialogs.texts(), QStringList{kSucesso}) << bimestre;
 
         const QStringList arquivos = Arquivos(saida).filter(g.BIMESTRE_REF);
@@ -71,12 +68,10 @@ TEST_F(SecoesDemoTest, EveryBimesterWritesEverySection)
 TEST_F(SecoesDemoTest, SecondAndThirdBimesterAmountsWorkedOutByHand)
 {
     for (int bimestre : {2, 3}) {
-        TdmGeraBimestral g;
-        g.BIMESTRE_REF = QString::number(bimestre) + QStringLiteral("º_Bimestre_");
-        g.CAMINHO_ARQUIVO = saida;
-        g.DATA_INICIAL = QStringLiteral("01.01.2024");
-        g.DATA_FINAL = bimestre == 2 ? QStringLiteral("30.04.2024") : QStringLiteral("30.06.2024");
-        GeraComoTela(g);
+        TdmGeraBimestral g(ambiente->conexaoAtual());
+        GeraComoTela(g, ambiente->entrada(QString::number(bimestre) + QStringLiteral("º_Bimestre_"), saida,
+                                          QStringLiteral("01.01.2024"),
+                                          bimestre == 2 ? QStringLiteral("30.04.2024") : QStringLiteral("30.06.2024")));
     }
     EXPECT_EQ(dialogs.texts(), QStringList(2, kSucesso));
     const auto le = [&](int bimestre, const char *nome) {
@@ -126,12 +121,9 @@ TEST_F(SecoesDemoTest, EveryFileARunWritesIsAmongTheNamesARunReplaces)
     const struct { int bimestre; const char *final; } casos[] = {{1, "29.02.2024"}, {6, "31.12.2024"}};
     for (const auto &c : casos) {
         dialogs.clear();
-        TdmGeraBimestral g;
-        g.BIMESTRE_REF = QString::number(c.bimestre) + QStringLiteral("º_Bimestre_");
-        g.CAMINHO_ARQUIVO = saida;
-        g.DATA_INICIAL = QStringLiteral("01.01.2024");
-        g.DATA_FINAL = QLatin1String(c.final);
-        GeraComoTela(g);
+        TdmGeraBimestral g(ambiente->conexaoAtual());
+        GeraComoTela(g, ambiente->entrada(QString::number(c.bimestre) + QStringLiteral("º_Bimestre_"), saida,
+                                          QStringLiteral("01.01.2024"), QLatin1String(c.final)));
         ASSERT_EQ(dialogs.texts(), QStringList{kSucesso}) << c.bimestre;
         const QStringList escritos = Arquivos(saida).filter(g.BIMESTRE_REF);
         EXPECT_GE(escritos.size(), 15) << c.bimestre;

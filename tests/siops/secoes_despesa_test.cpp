@@ -163,12 +163,9 @@ TEST_F(DespesaTest, StatusItemsOfTheExpenseFiles)
 {
     exercicioDespesa();
     ObservadorGravador observador;
-    TdmGeraBimestral g;
-    g.BIMESTRE_REF = prefixo(1);
-    g.CAMINHO_ARQUIVO = saida;
-    g.DATA_INICIAL = QStringLiteral("01.01.2024");
-    g.DATA_FINAL = QStringLiteral("29.02.2024");
-    GeraComoTela(g, &observador);
+    TdmGeraBimestral g(ambiente.conexaoAtual());
+    GeraComoTela(g, ambiente.entrada(prefixo(1), saida, QStringLiteral("01.01.2024"), QStringLiteral("29.02.2024")),
+                 &observador);
 
     // Every file announced is then written.
     QStringList textos;

@@ -336,7 +336,7 @@ TEST_F(RestosTest, SameRowsTablesAndFilesAsTheGivenStatements)
 {
     restos();
     for (int bimestre : {2, 6})
-        diferencial::ConfereDiferencial(saida, bimestre, DataFinal(exercicio, bimestre), "restos");
+        diferencial::ConfereDiferencial(ambiente, saida, bimestre, DataFinal(exercicio, bimestre), "restos");
     EXPECT_EQ(dialogs.texts(), QStringList(4, kSucesso));
 }
 
@@ -344,6 +344,6 @@ TEST_F(CusteadaTest, SameRowsTablesAndFilesAsTheGivenStatements)
 {
     custeada();
     for (int bimestre : {1, 2, 6})
-        diferencial::ConfereDiferencial(saida, bimestre, DataFinal(exercicio, bimestre), "custeada");
+        diferencial::ConfereDiferencial(ambiente, saida, bimestre, DataFinal(exercicio, bimestre), "custeada");
     EXPECT_EQ(dialogs.texts(), QStringList(6, kSucesso));
 }

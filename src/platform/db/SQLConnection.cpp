@@ -380,12 +380,52 @@ TDBXTransaction::~TDBXTransaction()
 
 TDBXTransaction *TSQLConnection::BeginTransaction()
 {
+    return StartTransaction(session().tpb);
+}
+
+TDBXTransaction *TSQLConnection::BeginReadOnlySnapshot()
+{
+    // Reads take no locks, so there is nothing to wait on.
+    const char tpb[] = {char(isc_tpb_version3), char(isc_tpb_read), char(isc_tpb_concurrency), char(isc_tpb_nowait)};
+    return StartTransaction(QByteArray(tpb, sizeof tpb));
+}
+
+bool TSQLConnection::CancelOperation()
+{
+    return Cancel(fb_cancel_raise);
+}
+
+bool TSQLConnection::AbortOperation()
+{
+    return Cancel(fb_cancel_abort);
+}
+
+void TSQLConnection::ClearCancel()
+{
+    Cancel(fb_cancel_disable);
+    Cancel(fb_cancel_enable);
+}
+
+bool TSQLConnection::Cancel(int kind)
+{
+    Session *s = m_session.get();
+    if (!s)
+        return false;
+    CheckStatusWrapper quiet(s->client->Master()->getStatus());
+    s->attachment->cancelOperation(&quiet, kind);
+    const bool ok = !(quiet.getState() & IStatus::STATE_ERRORS);
+    quiet.dispose();
+    return ok;
+}
+
+TDBXTransaction *TSQLConnection::StartTransaction(const QByteArray &tpb)
+{
     Session &s = session();
     ScopedStatus scoped(s.client->Master());
     ITransaction *handle = nullptr;
     try {
-        handle = s.attachment->startTransaction(&scoped.status, unsigned(s.tpb.size()),
-                                                reinterpret_cast<const unsigned char *>(s.tpb.constData()));
+        handle = s.attachment->startTransaction(&scoped.status, unsigned(tpb.size()),
+                                                reinterpret_cast<const unsigned char *>(tpb.constData()));
     } catch (const FbException &e) {
         throw FirebirdStatement::WithNetworkHeader(s.client->ErrorFrom(e.getStatus()), Params.Values(QStringLiteral("Database")));
     }

@@ -115,10 +115,23 @@ public:
     int Execute(const QString &sql, const TParams *params);
 
     TDBXTransaction *BeginTransaction();  // read committed
+    // A read-only snapshot: the statements run in it see the database as it
+    // stood when it began, whatever other sessions commit meanwhile.
+    TDBXTransaction *BeginReadOnlySnapshot();
     void CommitFreeAndNil(TDBXTransaction *&transaction);
     void RollbackFreeAndNil(TDBXTransaction *&transaction);
     void RollbackIncompleteFreeAndNil(TDBXTransaction *&transaction);  // rolls back only when still active
     bool InTransaction() const;
+    // Asks the engine to stop the statement running on this connection (it
+    // then fails with "operation was cancelled"); callable from any thread.
+    // False when there is no attachment or the engine refused.
+    bool CancelOperation();
+    // Cuts the link to a server that does not answer even a cancel: the
+    // statement waiting on it fails at once and the connection is lost.
+    // Callable from any thread.
+    bool AbortOperation();
+    // Drops a cancel that found no statement, so that it stops no later one.
+    void ClearCancel();
     TDBXTransaction *CurrentTransaction() const;  // the newest active one; nullptr outside
 
     // Creates a dialect-3 database with default character set WIN1252,
@@ -143,6 +156,8 @@ private:
     static void DetachAllAtExit();
     void ForgetTransaction(TDBXTransaction *transaction);
     void FinishTransaction(TDBXTransaction *&transaction, bool commit);
+    TDBXTransaction *StartTransaction(const QByteArray &tpb);
+    bool Cancel(int kind);
 
     std::unique_ptr<Session> m_session;
     QList<TDBXTransaction *> m_transactions;  // explicit ones, oldest first
