@@ -403,28 +403,29 @@ namespace {
 
 QString DespesaCusteada(const QString &modalidades, const QString &dataFinal)
 {
-    const QString condicoes = QStringLiteral(" AND ") + modalidades
-        + QStringLiteral(" AND D.FUNCAO = '10' AND D.EXTRA = 'N' GROUP BY Y.ANO_REF");
-    // Few records have these modalities: each reading starts from them and
-    // reaches their commitments, and the commitments' movements, through
-    // the index of the side that references the other. The other side's
-    // key and the dates are expressions (+ 0) so that no index serves
-    // them: the engine cannot turn the join around, nor range over every
-    // movement up to the date.
+    // The commitments are read once, in the order they are stored, and kept
+    // when their record has one of the modalities (the records are hashed:
+    // their key is an expression, + 0, so that no index serves it); each
+    // kept commitment looks its liquidations and payments up through the
+    // index of the table that references it, in about the order they were
+    // stored too. Reaching the commitments from the records through their
+    // index instead reads their pages in no order at all, once per
+    // commitment, which costs more than its share once the table outgrows
+    // the engine's cache. The amounts are summed per commitment and then
+    // per exercise referred to, which gives the sums over the rows.
+    const QString data = QStringLiteral("'") + dataFinal + QStringLiteral("'");
     return QStringLiteral("SELECT X.ANO_REF, COALESCE(SUM(X.EMPENHADO),0) AS EMPENHADO, "
                           "COALESCE(SUM(X.LIQUIDADO),0) AS LIQUIDADO, COALESCE(SUM(X.PAGO),0) AS PAGO FROM ("
-                          "SELECT Y.ANO_REF, SUM(Y.VADEM) AS EMPENHADO, CAST(NULL AS NUMERIC(18,2)) AS LIQUIDADO, "
-                          "CAST(NULL AS NUMERIC(18,2)) AS PAGO FROM DESDIS D "
-                          "INNER JOIN DESPES Y ON Y.FICHA = D.FICHA + 0 WHERE Y.DATAE + 0 <= '")
-        + dataFinal + QStringLiteral("'") + condicoes
-        + QStringLiteral(" UNION ALL SELECT Y.ANO_REF, NULL, SUM(V.VADEM), NULL FROM DESDIS D "
-                         "INNER JOIN DESPES Y ON Y.FICHA = D.FICHA + 0 "
-                         "INNER JOIN VIEWLIQ V ON V.PKEMP = Y.PKEMP + 0 WHERE V.DATAE + 0 <= '")
-        + dataFinal + QStringLiteral("'") + condicoes
-        + QStringLiteral(" UNION ALL SELECT Y.ANO_REF, NULL, NULL, SUM(V.VALOR) FROM DESDIS D "
-                         "INNER JOIN DESPES Y ON Y.FICHA = D.FICHA + 0 "
-                         "INNER JOIN RATEIO_PAGAMENTO V ON V.PKEMP = Y.PKEMP + 0 WHERE V.DTLAN + 0 <= '")
-        + dataFinal + QStringLiteral("'") + condicoes + QStringLiteral(") X GROUP BY X.ANO_REF");
+                          "SELECT Y.ANO_REF, IIF(Y.DATAE <= ")
+        + data
+        + QStringLiteral(", Y.VADEM, NULL) AS EMPENHADO, "
+                         "(SELECT SUM(V.VADEM) FROM VIEWLIQ V WHERE V.PKEMP = Y.PKEMP AND V.DATAE + 0 <= ")
+        + data
+        + QStringLiteral(") AS LIQUIDADO, "
+                         "(SELECT SUM(V.VALOR) FROM RATEIO_PAGAMENTO V WHERE V.PKEMP = Y.PKEMP AND V.DTLAN + 0 <= ")
+        + data
+        + QStringLiteral(") AS PAGO FROM DESPES Y INNER JOIN DESDIS D ON D.FICHA + 0 = Y.FICHA + 0 WHERE ")
+        + modalidades + QStringLiteral(" AND D.FUNCAO = '10' AND D.EXTRA = 'N') X GROUP BY X.ANO_REF");
 }
 
 } // namespace

@@ -534,15 +534,6 @@ void TVerificacoesCadastro::AtualizaFonteSTN()
         QStringLiteral("select * from fonte_stn where substring(fonte_stn from 10 for 1) = ''");
     static const QString kNormaliza = QStringLiteral(
         "UPDATE FONTE_STN SET FONTE_STN = FONTE_STN||'.0000' where substring(fonte_stn from 10 for 1) = ''");
-    static const QString kSemUso = QStringLiteral(
-        "DELETE FROM FONTE_STN A WHERE NOT EXISTS (SELECT X.FONTE_STN FROM PPA_ACOES X WHERE X.FONTE_STN = "
-        "A.FONTE_STN) AND NOT EXISTS (SELECT X.FONTE_STN FROM DESCON_DETALHE X WHERE X.FONTE_STN = A.FONTE_STN) "
-        "AND NOT EXISTS (SELECT X.FONTE_STN FROM DESDIS X WHERE X.FONTE_STN = A.FONTE_STN) AND NOT EXISTS "
-        "(SELECT X.FONTE_STN FROM DESORC X WHERE X.FONTE_STN = A.FONTE_STN) AND NOT EXISTS (SELECT X.FONTE_STN "
-        "FROM RECDIS X WHERE X.FONTE_STN = A.FONTE_STN) AND NOT EXISTS (SELECT X.FONTE_STN FROM RECORC X WHERE "
-        "X.FONTE_STN = A.FONTE_STN) AND NOT EXISTS (SELECT X.FONTE_STN FROM EXTRA X WHERE X.FONTE_STN = "
-        "A.FONTE_STN) AND NOT EXISTS (SELECT X.FONTE_STN FROM CADCONV_DETALHE X WHERE X.FONTE_STN = A.FONTE_STN) "
-        "AND NOT EXISTS (SELECT X.FONTE_STN FROM DESPES X WHERE X.FONTE_STN = A.FONTE_STN) ");
 
     QAUX->Close();
     const int ano = Ano();
@@ -604,7 +595,7 @@ void TVerificacoesCadastro::AtualizaFonteSTN()
         } else if (ramo >= 2023) {
             Qrx->Close();
             Qrx->setSQLConnection(Conexao.get());
-            Qrx->SQL.setText(kSemUso);
+            Qrx->SQL.setText(InstrucaoFontesSTNSemUso());
             Qrx->ExecSQL();
             Qrx->Close();
         }

@@ -33,7 +33,28 @@ QString foraDe(const char *const (&tabelas)[N], const QString &expressao)
     return texto;
 }
 
+// Every table whose records keep a federal funding-source code in use.
+const char *const kUsamFonteSTN[] = {"PPA_ACOES", "DESCON_DETALHE", "DESDIS", "DESORC",  "RECDIS",
+                                     "RECORC",    "EXTRA",          "CADCONV_DETALHE", "DESPES"};
+
 }  // namespace
+
+QString InstrucaoFontesSTNSemUso()
+{
+    // The codes of the catalogue and of every table that uses one are read
+    // once each and grouped together; a code whose group holds no use is
+    // deleted through the index on the catalogue's code. A test per code
+    // and table would read each table once for every unused code, as no
+    // index covers most of them. Grouping and the join compare codes as
+    // "=" does (trailing blanks aside), and a code column that is null
+    // matches no code, so the rows deleted are those no table references.
+    QString usos = QStringLiteral("SELECT FONTE_STN, 0 AS USO FROM FONTE_STN");
+    for (const char *t : kUsamFonteSTN)
+        usos += QStringLiteral(" UNION ALL SELECT FONTE_STN, 1 FROM %1").arg(QString::fromLatin1(t));
+    return QStringLiteral("MERGE INTO FONTE_STN A USING (SELECT U.FONTE_STN FROM (") + usos
+        + QStringLiteral(") U GROUP BY U.FONTE_STN HAVING MAX(U.USO) = 0) S ON A.FONTE_STN = S.FONTE_STN "
+                         "WHEN MATCHED THEN DELETE");
+}
 
 int TVerificacoesCadastro::SondaLinhas(const QString &comando)
 {

@@ -25,6 +25,10 @@ namespace Intercept {
 class TClientDataSet;
 }
 
+// The statement that deletes the federal funding-source codes
+// (FONTE_STN) that no record of the entity database references.
+QString InstrucaoFontesSTNSemUso();
+
 class TVerificacoesCadastro : public QObject
 {
 public:

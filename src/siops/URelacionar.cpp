@@ -14,6 +14,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/PageControl.h"
 #include "siops/ArquivoRelacionamento.h"
+#include "siops/InstrucoesCategorias.h"
 #include "engine/ListaCodigosSIOPS.h"
 #include "engine/UdmSIOPS.h"
 
@@ -72,21 +73,6 @@ QString ComandoReceitaSeguinte()
     return QStringLiteral("SELECT    R.CONTA_SIOPS_2016,    R.FICHA,    R.CODRE,    RECTAB.NOMRE  FROM RECDIS R  "
                           "INNER JOIN RECTAB ON RECTAB.CODRE=R.CODRE WHERE    (R.EXTRA='N') AND ")
         + FILTRO_RECEITA_UF;
-}
-
-// The categories of the health expense records (function 10) of the exercise.
-QString ComandoDespesa()
-{
-    return QStringLiteral(
-        "SELECT T.CONTA_SIOPS_2016, T.CATEC, UPPER(T.NOME) AS NOME FROM TABCATEC T "
-        "WHERE EXISTS (SELECT 1 FROM DESDIS Z WHERE Z.CATEGORIA = T.CATEGORIA AND Z.GRUPO = T.GRUPO "
-        "AND Z.MODALIDADE = T.MODALIDADE AND Z.ELEMENTO = T.ELEMENTO AND Z.DESDOBRO = T.DESDOBRO "
-        "AND (NOT Z.EXTRA = 'S') AND (Z.FUNCAO = '10')) "
-        "OR EXISTS (SELECT 1 FROM DESPES Z INNER JOIN DESDIS D ON D.FICHA = Z.FICHA "
-        "WHERE Z.CATEGORIA = T.CATEGORIA AND Z.GRUPO = T.GRUPO AND Z.MODALIDADE = T.MODALIDADE "
-        "AND Z.ELEMENTO = T.ELEMENTO AND Z.DESDOBRO = T.DESDOBRO "
-        "AND (NOT D.EXTRA = 'S') AND (D.FUNCAO = '10')) "
-        "ORDER BY T.CATEC");
 }
 
 QString ComandoDeducao()
@@ -151,7 +137,7 @@ struct TFRelacionar::TGrade
     {
         switch (dados) {
         case TTipoDados::Receita: return seguinte ? ComandoReceitaSeguinte() : ComandoReceitaAtual();
-        case TTipoDados::Despesa: return ComandoDespesa();
+        case TTipoDados::Despesa: return InstrucaoCategoriasDespesa();
         case TTipoDados::Deducao: return ComandoDeducao();
         }
         return QString();

@@ -14,6 +14,7 @@
 #include "engine/InstrucoesGeracao.h"
 #include "engine/ListaCodigosSIOPS.h"
 #include "engine/UdmSIOPS.h"
+#include "siops/InstrucoesCategorias.h"
 
 namespace {
 
@@ -37,18 +38,6 @@ int ContaNaoRelacionadas(TSQLConnection &conexao, const QString &sql, const QStr
     consulta.Close();
     return total;
 }
-
-// The expense categories of the health records of the exercise, as the
-// relationship screen lists them, without their SIOPS code.
-const QString kDespesaSemRelacionamento = QStringLiteral(
-    "SELECT COUNT(*) AS TOT FROM TABCATEC T WHERE (T.CONTA_SIOPS_2016 IS NULL) AND "
-    "(EXISTS (SELECT 1 FROM DESDIS Z WHERE Z.CATEGORIA = T.CATEGORIA AND Z.GRUPO = T.GRUPO "
-    "AND Z.MODALIDADE = T.MODALIDADE AND Z.ELEMENTO = T.ELEMENTO AND Z.DESDOBRO = T.DESDOBRO "
-    "AND (NOT Z.EXTRA = 'S') AND (Z.FUNCAO LIKE '10%')) "
-    "OR EXISTS (SELECT 1 FROM DESPES Z INNER JOIN DESDIS D ON D.FICHA = Z.FICHA "
-    "WHERE Z.CATEGORIA = T.CATEGORIA AND Z.GRUPO = T.GRUPO AND Z.MODALIDADE = T.MODALIDADE "
-    "AND Z.ELEMENTO = T.ELEMENTO AND Z.DESDOBRO = T.DESDOBRO "
-    "AND (NOT D.EXTRA = 'S') AND (D.FUNCAO LIKE '10%')))");
 
 }  // namespace
 
@@ -108,7 +97,7 @@ bool TdmRelatorio::CheckUnrelatedAccounts(const QString &kind)
                                                  "RECTAB.CODRE=R.CODRE WHERE         (R.EXTRA='N') AND "
                                                  "(R.CONTA_SIOPS_2016 IS NULL) AND")
                                       + FILTRO_RECEITA_UF
-                                : kDespesaSemRelacionamento;
+                                : InstrucaoCategoriasSemRelacionamento();
     const QString campo = receita ? QStringLiteral("TOT_REC") : QStringLiteral("TOT");
     auto mensagem = [&](int ano) {
         MENSAGEM(QStringLiteral("Existem Contas de ") + (receita ? QStringLiteral("Receita") : QStringLiteral("Despesa"))

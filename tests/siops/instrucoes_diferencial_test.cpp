@@ -53,7 +53,8 @@ protected:
     //   sources of several types, without source, without year of
     //   registration, annulled beyond their amount, outside health; the
     //   spending of records 53 (modality 35) and 55 (96) by reference year,
-    //   one without it. Unpaid at the year's end on health records with an
+    //   one without it; one of record 53 dated in November, liquidated
+    //   (and in part reversed) and paid before. Unpaid at the year's end on health records with an
     //   element: record 57 (extra-budgetary) over commitments of three
     //   sources, one of them without source; record 58 without source, its
     //   element without SIOPS code, partly liquidated; record 59 outside
@@ -178,6 +179,10 @@ protected:
             "INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, CATEC) VALUES (125, 58, '%1-01-05', 0.01, '339039');"
             "INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, FONTE_STN, CATEC) VALUES (126, 59, '%1-01-05', 9.99, '1.500.0000', '339030');"
             "INSERT INTO DESLIQ (PKLIQ, PKEMP, DATAL, VALIQ) VALUES (6, 124, '%1-02-01', 2.30);"
+            "INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, FONTE_STN, ANO_REF) VALUES (127, 53, '%1-11-15', 70, '1.500.0000', %2);"
+            "INSERT INTO DESLIQ (PKLIQ, PKEMP, DATAL, VALIQ) VALUES (7, 127, '%1-02-20', 20);"
+            "INSERT INTO DESLIQ (PKLIQ, PKEMP, DATAL, VALIQ) VALUES (8, 127, '%1-03-20', -5);"
+            "INSERT INTO RATEIO_PAGAMENTO (PK_RATEIO_PAGAMENTO, PKEMP, DTLAN, VALOR) VALUES (9, 127, '%1-02-21', 10);"
             "UPDATE RECEIT SET PKEMP = 109 WHERE NLANC = 23;");
         inst.exec(sql.arg(Y(), Y(1), Y(9), Y(10), Y(2), Y(3), Y(4), Y(5)));
     }
