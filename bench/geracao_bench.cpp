@@ -13,20 +13,28 @@
 // statements: loading rows, accumulating, writing files); the whole run;
 // the peak memory; each against its target. Targets (at --medio and
 // --grande; at the default size fixed costs dominate): all statements
-// within 20 times the floor; the whole run within 25 times the floor; own
-// time under 10% of the run and under 1 s; peak memory under 300 MB; the
-// database of --grande built in under 3 minutes. With --grande (or
-// --progresso) a line on the terminal follows the database generation and
-// the run.
+// within 20 times the floor; the whole run within 12 times the floor, also
+// with three times the commitments; own time under 10% of the run and
+// under 1 s; peak memory under 300 MB; the database of --grande built in
+// under 3 minutes. With --grande (or --progresso) a line on the terminal
+// follows the database generation and the run.
 //
-//   bench_geracao_bench [--receitas N] [--lancamentos N] [--despesas N] [--empenhos N]
+// --categorias N adds N categories without code that no record uses to the
+// catalogue, and times the reports' check of categories without code and
+// the relationship screen's expense tab against a plain scan of the
+// commitments (target: within 3 scans). --expoente runs everything again
+// with three times the commitments and prints how each section grows
+// (target: time ~ n^e with e <= 1.1).
+//
+//   bench_geracao_bench [--receitas N] [--lancamentos N] [--despesas N] [--empenhos N | --empenhos Kx]
 //                       [--restos N] [--contas N] [--movimentos N] [--consorcios N]
-//                       [--medio | --grande] [--progresso]
+//                       [--medio | --grande] [--categorias N] [--expoente] [--progresso]
 //
 // --grande: 5000 revenue records, 2,000,000 postings, 20,000 expense
 // records, 200,000 commitments, 50,000 commitments of earlier exercises,
 // 500 cash accounts with 200,000 movements, 20,000 consortium rows.
-// --medio: a tenth of that.
+// --medio: a tenth of that. --empenhos 3x: three times the commitments of
+// the size chosen.
 
 #include "fixtures/Installation.h"
 #include "fixtures/Synthetic.h"
@@ -39,6 +47,7 @@
 #include "engine/InstrucoesGeracao.h"
 #include "engine/UdmGeraBimestral.h"
 #include "engine/UdmSIOPS.h"
+#include "siops/InstrucoesCategorias.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,11 +56,13 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -299,58 +310,25 @@ double Razao(double a, double b)
     return a / std::max(b, 0.001);
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// What one size gives: the floor, the whole run, and each section's time
+// (its loader and writer) and its statements' time.
+struct TMedida
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication app(argc, argv);
+    double piso = 0;
+    double execucao = 0;
+    double secao[kSecoes] = {};
+    double banco[kSecoes] = {};
+};
 
-    Tamanho t;
-    for (int i = 1; i < argc; ++i) {
-        auto valor = [&](int &campo) {
-            if (i + 1 < argc)
-                campo = std::atoi(argv[++i]);
-        };
-        if (!std::strcmp(argv[i], "--receitas"))
-            valor(t.receitas);
-        else if (!std::strcmp(argv[i], "--lancamentos"))
-            valor(t.lancamentos);
-        else if (!std::strcmp(argv[i], "--despesas"))
-            valor(t.despesas);
-        else if (!std::strcmp(argv[i], "--empenhos"))
-            valor(t.empenhos);
-        else if (!std::strcmp(argv[i], "--restos"))
-            valor(t.restos);
-        else if (!std::strcmp(argv[i], "--contas"))
-            valor(t.contas);
-        else if (!std::strcmp(argv[i], "--movimentos"))
-            valor(t.movimentos);
-        else if (!std::strcmp(argv[i], "--consorcios"))
-            valor(t.consorcios);
-        else if (!std::strcmp(argv[i], "--medio"))
-            t = {500, 200000, 2000, 20000, 5000, 50, 20000, 2000};
-        else if (!std::strcmp(argv[i], "--grande")) {
-            t = {5000, 2000000, 20000, 200000, 50000, 500, 200000, 20000};
-            gProgresso = true;
-        } else if (!std::strcmp(argv[i], "--progresso"))
-            gProgresso = true;
-        else {
-            std::fprintf(stderr, "opção desconhecida: %s\n", argv[i]);
-            return 2;
-        }
-    }
-    if (t.receitas < 20 || t.lancamentos < 1 || t.despesas < 1 || t.empenhos < 1 || t.restos < 1 || t.contas < 1
-        || t.movimentos < 1 || t.consorcios < 1) {
-        std::fprintf(stderr, "tamanhos inválidos\n");
-        return 2;
-    }
+// Builds the exercise of size `t` (with `categorias` categories without
+// code that no record uses), runs the sixth bimester and prints the
+// figures. Nothing when the run failed.
+std::optional<TMedida> Mede(const Tamanho &t, int categorias)
+{
     std::printf("receitas %d, lancamentos %d, despesas %d, empenhos %d, restos %d, contas %d, movimentos %d, "
-                "consorcios %d\n",
-                t.receitas, t.lancamentos, t.despesas, t.empenhos, t.restos, t.contas, t.movimentos, t.consorcios);
-
-    try {
+                "consorcios %d, categorias sem uso %d\n",
+                t.receitas, t.lancamentos, t.despesas, t.empenhos, t.restos, t.contas, t.movimentos, t.consorcios,
+                categorias);
         fixtures::Installation inst(2024, QStringLiteral("ES"));
         setModulePath(inst.programDir() + QStringLiteral("SIOPS.EXE"));
         const Tempo carga = mede([&] {
@@ -358,6 +336,10 @@ int main(int argc, char **argv)
                 Progresso(QStringLiteral("gerando base: ") + texto);
             });
         });
+        if (categorias > 0) {
+            Progresso(QStringLiteral("gerando base: categorias sem codigo"));
+            fixtures::addExpenseCategories(inst, 2024, 0, categorias);
+        }
         Progresso(QStringLiteral("base gerada"));
         FimProgresso();
         std::printf("base gerada em %.1f s [alvo em --grande < 180 s]\n", carga.wall / 1000.0);
@@ -430,7 +412,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "falha na geração: %s\n", qPrintable(falha));
             std::fprintf(stderr, "falha na geração: %s %s\n", qPrintable(dialogos.texts().join(QLatin1Char('|'))),
                          qPrintable(erros.join(QLatin1Char('|'))));
-            return 1;
+            return std::nullopt;
         }
         if (!g.todasGravadas)
             std::fprintf(stderr, "aviso: secao final sem medida de gravacao\n");
@@ -523,7 +505,7 @@ int main(int argc, char **argv)
             std::printf("  (%s sozinho: %.1f ms; chamado %d vez(es) pelas instrucoes)\n", p.nome, p.tempo.wall,
                         p.chamadas);
         }
-        std::printf("execucao completa 6o bimestre: %.1f ms (cpu %.1f ms) = %.2f x piso [alvo <= 25], "
+        std::printf("execucao completa 6o bimestre: %.1f ms (cpu %.1f ms) = %.2f x piso [alvo <= 12], "
                     "%d arquivo(s), %lld bytes\n",
                     execucao.wall, execucao.cpu, Razao(execucao.wall, piso), arquivos, static_cast<long long>(bytes));
         std::printf("  (fora das secoes: estruturas, filtro, janelas: %.1f ms, cpu %.1f ms)\n", fora.wall, fora.cpu);
@@ -533,10 +515,122 @@ int main(int argc, char **argv)
                     "%.1f ms (cpu %.1f ms) = %.1f%% da execucao [alvo < 10%%, < 1000 ms]\n",
                     proprioTotal.wall, proprioTotal.cpu, 100.0 * Razao(proprioTotal.wall, execucao.wall));
         std::printf("pico de memoria: %.1f MB [alvo < 300]\n", memoria);
+
+        // The categories of the health records, as the reports' check and the
+        // relationship screen's expense tab read them, against a plain scan of
+        // the commitments (the table they must read).
+        if (categorias > 0) {
+            const Tempo verificacao = maisRapida(InstrucaoCategoriasSemRelacionamento());
+            const Tempo aba = maisRapida(InstrucaoCategoriasDespesa());
+            std::printf("verificacao de categorias sem codigo (%d sem uso no catalogo): %.1f ms = %.2f varreduras de "
+                        "DESPES (%.1f ms) [alvo <= 3]\n",
+                        categorias, verificacao.wall, Razao(verificacao.wall, pisoEmp.wall), pisoEmp.wall);
+            std::printf("aba de despesa do relacionamento: %.1f ms = %.2f varreduras de DESPES [alvo <= 3]\n", aba.wall,
+                        Razao(aba.wall, pisoEmp.wall));
+        }
         setClientQuery(nullptr);
+
+        TMedida medida;
+        medida.piso = piso;
+        medida.execucao = execucao.wall;
+        for (int s = 0; s < kSecoes; ++s) {
+            medida.secao[s] = g.carga[s].wall + g.gravacao[s].wall;
+            medida.banco[s] = banco[s].wall;
+        }
+        return medida;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication app(argc, argv);
+
+    Tamanho t;
+    double fatorEmpenhos = 1;
+    int categorias = 0;
+    bool expoente = false;
+    for (int i = 1; i < argc; ++i) {
+        auto valor = [&](int &campo) {
+            if (i + 1 < argc)
+                campo = std::atoi(argv[++i]);
+        };
+        if (!std::strcmp(argv[i], "--receitas"))
+            valor(t.receitas);
+        else if (!std::strcmp(argv[i], "--lancamentos"))
+            valor(t.lancamentos);
+        else if (!std::strcmp(argv[i], "--despesas"))
+            valor(t.despesas);
+        else if (!std::strcmp(argv[i], "--empenhos")) {
+            // "3x": three times the commitments of the size chosen.
+            if (i + 1 < argc && QByteArray(argv[i + 1]).endsWith('x'))
+                fatorEmpenhos = QByteArray(argv[++i]).chopped(1).toDouble();
+            else
+                valor(t.empenhos);
+        } else if (!std::strcmp(argv[i], "--categorias"))
+            valor(categorias);
+        else if (!std::strcmp(argv[i], "--expoente"))
+            expoente = true;
+        else if (!std::strcmp(argv[i], "--restos"))
+            valor(t.restos);
+        else if (!std::strcmp(argv[i], "--contas"))
+            valor(t.contas);
+        else if (!std::strcmp(argv[i], "--movimentos"))
+            valor(t.movimentos);
+        else if (!std::strcmp(argv[i], "--consorcios"))
+            valor(t.consorcios);
+        else if (!std::strcmp(argv[i], "--medio"))
+            t = {500, 200000, 2000, 20000, 5000, 50, 20000, 2000};
+        else if (!std::strcmp(argv[i], "--grande")) {
+            t = {5000, 2000000, 20000, 200000, 50000, 500, 200000, 20000};
+            gProgresso = true;
+        } else if (!std::strcmp(argv[i], "--progresso"))
+            gProgresso = true;
+        else {
+            std::fprintf(stderr, "opção desconhecida: %s\n", argv[i]);
+            return 2;
+        }
+    }
+    t.empenhos = int(t.empenhos * fatorEmpenhos);
+    if (fatorEmpenhos <= 0 || categorias < 0 || t.receitas < 20 || t.lancamentos < 1 || t.despesas < 1 || t.empenhos < 1 || t.restos < 1 || t.contas < 1
+        || t.movimentos < 1 || t.consorcios < 1) {
+        std::fprintf(stderr, "tamanhos inválidos\n");
+        return 2;
+    }
+    try {
+        const std::optional<TMedida> base = Mede(t, categorias);
+        if (!base)
+            return 1;
+        if (expoente) {
+            // The same exercise with three times the commitments: how each
+            // section grows with them.
+            Tamanho maior = t;
+            maior.empenhos *= 3;
+            std::printf("\n");
+            const std::optional<TMedida> triplo = Mede(maior, categorias);
+            if (!triplo)
+                return 1;
+            auto expoenteDe = [](double antes, double depois) {
+                return std::log(std::max(depois, 0.001) / std::max(antes, 0.001)) / std::log(3.0);
+            };
+            std::printf("\ncrescimento de %d para %d empenhos: expoente (tempo ~ n^e) [alvo <= 1.1]\n", t.empenhos,
+                        maior.empenhos);
+            std::printf("%-31s %11s %11s %9s %11s %11s %9s\n", "secao", "secao (ms)", "x3 (ms)", "expoente",
+                        "banco (ms)", "x3 (ms)", "expoente");
+            for (int s = 0; s < kSecoes; ++s) {
+                std::printf("%-31s %11.1f %11.1f %9.2f %11.1f %11.1f %9.2f\n", kNomesSecao[s], base->secao[s],
+                            triplo->secao[s], expoenteDe(base->secao[s], triplo->secao[s]), base->banco[s],
+                            triplo->banco[s], expoenteDe(base->banco[s], triplo->banco[s]));
+            }
+            std::printf("execucao completa: %.2f x piso e %.2f x piso com o triplo dos empenhos [alvo <= 12]\n",
+                        Razao(base->execucao, base->piso), Razao(triplo->execucao, triplo->piso));
+        }
     } catch (const Exception &e) {
         std::fprintf(stderr, "erro: %s\n", qPrintable(e.Message()));
         return 1;
     }
     return 0;
 }
+
