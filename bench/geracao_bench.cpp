@@ -36,6 +36,8 @@
 // --medio: a tenth of that. --empenhos 3x: three times the commitments of
 // the size chosen.
 
+#include "Medidas.h"
+
 #include "fixtures/Installation.h"
 #include "fixtures/Synthetic.h"
 #include "base/System_log.h"
@@ -69,13 +71,6 @@ namespace {
 
 using Tamanho = fixtures::SyntheticSize;
 
-double cpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
 struct Tempo
 {
     double wall = 0;
@@ -89,19 +84,6 @@ Tempo mede(const std::function<void()> &trabalho)
     t.start();
     trabalho();
     return {t.nsecsElapsed() / 1e6, cpuMs() - c0};
-}
-
-// Peak resident memory of the process in MB.
-double picoMemoriaMB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &linha : status.readAll().split('\n')) {
-        if (linha.startsWith("VmHWM:"))
-            return linha.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
 }
 
 // A line on the terminal that shows where a long run is (rewritten in

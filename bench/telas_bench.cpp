@@ -23,6 +23,8 @@
 // without use, 261 federal funding-source codes without use.
 
 #include "app/Programa.h"
+#include "Medidas.h"
+
 #include "fixtures/Installation.h"
 #include "fixtures/ProgramFolder.h"
 #include "fixtures/Synthetic.h"
@@ -54,25 +56,6 @@
 #include <memory>
 
 namespace {
-
-double cpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-double picoMemoriaMB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &linha : status.readAll().split('\n')) {
-        if (linha.startsWith("VmHWM:"))
-            return linha.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
-}
 
 struct TTamanho
 {
