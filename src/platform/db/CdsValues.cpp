@@ -1,5 +1,6 @@
 #include "platform/db/CdsValues.h"
 
+#include "platform/db/FieldText.h"
 #include "platform/os/Exceptions.h"
 
 #include <QDateTime>
@@ -13,30 +14,18 @@ namespace {
 
 int typeId(const QVariant &v) { return v.metaType().id(); }
 
-bool isDecimal(const QVariant &v) { return v.metaType() == QMetaType::fromType<Decimal>(); }
-
-bool isIntegral(int id)
-{
-    switch (id) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
-    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isFloating(int id) { return id == QMetaType::Double || id == QMetaType::Float; }
+using FieldText::isDecimal;
+using FieldText::isFloatType;
+using FieldText::isIntegerType;
 
 QString text(const QVariant &v)
 {
     const int id = typeId(v);
     if (id == QMetaType::QString)
         return v.toString();
-    if (isIntegral(id))
+    if (isIntegerType(id))
         return QString::number(v.toLongLong());
-    if (isFloating(id))
+    if (isFloatType(id))
         return QString::number(v.toDouble(), 'g', 15);
     if (isDecimal(v))
         return v.value<Decimal>().toString();
@@ -64,9 +53,9 @@ QString text(const QVariant &v)
 qint64 toInt64(const QVariant &v)
 {
     const int id = typeId(v);
-    if (isIntegral(id))
+    if (isIntegerType(id))
         return v.toLongLong();
-    if (isFloating(id)) {
+    if (isFloatType(id)) {
         const double d = v.toDouble();
         if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
             convertError(text(v), "integer value");
@@ -97,7 +86,7 @@ bool parseNumberText(const QString &raw, double &out)
 double toDouble(const QVariant &v)
 {
     const int id = typeId(v);
-    if (isIntegral(id) || isFloating(id))
+    if (isIntegerType(id) || isFloatType(id))
         return v.toDouble();
     if (isDecimal(v))
         return v.value<Decimal>().toDouble();
@@ -116,9 +105,9 @@ Decimal toDecimal(const QVariant &v, int scale)
         const Decimal d = v.value<Decimal>();
         return scale < 0 ? d : d.rescaled(scale);
     }
-    if (isIntegral(id))
+    if (isIntegerType(id))
         return Decimal{v.toLongLong(), 0}.rescaled(std::max(scale, 0));
-    if (isFloating(id) || id == QMetaType::Bool) {
+    if (isFloatType(id) || id == QMetaType::Bool) {
         const double d = toDouble(v);
         if (scale >= 0)
             return Decimal::fromDouble(d, scale);
@@ -200,7 +189,7 @@ QDateTime toDateTime(const QVariant &v, const char *what)
         return QDateTime(v.toDate(), QTime(0, 0));
     if (id == QMetaType::QTime)
         return QDateTime(QDate(1899, 12, 30), v.toTime());
-    if (isIntegral(id) || isFloating(id) || isDecimal(v))
+    if (isIntegerType(id) || isFloatType(id) || isDecimal(v))
         return fromNumber(toDouble(v));
     QDateTime dt;
     if (!parseDateText(text(v), dt))
@@ -292,7 +281,7 @@ QVariant Canonical(TFieldType type, int size, const QVariant &value)
     case ftBoolean: {
         if (id == QMetaType::Bool)
             return value;
-        if (isIntegral(id) || isFloating(id) || isDecimal(value))
+        if (isIntegerType(id) || isFloatType(id) || isDecimal(value))
             return toDouble(value) != 0;
         const QString t = text(value).trimmed();
         if (t.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1"))
@@ -325,16 +314,16 @@ int Compare(const QVariant &a, const QVariant &b, bool caseInsensitive)
     }
     if (ia == QMetaType::Int && ib == QMetaType::Int)
         return sign(*static_cast<const int *>(a.constData()), *static_cast<const int *>(b.constData()));
-    if (isIntegral(ia) && isIntegral(ib))
+    if (isIntegerType(ia) && isIntegerType(ib))
         return sign(a.toLongLong(), b.toLongLong());
     if (isDecimal(a) && isDecimal(b))
         return compareDecimal(a.value<Decimal>(), b.value<Decimal>());
-    if (isDecimal(a) && isIntegral(ib))
+    if (isDecimal(a) && isIntegerType(ib))
         return compareDecimal(a.value<Decimal>(), Decimal{b.toLongLong(), 0});
-    if (isIntegral(ia) && isDecimal(b))
+    if (isIntegerType(ia) && isDecimal(b))
         return compareDecimal(Decimal{a.toLongLong(), 0}, b.value<Decimal>());
-    const bool numA = isIntegral(ia) || isFloating(ia) || isDecimal(a);
-    const bool numB = isIntegral(ib) || isFloating(ib) || isDecimal(b);
+    const bool numA = isIntegerType(ia) || isFloatType(ia) || isDecimal(a);
+    const bool numB = isIntegerType(ib) || isFloatType(ib) || isDecimal(b);
     if (numA && numB) {
         const double x = toDouble(a), y = toDouble(b);
         return x < y ? -1 : (x > y ? 1 : 0);

@@ -316,18 +316,7 @@ void TClientDataSet::CreateDataSet()
     TDataPacket packet;
     const bool persistent = Fields.Count() > 0 && !m_defaultFields;
     if (persistent) {
-        for (int i = 0; i < Fields.Count(); ++i) {
-            const TField *f = Fields[i];
-            if (f->FieldKind != fkData)
-                continue;
-            TPacketField pf;
-            pf.Name = f->FieldName;
-            pf.DataType = f->DataType;
-            pf.Size = f->Size;
-            pf.Precision = f->Precision;
-            pf.Required = f->Required;
-            packet.Fields.append(pf);
-        }
+        DescribeDataFields(packet.Fields, true);
     } else {
         for (int i = 0; i < FieldDefs.Count(); ++i) {
             const TFieldDef &def = FieldDefs[i];
@@ -1208,21 +1197,7 @@ std::unique_ptr<TClientDataSet> TClientDataSet::CreateDelta(const std::vector<Cd
     delta->Name = Name;
     delta->m_isDelta = true;
     TDataPacket packet;
-    std::vector<size_t> columnSlots;
-    for (int i = 0; i < Fields.Count(); ++i) {
-        const TField *f = Fields[i];
-        if (f->FieldKind != fkData)
-            continue;
-        TPacketField pf;
-        pf.Name = f->FieldName;
-        pf.DataType = f->DataType;
-        pf.Size = f->Size;
-        pf.Precision = f->Precision;
-        pf.ProviderFlags = f->ProviderFlags;
-        pf.Origin = f->Origin;
-        packet.Fields.append(pf);
-        columnSlots.push_back(size_t(SlotOf(*f)));
-    }
+    const std::vector<size_t> columnSlots = DescribeDataFields(packet.Fields, false);
     delta->SetData(packet);
     quint64 rank = 0;
     for (const CdsRecord *src : changes) {
@@ -1309,9 +1284,11 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
 
 // ---- packets ----------------------------------------------------------------
 
-TDataPacket TClientDataSet::BuildPacket(bool withChangeLog) const
+// The data fields as a packet describes them, with the slot of each. A
+// delta carries only what resolving needs: its fields stay writable and
+// optional for the provider's handlers.
+std::vector<size_t> TClientDataSet::DescribeDataFields(QList<TPacketField> &out, bool withFieldProps) const
 {
-    TDataPacket packet;
     std::vector<size_t> columnSlots;
     for (int i = 0; i < Fields.Count(); ++i) {
         const TField *f = Fields[i];
@@ -1322,17 +1299,26 @@ TDataPacket TClientDataSet::BuildPacket(bool withChangeLog) const
         pf.DataType = f->DataType;
         pf.Size = f->Size;
         pf.Precision = f->Precision;
-        pf.Required = f->Required;
-        pf.ReadOnly = f->ReadOnly;
-        pf.Hidden = !f->Visible;
         pf.ProviderFlags = f->ProviderFlags;
         pf.Origin = f->Origin;
-        pf.DisplayLabel = f->DisplayLabel;
-        pf.DisplayWidth = f->DisplayWidth;
-        pf.DisplayFormat = f->DisplayFormat;
-        packet.Fields.append(pf);
+        if (withFieldProps) {
+            pf.Required = f->Required;
+            pf.ReadOnly = f->ReadOnly;
+            pf.Hidden = !f->Visible;
+            pf.DisplayLabel = f->DisplayLabel;
+            pf.DisplayWidth = f->DisplayWidth;
+            pf.DisplayFormat = f->DisplayFormat;
+        }
+        out.append(pf);
         columnSlots.push_back(size_t(SlotOf(*f)));
     }
+    return columnSlots;
+}
+
+TDataPacket TClientDataSet::BuildPacket(bool withChangeLog) const
+{
+    TDataPacket packet;
+    const std::vector<size_t> columnSlots = DescribeDataFields(packet.Fields, true);
     packet.Params = m_packetParams;
     packet.UniqueKeys = m_packetUniqueKeys;
     auto pick = [&columnSlots](const std::vector<QVariant> &values) {

@@ -218,6 +218,7 @@ private:
     std::vector<CdsRecord *> Changes() const;
     void ParseFilter();
     int MatchRecord(const QString &keyFields, const QVariant &keyValues, TLocateOptions options) const;
+    std::vector<size_t> DescribeDataFields(QList<TPacketField> &out, bool withFieldProps) const;
     TDataPacket BuildPacket(bool withChangeLog) const;
 
     TDataSetProvider *m_provider = nullptr;

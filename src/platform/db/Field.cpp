@@ -21,23 +21,6 @@ bool isDecimal(const QVariant &v)
     return v.metaType() == QMetaType::fromType<Decimal>();
 }
 
-bool isIntegerType(int id)
-{
-    switch (id) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
-    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isFloatType(int id)
-{
-    return id == QMetaType::Double || id == QMetaType::Float;
-}
-
 bool isStringType(TFieldType t)
 {
     return t == ftString || t == ftFixedChar || t == ftWideString || t == ftMemo || t == ftWideMemo;

@@ -12,8 +12,23 @@ namespace FieldText {
 
 bool isNullVariant(const QVariant &v);
 bool isDecimal(const QVariant &v);
-bool isIntegerType(int metaTypeId);
-bool isFloatType(int metaTypeId);
+
+inline bool isIntegerType(int metaTypeId)
+{
+    switch (metaTypeId) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+inline bool isFloatType(int metaTypeId)
+{
+    return metaTypeId == QMetaType::Double || metaTypeId == QMetaType::Float;
+}
 
 QString formatFloat(double v);
 QString formatDecimal(const Decimal &d);   // without trailing zeros

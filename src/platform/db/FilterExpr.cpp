@@ -156,6 +156,25 @@ struct TextoDe
     }
 };
 
+// A value read as a condition: booleans, numbers (non-zero), "TRUE"/"FALSE".
+std::optional<bool> truth(const QVariant &v)
+{
+    if (isNullV(v))
+        return std::nullopt;
+    if (typeId(v) == QMetaType::Bool)
+        return v.toBool();
+    if (isNumeric(v))
+        return toDouble(v) != 0;
+    if (typeId(v) == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        if (s.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (s.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return std::nullopt;
+}
+
 // Three-way comparison; nullopt when either side is NULL.
 std::optional<int> compareValues(const QVariant &a, const QVariant &b, bool ci)
 {
@@ -174,22 +193,7 @@ std::optional<int> compareValues(const QVariant &a, const QVariant &b, bool ci)
         return sign(toDouble(a), toDouble(b));
     }
     if (typeId(a) == QMetaType::Bool || typeId(b) == QMetaType::Bool) {
-        auto asBool = [](const QVariant &v) -> std::optional<bool> {
-            if (typeId(v) == QMetaType::Bool)
-                return v.toBool();
-            if (typeId(v) == QMetaType::QString) {
-                const QString s = v.toString().trimmed();
-                if (s.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0)
-                    return true;
-                if (s.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0)
-                    return false;
-                return std::nullopt;
-            }
-            if (isNumeric(v))
-                return toDouble(v) != 0;
-            return std::nullopt;
-        };
-        const auto x = asBool(a), y = asBool(b);
+        const auto x = truth(a), y = truth(b);
         if (x && y)
             return sign(int(*x), int(*y));
     }
@@ -219,24 +223,6 @@ std::optional<int> compareValues(const QVariant &a, const QVariant &b, bool ci)
 QVariant boolOrUnknown(std::optional<bool> b)
 {
     return b ? QVariant(*b) : QVariant();
-}
-
-std::optional<bool> truth(const QVariant &v)
-{
-    if (isNullV(v))
-        return std::nullopt;
-    if (typeId(v) == QMetaType::Bool)
-        return v.toBool();
-    if (isNumeric(v))
-        return toDouble(v) != 0;
-    if (typeId(v) == QMetaType::QString) {
-        const QString s = v.toString().trimmed();
-        if (s.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0)
-            return true;
-        if (s.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0)
-            return false;
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -643,6 +629,20 @@ private:
         return n;
     }
 
+    // "(item, item, ...)", possibly empty: the items become the node's kids.
+    void parseList(Node &n, std::unique_ptr<Node> (Parser::*item)())
+    {
+        expect(Tok::LParen, "(");
+        if (peek().kind != Tok::RParen) {
+            n.kids.push_back((this->*item)());
+            while (peek().kind == Tok::Comma) {
+                ++m_pos;
+                n.kids.push_back((this->*item)());
+            }
+        }
+        expect(Tok::RParen, ")");
+    }
+
     std::unique_ptr<Node> parseOr()
     {
         auto l = parseAnd();
@@ -700,15 +700,7 @@ private:
             auto n = make(Node::In);
             n->negate = negate;
             n->kids.push_back(std::move(l));
-            expect(Tok::LParen, "(");
-            if (peek().kind != Tok::RParen) {
-                n->kids.push_back(parseAdditive());
-                while (peek().kind == Tok::Comma) {
-                    ++m_pos;
-                    n->kids.push_back(parseAdditive());
-                }
-            }
-            expect(Tok::RParen, ")");
+            parseList(*n, &Parser::parseAdditive);
             return n;
         }
         if (acceptKeyword("IS")) {
@@ -832,15 +824,7 @@ private:
             fail(QStringLiteral("função desconhecida \"%1\"").arg(name));
         auto n = make(Node::Func);
         n->op = upper;
-        expect(Tok::LParen, "(");
-        if (peek().kind != Tok::RParen) {
-            n->kids.push_back(parseOr());
-            while (peek().kind == Tok::Comma) {
-                ++m_pos;
-                n->kids.push_back(parseOr());
-            }
-        }
-        expect(Tok::RParen, ")");
+        parseList(*n, &Parser::parseOr);
         if (upper != QLatin1String("GETDATE") && n->kids.empty())
             fail(QStringLiteral("função \"%1\" sem argumento").arg(name));
         return n;

@@ -7,6 +7,7 @@
 #include <firebird/Interface.h>
 
 #include <cstdlib>
+#include <memory>
 
 using namespace Firebird;
 
@@ -162,6 +163,37 @@ struct ScopedStatus
     ~ScopedStatus() { status.dispose(); }
 };
 
+// The parameter buffer of an attachment: the file name in UTF-8, the user
+// and password when given, dialect 3 and the wait for the server's first
+// answer. Given back however the scope ends.
+class AttachParameters
+{
+public:
+    AttachParameters(FirebirdClient &client, ThrowStatusWrapper &st, const QString &user, const QString &password,
+                     int timeoutSeconds)
+        : m_st(st), m_dpb(client.Util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0))
+    {
+        m_dpb->insertTag(&st, isc_dpb_utf8_filename);
+        if (!user.isEmpty())
+            m_dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
+        if (!password.isEmpty())
+            m_dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
+        m_dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+        m_dpb->insertInt(&st, isc_dpb_connect_timeout, timeoutSeconds);
+    }
+    IXpbBuilder *operator->() const { return m_dpb.get(); }
+    unsigned Length() const { return m_dpb->getBufferLength(&m_st); }
+    const unsigned char *Buffer() const { return m_dpb->getBuffer(&m_st); }
+
+private:
+    struct Dispose
+    {
+        void operator()(IXpbBuilder *builder) const { builder->dispose(); }
+    };
+    ThrowStatusWrapper &m_st;
+    std::unique_ptr<IXpbBuilder, Dispose> m_dpb;
+};
+
 void releaseQuietly(IMaster *master, ITransaction *transaction)
 {
     CheckStatusWrapper quiet(master->getStatus());
@@ -265,30 +297,18 @@ void TSQLConnection::Open()
     const QByteArray location = Params.Values(QStringLiteral("Database")).trimmed().toUtf8();
     ScopedStatus scoped(client.Master());
     ThrowStatusWrapper &st = scoped.status;
-    IXpbBuilder *dpb = nullptr;
     try {
-        dpb = client.Util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertTag(&st, isc_dpb_utf8_filename);
-        const QString user = Params.Values(QStringLiteral("User_Name"));
-        if (!user.isEmpty())
-            dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
-        const QString password = Params.Values(QStringLiteral("Password"));
-        if (!password.isEmpty())
-            dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
+        // A server that takes the connection and never answers would hold the
+        // program for the client's own default (minutes) with no sign of life.
+        AttachParameters dpb(client, st, Params.Values(QStringLiteral("User_Name")),
+                             Params.Values(QStringLiteral("Password")), connectTimeoutSeconds(Params));
         const QString role = Params.Values(QStringLiteral("RoleName")).trimmed();
         if (!role.isEmpty() && role.compare(QLatin1String("RoleName"), Qt::CaseInsensitive) != 0)
             dpb->insertString(&st, isc_dpb_sql_role_name, role.toUtf8().constData());
         dpb->insertString(&st, isc_dpb_lc_ctype, cs.name.toLatin1().constData());
-        dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
-        // A server that takes the connection and never answers would hold the
-        // program for the client's own default (minutes) with no sign of life.
-        dpb->insertInt(&st, isc_dpb_connect_timeout, connectTimeoutSeconds(Params));
-        session->attachment = client.Provider()->attachDatabase(&st, location.constData(), dpb->getBufferLength(&st),
-                                                                dpb->getBuffer(&st));
-        dpb->dispose();
+        session->attachment =
+            client.Provider()->attachDatabase(&st, location.constData(), dpb.Length(), dpb.Buffer());
     } catch (const FbException &e) {
-        if (dpb)
-            dpb->dispose();
         client.Raise(e);
     }
     m_trimChar = session->trimChar;
@@ -516,29 +536,16 @@ void TSQLConnection::CreateDatabase(const QString &location, const QString &user
     FirebirdClient &client = FirebirdClient::Load(vendorLib);
     ScopedStatus scoped(client.Master());
     ThrowStatusWrapper &st = scoped.status;
-    IXpbBuilder *dpb = nullptr;
     try {
-        dpb = client.Util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertTag(&st, isc_dpb_utf8_filename);
-        if (!user.isEmpty())
-            dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
-        if (!password.isEmpty())
-            dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
-        dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
-        dpb->insertInt(&st, isc_dpb_connect_timeout, TSQLConnection::kDefaultConnectTimeout);
+        AttachParameters dpb(client, st, user, password, TSQLConnection::kDefaultConnectTimeout);
         dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1252");
         dpb->insertString(&st, isc_dpb_lc_ctype, "WIN1252");
         dpb->insertInt(&st, isc_dpb_page_size, 8192);
         dpb->insertInt(&st, isc_dpb_force_write, 0);
         const QByteArray path = location.trimmed().toUtf8();
-        IAttachment *attachment =
-            client.Provider()->createDatabase(&st, path.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-        dpb->dispose();
-        dpb = nullptr;
+        IAttachment *attachment = client.Provider()->createDatabase(&st, path.constData(), dpb.Length(), dpb.Buffer());
         attachment->detach(&st);
     } catch (const FbException &e) {
-        if (dpb)
-            dpb->dispose();
         client.Raise(e);
     }
 }

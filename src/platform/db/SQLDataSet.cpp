@@ -11,6 +11,17 @@ TSQLDataSet::FieldRequiredRule &requiredRule()
     return rule;
 }
 
+// The text as written, or with its ":NAME" markers bound to the parameters.
+FirebirdStatement::Result runText(TSQLConnection &connection, const QString &text, bool paramCheck,
+                                  const TParams &params, const QString &owner, FirebirdStatement::Mode mode)
+{
+    if (!paramCheck)
+        return FirebirdStatement::Run(connection, text, {}, mode);
+    const ParsedSql parsed = ParseSqlParams(text);
+    const QVariantList args = FirebirdStatement::ArgumentsFor(parsed.names, &params, owner);
+    return FirebirdStatement::Run(connection, parsed.sql, args, mode);
+}
+
 } // namespace
 
 void TSQLDataSet::SetFieldRequiredRule(FieldRequiredRule rule)
@@ -102,16 +113,8 @@ int TSQLDataSet::ExecSQL(bool)
 {
     TSQLConnection &connection = RequireConnection();
     m_params.OwnerName = Name;
-    const QString text = StatementText();
-    FirebirdStatement::Result result;
-    if (m_paramCheck) {
-        const ParsedSql parsed = ParseSqlParams(text);
-        const QVariantList args = FirebirdStatement::ArgumentsFor(parsed.names, &m_params, Name);
-        result = FirebirdStatement::Run(connection, parsed.sql, args, FirebirdStatement::Mode::Execute);
-    } else {
-        result = FirebirdStatement::Run(connection, text, {}, FirebirdStatement::Mode::Execute);
-    }
-    m_rowsAffected = int(result.affected);
+    m_rowsAffected = int(runText(connection, StatementText(), m_paramCheck, m_params, Name,
+                                 FirebirdStatement::Mode::Execute).affected);
     return m_rowsAffected;
 }
 
@@ -119,15 +122,8 @@ void TSQLDataSet::InternalOpen()
 {
     TSQLConnection &connection = RequireConnection();
     m_params.OwnerName = Name;
-    const QString text = StatementText();
-    FirebirdStatement::Result result;
-    if (m_paramCheck) {
-        const ParsedSql parsed = ParseSqlParams(text);
-        const QVariantList args = FirebirdStatement::ArgumentsFor(parsed.names, &m_params, Name);
-        result = FirebirdStatement::Run(connection, parsed.sql, args, FirebirdStatement::Mode::Query);
-    } else {
-        result = FirebirdStatement::Run(connection, text, {}, FirebirdStatement::Mode::Query);
-    }
+    FirebirdStatement::Result result =
+        runText(connection, StatementText(), m_paramCheck, m_params, Name, FirebirdStatement::Mode::Query);
     m_prepared = true;
     FillPrecisions(connection, result.columns);
     m_columns = result.columns;
