@@ -260,6 +260,7 @@ void TClientDataSet::InternalOpen()
 
 void TClientDataSet::FinishOpen()
 {
+    DropKeyIndexes();
     m_uniqueKeys.clear();
     for (const QStringList &key : m_packetUniqueKeys) {
         UniqueKey uk;
@@ -301,6 +302,7 @@ void TClientDataSet::InternalClose()
 
 void TClientDataSet::ClearRecords()
 {
+    DropKeyIndexes();
     m_view.clear();
     m_sorted.clear();
     m_records.clear();
@@ -509,6 +511,7 @@ void TClientDataSet::InternalPost()
             }
         }
         const int previous = m_position;
+        const Place was = PlaceOf(r);
         if (changed && r->status == usUnmodified) {
             r->original = r->values;
             r->status = usModified;
@@ -532,7 +535,8 @@ void TClientDataSet::InternalPost()
         }
         m_buffer.clear();
         m_editRecord = nullptr;
-        PlaceRecord(r, previous);
+        IndexRecord(r);
+        PlaceRecord(r, previous, was);
         return;
     }
 
@@ -547,8 +551,7 @@ void TClientDataSet::InternalPost()
         rec->rank = m_records.empty() ? kRankStep : m_records.back()->rank + kRankStep;
         m_records.push_back(std::move(rec));
     } else {
-        auto it = std::find_if(m_records.begin(), m_records.end(),
-                               [this](const std::unique_ptr<CdsRecord> &p) { return p.get() == m_insertBefore; });
+        auto it = RecordIn(m_insertBefore);
         const quint64 hi = it == m_records.end() ? m_records.back()->rank + 2 * kRankStep : (*it)->rank;
         const quint64 lo = it == m_records.begin() || it == m_records.end() ? 0 : (*(it - 1))->rank;
         if (hi - lo < 2) {
@@ -567,7 +570,8 @@ void TClientDataSet::InternalPost()
     }
     m_buffer.clear();
     m_insertBefore = nullptr;
-    PlaceRecord(r, m_position);
+    IndexRecord(r);
+    PlaceRecord(r, m_position, Place());
 }
 
 void TClientDataSet::InternalCancel()
@@ -583,8 +587,8 @@ void TClientDataSet::InternalDelete()
     if (!r)
         DatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
     RemoveFromVectors(r);
-    auto it = std::find_if(m_records.begin(), m_records.end(),
-                           [r](const std::unique_ptr<CdsRecord> &p) { return p.get() == r; });
+    UnindexRecord(r);
+    auto it = RecordIn(r);
     std::unique_ptr<CdsRecord> owned = std::move(*it);
     m_records.erase(it);
     if (owned->status == usInserted)
@@ -599,31 +603,75 @@ void TClientDataSet::InternalDelete()
 
 void TClientDataSet::RemoveFromVectors(CdsRecord *r)
 {
-    auto drop = [r](std::vector<CdsRecord *> &v) {
-        auto it = std::find(v.begin(), v.end(), r);
-        if (it != v.end())
-            v.erase(it);
-    };
-    drop(m_view);
-    drop(m_sorted);
+    const Place at = PlaceOf(r);
+    if (at.view >= 0)
+        m_view.erase(m_view.begin() + at.view);
+    if (at.sorted >= 0)
+        m_sorted.erase(m_sorted.begin() + at.sorted);
+}
+
+// The records stand in index order, ties in natural order: a record is found
+// by its key, or by a walk where that order does not hold for it.
+ptrdiff_t TClientDataSet::FindIn(const std::vector<CdsRecord *> &list, const CdsRecord *r) const
+{
+    auto it = std::lower_bound(list.begin(), list.end(), r,
+                               [this](const CdsRecord *a, const CdsRecord *b) { return LessThan(a, b); });
+    if (it == list.end() || *it != r)
+        it = std::find(list.begin(), list.end(), r);
+    return it == list.end() ? -1 : it - list.begin();
+}
+
+TClientDataSet::Place TClientDataSet::PlaceOf(const CdsRecord *r) const
+{
+    Place at;
+    at.view = Current() == r ? m_position : FindIn(m_view, r);
+    // Without a filter the view is the index order itself.
+    const bool same = at.view >= 0 && size_t(at.view) < m_sorted.size() && m_sorted[size_t(at.view)] == r;
+    at.sorted = same ? at.view : FindIn(m_sorted, r);
+    return at;
+}
+
+// Puts r where the order wants it; a record still between its neighbours
+// stays where it was (at; -1 when not in the list). Returns its place.
+ptrdiff_t TClientDataSet::Reposition(std::vector<CdsRecord *> &list, CdsRecord *r, ptrdiff_t at) const
+{
+    if (at >= 0) {
+        const size_t i = size_t(at);
+        if ((i == 0 || LessThan(list[i - 1], r)) && (i + 1 == list.size() || LessThan(r, list[i + 1])))
+            return at;
+        list.erase(list.begin() + at);
+    }
+    auto it = std::upper_bound(list.begin(), list.end(), r,
+                               [this](const CdsRecord *a, const CdsRecord *b) { return LessThan(a, b); });
+    const ptrdiff_t place = it - list.begin();
+    list.insert(it, r);
+    return place;
 }
 
 // Moves a posted record to its place in the index and the filter, and makes
 // it current when it stays visible.
-void TClientDataSet::PlaceRecord(CdsRecord *r, int previousPosition)
+void TClientDataSet::PlaceRecord(CdsRecord *r, int previousPosition, Place was)
 {
     if (OnCalcFields && HasCalcFields())
         CalculateFields(r->values);
-    RemoveFromVectors(r);
-    auto cmp = [this](const CdsRecord *a, const CdsRecord *b) { return LessThan(a, b); };
-    m_sorted.insert(std::upper_bound(m_sorted.begin(), m_sorted.end(), r, cmp), r);
+    Reposition(m_sorted, r, was.sorted);
     int pos = previousPosition;
-    if (PassesFilter(r)) {
-        auto it = std::upper_bound(m_view.begin(), m_view.end(), r, cmp);
-        pos = int(it - m_view.begin());
-        m_view.insert(it, r);
-    }
+    if (PassesFilter(r))
+        pos = int(Reposition(m_view, r, was.view));
+    else if (was.view >= 0)
+        m_view.erase(m_view.begin() + was.view);
     Resync(pos);
+}
+
+// Records stand in natural order, which their ranks follow.
+std::vector<std::unique_ptr<CdsRecord>>::iterator TClientDataSet::RecordIn(const CdsRecord *r)
+{
+    auto it = std::lower_bound(m_records.begin(), m_records.end(), r->rank,
+                               [](const std::unique_ptr<CdsRecord> &p, quint64 rank) { return p->rank < rank; });
+    if (it == m_records.end() || it->get() != r)
+        it = std::find_if(m_records.begin(), m_records.end(),
+                          [r](const std::unique_ptr<CdsRecord> &p) { return p.get() == r; });
+    return it;
 }
 
 // ---- ordering ---------------------------------------------------------------
@@ -825,43 +873,68 @@ void TClientDataSet::ChangeIndex(const QString &fieldNames, const QString &index
     ReorderKeepingCurrent(false);
 }
 
-void TClientDataSet::CheckUniqueKeys(const std::vector<QVariant> &values, const CdsRecord *self) const
+void TClientDataSet::CheckUniqueKeys(const std::vector<QVariant> &values, const CdsRecord *self)
 {
-    std::vector<const std::vector<KeyPart> *> keys;
+    if (!m_keyIndexesBuilt || m_keyIndexesSignature != UniqueDefsSignature())
+        BuildKeyIndexes();
+    for (const CdsKeyIndex &index : m_keyIndexes)
+        if (index.Taken(values, self))
+            throw EDatabaseError(QStringLiteral("Key violation"));
+}
+
+// What the unique keys of the IndexDefs depend on: their fields, and the
+// fields of the data set their names resolve to.
+QString TClientDataSet::UniqueDefsSignature() const
+{
+    QString signature = QString::number(Fields.Count());
+    for (int i = 0; i < IndexDefs.Count(); ++i)
+        if (IndexDefs[i].Options & (ixUnique | ixPrimary))
+            signature += u'\n' + IndexDefs[i].Fields;
+    return signature;
+}
+
+void TClientDataSet::BuildKeyIndexes()
+{
+    m_keyIndexes.clear();
+    auto add = [this](const std::vector<KeyPart> &parts) {
+        std::vector<size_t> keySlots;
+        for (const KeyPart &p : parts)
+            keySlots.push_back(size_t(p.slot));
+        m_keyIndexes.emplace_back(std::move(keySlots));
+    };
     for (const UniqueKey &uk : m_uniqueKeys)
-        keys.push_back(&uk.parts);
-    std::vector<std::vector<KeyPart>> fromDefs;
+        add(uk.parts);
     for (int i = 0; i < IndexDefs.Count(); ++i)
         if (IndexDefs[i].Options & (ixUnique | ixPrimary)) {
             try {
-                fromDefs.push_back(ParseKeyFields(IndexDefs[i].Fields));
+                add(ParseKeyFields(IndexDefs[i].Fields));
             } catch (const Exception &) {
+                // A definition naming no field of this data set keeps nothing unique.
             }
         }
-    for (const auto &k : fromDefs)
-        keys.push_back(&k);
-    for (const auto *parts : keys) {
-        bool anyNull = false;
-        for (const KeyPart &p : *parts)
-            if (CdsValues::IsNull(values[size_t(p.slot)]))
-                anyNull = true;
-        if (anyNull)
-            continue;   // a NULL key is not a duplicate of anything
-        for (const auto &rec : m_records) {
-            if (rec.get() == self)
-                continue;
-            bool same = true;
-            for (const KeyPart &p : *parts) {
-                const size_t s = size_t(p.slot);
-                if (CdsValues::Compare(rec->values[s], values[s], false) != 0) {
-                    same = false;
-                    break;
-                }
-            }
-            if (same)
-                throw EDatabaseError(QStringLiteral("Key violation"));
-        }
-    }
+    for (CdsKeyIndex &index : m_keyIndexes)
+        for (const auto &r : m_records)
+            index.Put(r.get(), r->values);
+    m_keyIndexesSignature = UniqueDefsSignature();
+    m_keyIndexesBuilt = true;
+}
+
+void TClientDataSet::DropKeyIndexes()
+{
+    m_keyIndexes.clear();
+    m_keyIndexesBuilt = false;
+}
+
+void TClientDataSet::IndexRecord(const CdsRecord *r)
+{
+    for (CdsKeyIndex &index : m_keyIndexes)
+        index.Put(r, r->values);
+}
+
+void TClientDataSet::UnindexRecord(const CdsRecord *r)
+{
+    for (CdsKeyIndex &index : m_keyIndexes)
+        index.Remove(r);
 }
 
 // ---- filters ----------------------------------------------------------------
@@ -1107,11 +1180,12 @@ void TClientDataSet::RevertOne(CdsRecord *r)
         r->changeSeq = 0;
         if (OnCalcFields && HasCalcFields())
             CalculateFields(r->values);
+        IndexRecord(r);
         break;
     case usInserted: {
         RemoveFromVectors(r);
-        auto it = std::find_if(m_records.begin(), m_records.end(),
-                               [r](const std::unique_ptr<CdsRecord> &p) { return p.get() == r; });
+        UnindexRecord(r);
+        auto it = RecordIn(r);
         if (it != m_records.end())
             m_records.erase(it);
         break;
@@ -1138,6 +1212,7 @@ void TClientDataSet::RevertOne(CdsRecord *r)
             pos = m_records.end();
         if (pos == m_records.end())
             owned->rank = m_records.empty() ? kRankStep : std::max(rank, m_records.back()->rank + kRankStep);
+        IndexRecord(owned.get());
         m_records.insert(pos, std::move(owned));
         break;
     }
@@ -1251,6 +1326,7 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
                         r->values[dataSlots[k]] = res.refreshed[k];
                 if (OnCalcFields && HasCalcFields())
                     CalculateFields(r->values);
+                IndexRecord(r);
             }
             MergeRecord(r);
             continue;

@@ -4,6 +4,7 @@
 // the provider. Indexes, filters, Locate/Lookup/FindKey, calculated fields
 // and XML data-packet load and save.
 
+#include "platform/db/CdsKeyIndex.h"
 #include "platform/db/DataPacket.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/FilterExpr.h"
@@ -207,10 +208,25 @@ private:
     void RebuildSorted();
     void RebuildView();
     bool PassesFilter(const CdsRecord *r) const;
-    void PlaceRecord(CdsRecord *r, int previousPosition);
+    // Where a record stands in m_sorted and m_view (-1: not there).
+    struct Place
+    {
+        ptrdiff_t sorted = -1;
+        ptrdiff_t view = -1;
+    };
+    Place PlaceOf(const CdsRecord *r) const;
+    ptrdiff_t FindIn(const std::vector<CdsRecord *> &list, const CdsRecord *r) const;
+    ptrdiff_t Reposition(std::vector<CdsRecord *> &list, CdsRecord *r, ptrdiff_t at) const;
+    void PlaceRecord(CdsRecord *r, int previousPosition, Place was);
+    std::vector<std::unique_ptr<CdsRecord>>::iterator RecordIn(const CdsRecord *r);
     void CalculateFields(std::vector<QVariant> &values);
     bool HasCalcFields() const;
-    void CheckUniqueKeys(const std::vector<QVariant> &values, const CdsRecord *self) const;
+    void CheckUniqueKeys(const std::vector<QVariant> &values, const CdsRecord *self);
+    QString UniqueDefsSignature() const;
+    void BuildKeyIndexes();
+    void DropKeyIndexes();
+    void IndexRecord(const CdsRecord *r);
+    void UnindexRecord(const CdsRecord *r);
     CdsRecord *Current() const;
     void RemoveFromVectors(CdsRecord *r);
     void MergeRecord(CdsRecord *r);
@@ -248,6 +264,12 @@ private:
     QString m_indexName;
     std::vector<KeyPart> m_index;
     std::vector<UniqueKey> m_uniqueKeys;
+    // One index per unique key (the packet's and the unique IndexDefs), built
+    // on the first post and kept up to date with every change of the records;
+    // built again when the unique definitions change.
+    std::vector<CdsKeyIndex> m_keyIndexes;
+    bool m_keyIndexesBuilt = false;
+    QString m_keyIndexesSignature;
     QList<QStringList> m_packetUniqueKeys;
 
     QString m_filterText;

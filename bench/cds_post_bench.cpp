@@ -1,0 +1,107 @@
+// Posting edits row by row in a client data set, as the relationship screen
+// does when it clears or fills every account's code: the whole loop must grow
+// linearly with the rows. Target: 20,000 edits well under 1 s, and the time
+// for 20,000 rows at most 2.3 times the time for 10,000.
+
+#include "platform/db/ClientDataSet.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+
+namespace {
+
+// Accounts with a numeric key (the table's primary key), an account code
+// the grid is ordered by, and the code the user relates it to.
+TDataPacket accounts(int rows)
+{
+    TDataPacket p;
+    auto field = [&p](const char *name, TFieldType type, int size) {
+        TPacketField f;
+        f.Name = name;
+        f.DataType = type;
+        f.Size = size;
+        p.Fields << f;
+    };
+    field("ID", ftInteger, 0);
+    field("CONTA", ftString, 20);
+    field("DESCRICAO", ftString, 120);
+    field("CODIGO", ftString, 10);
+    for (int i = 0; i < rows; ++i) {
+        TPacketRow r;
+        // Codes out of key order, so the index and the natural order differ.
+        const int code = (i * 7919) % rows;
+        r.Values << i + 1 << QStringLiteral("4.1.%1").arg(code, 8, 10, QLatin1Char('0'))
+                 << QStringLiteral("Receita %1").arg(code) << QStringLiteral("%1").arg(code % 997 + 1);
+        p.Rows << r;
+    }
+    p.UniqueKeys << QStringList{QStringLiteral("ID")};
+    return p;
+}
+
+// Seconds of processor time of this process: the work itself on a busy machine.
+double cpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+// Processor seconds of one pass over every row: edit, change, post.
+double editEveryRow(int rows, const std::function<void(TClientDataSet &, int)> &change)
+{
+    TClientDataSet cds;
+    cds.IndexDefs.Add(QStringLiteral("PK_CONTA"), QStringLiteral("CONTA"), ixUnique);
+    cds.SetData(accounts(rows));
+    cds.setIndexFieldNames(QStringLiteral("CONTA"));
+    const double start = cpuSeconds();
+    int n = 0;
+    for (cds.First(); !cds.Eof(); cds.Next()) {
+        cds.Edit();
+        change(cds, n++);
+        cds.Post();
+    }
+    const double seconds = cpuSeconds() - start;
+    if (n != rows || cds.ChangeCount() != rows)
+        std::printf("  wrong outcome: %d rows visited, %d changes\n", n, cds.ChangeCount());
+    return seconds;
+}
+
+// The best of three passes: the machine may be busy with other work.
+double best(int rows, const std::function<void(TClientDataSet &, int)> &change)
+{
+    double seconds = editEveryRow(rows, change);
+    for (int i = 0; i < 2; ++i)
+        seconds = std::min(seconds, editEveryRow(rows, change));
+    return seconds;
+}
+
+void measure(const char *what, const std::function<void(TClientDataSet &, int)> &change)
+{
+    const double small = best(10000, change);
+    const double large = best(20000, change);
+    std::printf("%-44s 10,000: %8.3f s  20,000: %8.3f s  ratio %5.2f  (target 20,000 < 1 s, ratio <= 2.3: %s)\n",
+                what, small, large, large / small, large < 1.0 && large / small <= 2.3 ? "met" : "MISSED");
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    std::printf("client data set: posting an edit to every row (processor time)\n");
+    measure("clear the code of every row", [](TClientDataSet &cds, int) { cds.FieldByName("CODIGO")->Clear(); });
+    measure("set the code of every row", [](TClientDataSet &cds, int n) {
+        cds.FieldByName("CODIGO")->setAsString(QStringLiteral("S%1").arg(n));
+    });
+    // Each post checks the new value of the unique key against every other
+    // row's and frees the old one.
+    measure("change the unique key of every row", [](TClientDataSet &cds, int) {
+        TField *conta = cds.FieldByName("CONTA");
+        conta->setAsString(conta->AsString() + QStringLiteral(".0"));
+    });
+    return 0;
+}
