@@ -1,63 +1,157 @@
 #include "platform/db/CdsKeyIndex.h"
 
 #include "platform/db/CdsValues.h"
+#include "platform/db/FieldText.h"
 
-bool CdsKeyIndex::Less::operator()(const std::vector<QVariant> &a, const std::vector<QVariant> &b) const
+#include <QDateTime>
+#include <QHash>
+#include <cmath>
+
+namespace {
+
+enum Kind { kNumber, kDate, kText, kOther };
+
+Kind kindOf(const QVariant &v)
 {
-    for (size_t i = 0; i < a.size(); ++i) {
-        const int c = CdsValues::Compare(a[i], b[i], false);
-        if (c != 0)
-            return c < 0;
-    }
-    return false;
+    const int id = v.metaType().id();
+    if (FieldText::isIntegerType(id) || FieldText::isFloatType(id) || FieldText::isDecimal(v))
+        return kNumber;
+    if (id == QMetaType::QDate || id == QMetaType::QDateTime)
+        return kDate;
+    if (id == QMetaType::QString)
+        return kText;
+    return kOther;
 }
 
-bool CdsKeyIndex::KeyOf(const std::vector<QVariant> &values, std::vector<QVariant> &key) const
+// Equal values hash alike: numbers by their value whatever their type,
+// dates by their day.
+size_t hashOf(const QVariant &v, Kind kind)
 {
-    key.clear();
-    key.reserve(m_slots.size());
-    for (size_t slot : m_slots) {
+    switch (kind) {
+    case kNumber: {
+        const double d = FieldText::isDecimal(v) ? v.value<Decimal>().toDouble() : v.toDouble();
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e18)
+            return qHash(qint64(d));
+        return qHash(d);
+    }
+    case kDate:
+        return qHash(v.metaType().id() == QMetaType::QDate ? v.toDate().toJulianDay()
+                                                            : v.toDateTime().date().toJulianDay());
+    case kText:
+        return qHash(*static_cast<const QString *>(v.constData()));
+    case kOther:
+        break;
+    }
+    return 0;
+}
+
+}  // namespace
+
+CdsKeyIndex::CdsKeyIndex(std::vector<size_t> keySlots)
+    : m_slots(std::move(keySlots)), m_kind(m_slots.size(), -1), m_mixed(m_slots.size(), false)
+{
+    for (size_t i = 0; i < m_slots.size(); ++i)
+        m_keyPositions.push_back(i);
+}
+
+bool CdsKeyIndex::Keyed(const std::vector<QVariant> &values)
+{
+    bool rehash = false;
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        const size_t slot = m_slots[i];
         if (slot >= values.size() || CdsValues::IsNull(values[slot]))
             return false;
-        key.push_back(values[slot]);
+        const int kind = kindOf(values[slot]);
+        if (m_kind[i] < 0) {
+            m_kind[i] = kind;
+        } else if (m_kind[i] != kind && !m_mixed[i]) {
+            m_mixed[i] = true;
+            rehash = true;
+        }
+    }
+    if (rehash) {
+        m_byHash.clear();
+        for (auto &[record, filed] : m_filed) {
+            filed.hash = HashOf(filed.key, m_keyPositions);
+            m_byHash.emplace(filed.hash, std::make_pair(record, &filed));
+        }
     }
     return true;
 }
 
+size_t CdsKeyIndex::HashOf(const std::vector<QVariant> &values, const std::vector<size_t> &parts) const
+{
+    size_t h = 0;
+    for (size_t i = 0; i < parts.size(); ++i)
+        if (!m_mixed[i])
+            h = h * 31 + hashOf(values[parts[i]], Kind(m_kind[i]));
+    return h;
+}
+
+bool CdsKeyIndex::SameKey(const std::vector<QVariant> &values, const Filed &filed) const
+{
+    for (size_t i = 0; i < m_slots.size(); ++i)
+        if (!CdsValues::Same(values[m_slots[i]], filed.key[i]))
+            return false;
+    return true;
+}
+
+void CdsKeyIndex::Unfile(std::unordered_map<const void *, Filed>::iterator it)
+{
+    const auto [first, last] = m_byHash.equal_range(it->second.hash);
+    for (auto e = first; e != last; ++e)
+        if (e->second.first == it->first) {
+            m_byHash.erase(e);
+            break;
+        }
+    m_filed.erase(it);
+}
+
 void CdsKeyIndex::Put(const void *record, const std::vector<QVariant> &values)
 {
-    std::vector<QVariant> key;
-    const bool keyed = KeyOf(values, key);
-    const auto it = m_entryOf.find(record);
-    if (it != m_entryOf.end()) {
+    const bool keyed = Keyed(values);
+    const auto it = m_filed.find(record);
+    if (it != m_filed.end()) {
         // Most edits leave the key as it was.
-        const std::vector<QVariant> &filed = it->second->first;
-        if (keyed && !Less()(filed, key) && !Less()(key, filed))
+        if (keyed && SameKey(values, it->second))
             return;
-        m_entries.erase(it->second);
-        m_entryOf.erase(it);
+        Unfile(it);
     }
-    if (keyed)
-        m_entryOf.emplace(record, m_entries.emplace(std::move(key), record));
+    if (!keyed)
+        return;
+    Filed filed;
+    filed.hash = HashOf(values, m_slots);
+    for (size_t slot : m_slots)
+        filed.key.push_back(values[slot]);
+    const auto added = m_filed.emplace(record, std::move(filed)).first;
+    m_byHash.emplace(added->second.hash, std::make_pair(record, &added->second));
+}
+
+void CdsKeyIndex::Move(const void *record, const std::vector<QVariant> &before, const std::vector<QVariant> &after)
+{
+    for (size_t slot : m_slots) {
+        const bool stays = slot < before.size() && slot < after.size() && CdsValues::Same(before[slot], after[slot]);
+        if (!stays) {
+            Put(record, after);
+            return;
+        }
+    }
 }
 
 void CdsKeyIndex::Remove(const void *record)
 {
-    const auto it = m_entryOf.find(record);
-    if (it == m_entryOf.end())
-        return;
-    m_entries.erase(it->second);
-    m_entryOf.erase(it);
+    const auto it = m_filed.find(record);
+    if (it != m_filed.end())
+        Unfile(it);
 }
 
-bool CdsKeyIndex::Taken(const std::vector<QVariant> &values, const void *self) const
+bool CdsKeyIndex::Taken(const std::vector<QVariant> &values, const void *self)
 {
-    std::vector<QVariant> key;
-    if (!KeyOf(values, key))
+    if (!Keyed(values))
         return false;
-    const auto [first, last] = m_entries.equal_range(key);
-    for (auto it = first; it != last; ++it)
-        if (it->second != self)
+    const auto [first, last] = m_byHash.equal_range(HashOf(values, m_slots));
+    for (auto e = first; e != last; ++e)
+        if (e->second.first != self && SameKey(values, *e->second.second))
             return true;
     return false;
 }

@@ -4,7 +4,6 @@
 // NULL in the key is left out: a NULL key duplicates nothing.
 
 #include <QVariant>
-#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -12,27 +11,40 @@ class CdsKeyIndex
 {
 public:
     // The key is the values at these slots of a record, in this order.
-    explicit CdsKeyIndex(std::vector<size_t> keySlots) : m_slots(std::move(keySlots)) {}
+    explicit CdsKeyIndex(std::vector<size_t> keySlots);
 
     // Files `record` under the key of `values`, wherever it stood before.
     void Put(const void *record, const std::vector<QVariant> &values);
+    // The same for a record filed under `before`: nothing to do when its
+    // key stays.
+    void Move(const void *record, const std::vector<QVariant> &before, const std::vector<QVariant> &after);
     void Remove(const void *record);
 
     // True when a record other than `self` holds the key of `values`
-    // (never for a key with a NULL).
-    bool Taken(const std::vector<QVariant> &values, const void *self) const;
+    // (never for a key with a NULL). Keys are equal as the data set
+    // compares values, case included.
+    bool Taken(const std::vector<QVariant> &values, const void *self);
 
 private:
-    // Keys compare as the data set compares values, case included.
-    struct Less
+    struct Filed
     {
-        bool operator()(const std::vector<QVariant> &a, const std::vector<QVariant> &b) const;
+        size_t hash;
+        std::vector<QVariant> key;
     };
-    using Entries = std::multimap<std::vector<QVariant>, const void *, Less>;
 
-    bool KeyOf(const std::vector<QVariant> &values, std::vector<QVariant> &key) const;
+    // False when the key of `values` has a NULL; notes the kinds it holds.
+    bool Keyed(const std::vector<QVariant> &values);
+    size_t HashOf(const std::vector<QVariant> &values, const std::vector<size_t> &parts) const;
+    bool SameKey(const std::vector<QVariant> &values, const Filed &filed) const;
+    void Unfile(std::unordered_map<const void *, Filed>::iterator it);
 
     std::vector<size_t> m_slots;
-    Entries m_entries;
-    std::unordered_map<const void *, Entries::iterator> m_entryOf;
+    std::vector<size_t> m_keyPositions;   // 0, 1, ...: the parts of a filed key
+    // Kind of value each key part has held (numbers, dates, text...): values
+    // of one field have one kind. A part that ever holds two kinds is left
+    // out of the hash, since values of two kinds may still compare equal.
+    std::vector<int> m_kind;
+    std::vector<bool> m_mixed;
+    std::unordered_map<const void *, Filed> m_filed;
+    std::unordered_multimap<size_t, std::pair<const void *, const Filed *>> m_byHash;
 };

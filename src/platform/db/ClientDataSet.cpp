@@ -4,6 +4,7 @@
 #include "platform/db/Provider.h"
 
 #include <algorithm>
+#include <utility>
 
 struct CdsRecord
 {
@@ -517,7 +518,7 @@ void TClientDataSet::InternalPost()
             r->status = usModified;
             r->changeSeq = ++m_changeSeq;
         }
-        r->values = m_buffer;
+        const std::vector<QVariant> before = std::exchange(r->values, std::move(m_buffer));
         if (r->status == usModified) {
             bool backToOriginal = true;
             for (int i = 0; i < Fields.Count() && backToOriginal; ++i) {
@@ -535,7 +536,7 @@ void TClientDataSet::InternalPost()
         }
         m_buffer.clear();
         m_editRecord = nullptr;
-        IndexRecord(r);
+        IndexRecord(r, &before);
         PlaceRecord(r, previous, was);
         return;
     }
@@ -877,7 +878,7 @@ void TClientDataSet::CheckUniqueKeys(const std::vector<QVariant> &values, const 
 {
     if (!m_keyIndexesBuilt || m_keyIndexesSignature != UniqueDefsSignature())
         BuildKeyIndexes();
-    for (const CdsKeyIndex &index : m_keyIndexes)
+    for (CdsKeyIndex &index : m_keyIndexes)
         if (index.Taken(values, self))
             throw EDatabaseError(QStringLiteral("Key violation"));
 }
@@ -925,10 +926,13 @@ void TClientDataSet::DropKeyIndexes()
     m_keyIndexesBuilt = false;
 }
 
-void TClientDataSet::IndexRecord(const CdsRecord *r)
+void TClientDataSet::IndexRecord(const CdsRecord *r, const std::vector<QVariant> *before)
 {
     for (CdsKeyIndex &index : m_keyIndexes)
-        index.Put(r, r->values);
+        if (before)
+            index.Move(r, *before, r->values);
+        else
+            index.Put(r, r->values);
 }
 
 void TClientDataSet::UnindexRecord(const CdsRecord *r)

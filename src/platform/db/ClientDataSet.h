@@ -225,7 +225,8 @@ private:
     QString UniqueDefsSignature() const;
     void BuildKeyIndexes();
     void DropKeyIndexes();
-    void IndexRecord(const CdsRecord *r);
+    // `before`: the values the record was filed under, when known.
+    void IndexRecord(const CdsRecord *r, const std::vector<QVariant> *before = nullptr);
     void UnindexRecord(const CdsRecord *r);
     CdsRecord *Current() const;
     void RemoveFromVectors(CdsRecord *r);
