@@ -421,3 +421,50 @@ TEST(CdsProvider, UpdateTableIsTheFirstAfterFrom)
     for (const Case &c : cases)
         EXPECT_EQ(TDataSetProvider::UpdateTableName(c.sql), c.table) << c.sql;
 }
+
+TEST_F(CdsApply, RowsOfOneShapeShareOnePreparedStatement)
+{
+    seed(*conn);
+    conn->ExecuteDirect("ALTER TABLE CONTA ADD CONSTRAINT CK_CONTA_NOME CHECK (NOME <> 'proibido')");
+    conn->ExecuteDirect("INSERT INTO CONTA (PK_CONTA, DB, CODIGO, NOME, VALOR) VALUES (4, -1, '1.4', 'quatro', 40)");
+    conn->ExecuteDirect("INSERT INTO CONTA (PK_CONTA, DB, CODIGO, NOME, VALOR) VALUES (5, -1, '1.5', 'cinco', 50)");
+    auto t = Open(kContas, upWhereKeyOnly);
+    t->cds.FieldByName("PK_CONTA")->ProviderFlags = pfInUpdate | pfInWhere | pfInKey;
+    TSQLQuery self;
+    self.setSQLConnection(conn.get());
+    self.SQL.setText("SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
+    self.Open();
+    const QString attachment = self.Fields[0]->AsString();
+    self.Close();
+    // Read on a connection of its own, so each count is a fresh look.
+    auto preparedUpdates = [&] {
+        return Rows("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = " + attachment
+                    + " AND MON$SQL_TEXT STARTING WITH 'UPDATE'")
+            .value(0);
+    };
+    QStringList before;   // statements prepared when each row comes up
+    t->dsp.BeforeUpdateRecord = [&](TDataSetProvider &, TDataSet &, TClientDataSet &, TUpdateKind, bool &) {
+        before << preparedUpdates();
+    };
+    auto edit = [&](int key, const char *field, const char *value) {
+        ASSERT_TRUE(t->cds.Locate("PK_CONTA", key));
+        t->cds.Edit();
+        t->cds.FieldByName(field)->setAsString(value);
+        t->cds.Post();
+    };
+    edit(1, "NOME", "um 2");
+    edit(2, "NOME", "dois 2");
+    edit(3, "NOME", "proibido");   // the database refuses it
+    edit(4, "CODIGO", "9.9");
+    edit(5, "NOME", "cinco 2");     // the first statement again, after its failure
+
+    EXPECT_EQ(t->cds.ApplyUpdates(-1), 1);
+    // A shape is prepared when its first row comes and serves the rows after.
+    EXPECT_EQ(before, QStringList({"0", "1", "1", "1", "2"}));
+    EXPECT_EQ(preparedUpdates(), "0");   // none left behind by the apply
+    EXPECT_EQ(t->cds.ChangeCount(), 1);
+    EXPECT_EQ(Rows("SELECT PK_CONTA, CODIGO, NOME FROM CONTA ORDER BY PK_CONTA"),
+              QStringList({"1|1.1|um 2", "2|1.2|dois 2", "3|1.3|tres", "4|9.9|quatro", "5|1.5|cinco 2"}));
+    ASSERT_TRUE(t->cds.Locate("PK_CONTA", 3));
+    EXPECT_EQ(t->cds.UpdateStatus(), usModified);
+}

@@ -8,10 +8,15 @@
 #include <QByteArray>
 #include <QHash>
 #include <QVariant>
+#include <memory>
+#include <map>
 #include <vector>
 
 namespace Firebird {
 class IAttachment;
+class IMaster;
+class IMessageMetadata;
+class IStatement;
 class ITransaction;
 }
 
@@ -45,10 +50,43 @@ enum class Mode {
     Describe, // prepared and described only; nothing runs
 };
 
+// Statements prepared once and run again by their text while the cache
+// lives (one apply of a client data set's changes): rows of one shape share
+// one prepared statement. The statements are freed with the cache.
+class StatementCache
+{
+public:
+    StatementCache() = default;
+    StatementCache(const StatementCache &) = delete;
+    StatementCache &operator=(const StatementCache &) = delete;
+    ~StatementCache();
+
+    struct Prepared
+    {
+        Firebird::IStatement *statement = nullptr;
+        unsigned type = 0;
+        Firebird::IMessageMetadata *inMeta = nullptr;
+        Firebird::IMessageMetadata *outMeta = nullptr;
+    };
+    // The statement prepared for `sql` on `attachment`, or null.
+    Prepared *Find(const QString &sql, const Firebird::IAttachment *attachment) const;
+    // Keeps a statement; the cache now frees it.
+    // Null when the cache holds statements of another attachment.
+    Prepared *Keep(const QString &sql, Firebird::IMaster *master, Firebird::IAttachment *attachment,
+                   const Prepared &prepared);
+
+private:
+    Firebird::IMaster *m_master = nullptr;
+    Firebird::IAttachment *m_attachment = nullptr;
+    std::map<QString, std::unique_ptr<Prepared>> m_statements;
+};
+
 // Runs `sql` ("?" markers, one value per marker) in the connection's
 // current explicit transaction, or in a transaction of its own that commits
-// when the statement succeeds and rolls back when it fails.
-Result Run(TSQLConnection &connection, const QString &sql, const QVariantList &args, Mode mode);
+// when the statement succeeds and rolls back when it fails. With a cache,
+// a statement of a text run before is not prepared again.
+Result Run(TSQLConnection &connection, const QString &sql, const QVariantList &args, Mode mode,
+           StatementCache *cache = nullptr);
 
 // A lost link reported without the engine's network-request line gets it,
 // naming the host of `location`.

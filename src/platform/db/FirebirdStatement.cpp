@@ -389,6 +389,40 @@ QList<TSQLColumnInfo> describe(IMessageMetadata *meta, ThrowStatusWrapper &st)
 
 namespace FirebirdStatement {
 
+StatementCache::~StatementCache()
+{
+    for (auto &[sql, prepared] : m_statements) {
+        // Freed quietly: the attachment may be gone by now.
+        CheckStatusWrapper quiet(m_master->getStatus());
+        prepared->statement->free(&quiet);
+        if (quiet.getState() & IStatus::STATE_ERRORS)
+            prepared->statement->release();
+        quiet.dispose();
+        prepared->inMeta->release();
+        prepared->outMeta->release();
+    }
+}
+
+StatementCache::Prepared *StatementCache::Find(const QString &sql, const IAttachment *attachment) const
+{
+    if (attachment != m_attachment)
+        return nullptr;
+    const auto it = m_statements.find(sql);
+    return it == m_statements.end() ? nullptr : it->second.get();
+}
+
+StatementCache::Prepared *StatementCache::Keep(const QString &sql, IMaster *master, IAttachment *attachment,
+                                               const Prepared &prepared)
+{
+    if (attachment != m_attachment && !m_statements.empty())
+        return nullptr;
+    m_master = master;
+    m_attachment = attachment;
+    auto &kept = m_statements[sql];
+    kept = std::make_unique<Prepared>(prepared);
+    return kept.get();
+}
+
 QVariantList ArgumentsFor(const QStringList &names, const TParams *params, const QString &ownerName)
 {
     QVariantList args;
@@ -404,7 +438,7 @@ QVariantList ArgumentsFor(const QStringList &names, const TParams *params, const
     return args;
 }
 
-Result Run(TSQLConnection &connection, const QString &sql, const QVariantList &args, Mode mode)
+Result Run(TSQLConnection &connection, const QString &sql, const QVariantList &args, Mode mode, StatementCache *cache)
 {
     TSQLConnection::Session &session = connection.session();
     FirebirdClient &client = *session.client;
@@ -420,20 +454,35 @@ Result Run(TSQLConnection &connection, const QString &sql, const QVariantList &a
             transaction = res.ownTransaction = attachment->startTransaction(
                 &st, unsigned(session.tpb.size()), reinterpret_cast<const unsigned char *>(session.tpb.constData()));
 
-        const QByteArray text = session.Encode(sql);
-        res.statement = attachment->prepare(&st, transaction, unsigned(text.size()), text.constData(), SQL_DIALECT_V6,
-                                            IStatement::PREPARE_PREFETCH_METADATA);
-        const unsigned type = res.statement->getType(&st);
-        res.inMeta = res.statement->getInputMetadata(&st);
-        res.outMeta = res.statement->getOutputMetadata(&st);
-        const unsigned outCount = res.outMeta->getCount(&st);
+        const bool cacheable = cache && mode != Mode::Describe;
+        StatementCache::Prepared fresh;
+        StatementCache::Prepared *cached = cacheable ? cache->Find(sql, attachment) : nullptr;
+        if (!cached) {
+            const QByteArray text = session.Encode(sql);
+            fresh.statement = res.statement = attachment->prepare(&st, transaction, unsigned(text.size()),
+                                                                   text.constData(), SQL_DIALECT_V6,
+                                                                   IStatement::PREPARE_PREFETCH_METADATA);
+            fresh.type = res.statement->getType(&st);
+            fresh.inMeta = res.inMeta = res.statement->getInputMetadata(&st);
+            fresh.outMeta = res.outMeta = res.statement->getOutputMetadata(&st);
+            if (cacheable && (cached = cache->Keep(sql, client.Master(), attachment, fresh))) {
+                res.statement = nullptr;   // the cache's now
+                res.inMeta = res.outMeta = nullptr;
+            }
+        }
+        const StatementCache::Prepared &prepared = cached ? *cached : fresh;
+        IStatement *statement = prepared.statement;
+        IMessageMetadata *inMeta = prepared.inMeta;
+        IMessageMetadata *outMeta = prepared.outMeta;
+        const unsigned type = prepared.type;
+        const unsigned outCount = outMeta->getCount(&st);
         const bool cursor = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
         if (mode == Mode::Query && outCount == 0)
             throw EDatabaseError(QStringLiteral("Cursor not returned from Query"));
 
         if (mode == Mode::Describe) {
             if (outCount > 0)
-                result.columns = describe(res.outMeta, st);
+                result.columns = describe(outMeta, st);
             res.statement->free(&st);
             res.statement = nullptr;
             if (res.ownTransaction) {
@@ -444,7 +493,7 @@ Result Run(TSQLConnection &connection, const QString &sql, const QVariantList &a
         }
 
         // The argument message.
-        const unsigned inCount = res.inMeta->getCount(&st);
+        const unsigned inCount = inMeta->getCount(&st);
         if (inCount != unsigned(args.size()))
             throw EDatabaseError(QStringLiteral("Wrong number of parameters: the statement takes %1, %2 given")
                                      .arg(inCount).arg(args.size()));
@@ -453,16 +502,16 @@ Result Run(TSQLConnection &connection, const QString &sql, const QVariantList &a
             std::vector<Arg> prepared;
             res.builder = client.Master()->getMetadataBuilder(&st, inCount);
             for (unsigned i = 0; i < inCount; ++i) {
-                const unsigned targetType = res.inMeta->getType(&st, i) & ~1u;
-                Arg a = argFor(args[int(i)], targetType, res.inMeta->getSubType(&st, i),
-                               int(res.inMeta->getCharSet(&st, i)), session);
+                const unsigned targetType = inMeta->getType(&st, i) & ~1u;
+                Arg a = argFor(args[int(i)], targetType, inMeta->getSubType(&st, i),
+                               int(inMeta->getCharSet(&st, i)), session);
                 if (a.isNull) {
                     // NULL travels in the type the statement expects.
                     a.type = targetType;
-                    a.subType = res.inMeta->getSubType(&st, i);
-                    a.length = res.inMeta->getLength(&st, i);
-                    a.scale = res.inMeta->getScale(&st, i);
-                    a.charSet = int(res.inMeta->getCharSet(&st, i));
+                    a.subType = inMeta->getSubType(&st, i);
+                    a.length = inMeta->getLength(&st, i);
+                    a.scale = inMeta->getScale(&st, i);
+                    a.charSet = int(inMeta->getCharSet(&st, i));
                     if (a.type == SQL_NULL || a.length == 0) {
                         a.type = SQL_VARYING;
                         a.length = 1;
@@ -500,12 +549,12 @@ Result Run(TSQLConnection &connection, const QString &sql, const QVariantList &a
 
         std::vector<Layout> layouts(outCount);
         if (outCount > 0) {
-            result.columns = describe(res.outMeta, st);
+            result.columns = describe(outMeta, st);
             for (unsigned i = 0; i < outCount; ++i)
-                layouts[i] = {res.outMeta->getOffset(&st, i), res.outMeta->getNullOffset(&st, i),
-                              res.outMeta->getLength(&st, i)};
+                layouts[i] = {outMeta->getOffset(&st, i), outMeta->getNullOffset(&st, i),
+                              outMeta->getLength(&st, i)};
         }
-        std::vector<unsigned char> row(outCount > 0 ? res.outMeta->getMessageLength(&st) : 0);
+        std::vector<unsigned char> row(outCount > 0 ? outMeta->getMessageLength(&st) : 0);
         auto decodeRow = [&]() {
             QVariantList values;
             values.reserve(int(outCount));
@@ -515,8 +564,8 @@ Result Run(TSQLConnection &connection, const QString &sql, const QVariantList &a
             result.rows.push_back(std::move(values));
         };
         if (cursor) {
-            res.cursor = res.statement->openCursor(&st, transaction, res.argMeta, argBuffer.empty() ? nullptr : argBuffer.data(),
-                                                   res.outMeta, 0);
+            res.cursor = statement->openCursor(&st, transaction, res.argMeta, argBuffer.empty() ? nullptr : argBuffer.data(),
+                                                   outMeta, 0);
             if (mode == Mode::Query) {
                 while (res.cursor->fetchNext(&st, row.data()) == IStatus::RESULT_OK)
                     decodeRow();
@@ -524,14 +573,16 @@ Result Run(TSQLConnection &connection, const QString &sql, const QVariantList &a
             res.cursor->close(&st);
             res.cursor = nullptr;
         } else {
-            res.statement->execute(&st, transaction, res.argMeta, argBuffer.empty() ? nullptr : argBuffer.data(),
-                                   outCount > 0 ? res.outMeta : nullptr, outCount > 0 ? row.data() : nullptr);
+            statement->execute(&st, transaction, res.argMeta, argBuffer.empty() ? nullptr : argBuffer.data(),
+                                   outCount > 0 ? outMeta : nullptr, outCount > 0 ? row.data() : nullptr);
             if (outCount > 0 && mode == Mode::Query)
                 decodeRow();
         }
-        result.affected = qint64(res.statement->getAffectedRecords(&st));
-        res.statement->free(&st);
-        res.statement = nullptr;
+        result.affected = qint64(statement->getAffectedRecords(&st));
+        if (res.statement) {
+            res.statement->free(&st);
+            res.statement = nullptr;
+        }
         if (res.ownTransaction) {
             res.ownTransaction->commit(&st);
             res.ownTransaction = nullptr;

@@ -299,6 +299,8 @@ int TDataSetProvider::ApplyUpdates(TClientDataSet &delta, int maxErrors, std::ve
     int errors = 0;
     const int count = delta.RecordCount();
     results.assign(size_t(count), TApplyResult());
+    // Rows of one shape share one prepared statement for this apply.
+    FirebirdStatement::StatementCache statements;
     try {
         for (int r = 0; r < count; ++r) {
             TApplyResult &res = results[size_t(r)];
@@ -310,7 +312,7 @@ int TDataSetProvider::ApplyUpdates(TClientDataSet &delta, int maxErrors, std::ve
                 if (BeforeUpdateRecord)
                     BeforeUpdateRecord(*this, *DataSet, delta, kind, applied);
                 if (!applied)
-                    ApplyOne(connection, info, columns, primary, delta, kind, res);
+                    ApplyOne(connection, statements, info, columns, primary, delta, kind, res);
                 res.applied = true;
                 if ((Options & poPropogateChanges) && kind != ukDelete) {
                     // What the handler wrote into the delta goes back to the
@@ -381,9 +383,10 @@ int TDataSetProvider::ApplyUpdates(TClientDataSet &delta, int maxErrors, std::ve
     return errors;
 }
 
-void TDataSetProvider::ApplyOne(TSQLConnection &connection, const TSQLTableInfo &info,
-                                const std::vector<Column> &columns, const QStringList &primary,
-                                TClientDataSet &delta, TUpdateKind kind, TApplyResult &res)
+void TDataSetProvider::ApplyOne(TSQLConnection &connection, FirebirdStatement::StatementCache &statements,
+                                const TSQLTableInfo &info, const std::vector<Column> &columns,
+                                const QStringList &primary, TClientDataSet &delta, TUpdateKind kind,
+                                TApplyResult &res)
 {
     const QString table = quoted(info.TableName);
     auto newValue = [&delta](int field) { return delta.Fields[field]->Value(); };
@@ -479,8 +482,10 @@ void TDataSetProvider::ApplyOne(TSQLConnection &connection, const TSQLTableInfo 
     if (!returning.isEmpty())
         text += returning;
 
-    const FirebirdStatement::Result result = FirebirdStatement::Run(
-        connection, text, args, returning.isEmpty() ? FirebirdStatement::Mode::Execute : FirebirdStatement::Mode::Query);
+    const FirebirdStatement::Result result =
+        FirebirdStatement::Run(connection, text, args,
+                               returning.isEmpty() ? FirebirdStatement::Mode::Execute : FirebirdStatement::Mode::Query,
+                               &statements);
     if (kind != ukInsert && result.affected == 0)
         throw EDatabaseError(QStringLiteral("Record not found or changed by another user"));
     if (!returning.isEmpty() && !result.rows.empty()) {

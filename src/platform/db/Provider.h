@@ -18,6 +18,9 @@
 
 class TDataSet;
 class TDataSetProvider;
+namespace FirebirdStatement {
+class StatementCache;
+}
 
 enum TProviderOption {
     poFetchBlobsOnDemand = 1 << 0,   // blobs come with the rows anyway
@@ -71,8 +74,9 @@ private:
         TFieldType type;
     };
     TSQLTableInfo TableInfo(TSQLConnection &connection, const QString &table);
-    void ApplyOne(TSQLConnection &connection, const TSQLTableInfo &info, const std::vector<Column> &columns,
-                  const QStringList &primary, TClientDataSet &delta, TUpdateKind kind, TApplyResult &res);
+    void ApplyOne(TSQLConnection &connection, FirebirdStatement::StatementCache &statements,
+                  const TSQLTableInfo &info, const std::vector<Column> &columns, const QStringList &primary,
+                  TClientDataSet &delta, TUpdateKind kind, TApplyResult &res);
 
     QString m_lastCommandText;   // statement of the last GetRecords
     // Field name (upper case) -> relation and column it came from; an empty
