@@ -19,17 +19,19 @@ namespace {
 TDataPacket accounts(int rows)
 {
     TDataPacket p;
-    auto field = [&p](const char *name, TFieldType type, int size) {
+    const struct
+    {
+        const char *name;
+        TFieldType type;
+        int size;
+    } fields[] = {{"ID", ftInteger, 0}, {"CONTA", ftString, 20}, {"DESCRICAO", ftString, 120}, {"CODIGO", ftString, 10}};
+    for (const auto &[name, type, size] : fields) {
         TPacketField f;
         f.Name = name;
         f.DataType = type;
         f.Size = size;
         p.Fields << f;
-    };
-    field("ID", ftInteger, 0);
-    field("CONTA", ftString, 20);
-    field("DESCRICAO", ftString, 120);
-    field("CODIGO", ftString, 10);
+    }
     for (int i = 0; i < rows; ++i) {
         TPacketRow r;
         // Codes out of key order, so the index and the natural order differ.

@@ -34,13 +34,10 @@ void open(TClientDataSet &cds, const QList<QPair<int, QString>> &rows)
     cds.SetData(p);
 }
 
-// Appends a record; the error text when the post is refused (the record is
-// then dropped), else "".
-QString append(TClientDataSet &cds, int id, const QString &codigo)
+// Posts the record being edited; the error text when the post is refused
+// (the change is then dropped), else "".
+QString post(TClientDataSet &cds)
 {
-    cds.Append();
-    cds.FieldByName("ID")->setAsInteger(id);
-    cds.FieldByName("CODIGO")->setAsString(codigo);
     try {
         cds.Post();
     } catch (const Exception &e) {
@@ -50,19 +47,21 @@ QString append(TClientDataSet &cds, int id, const QString &codigo)
     return QString();
 }
 
+QString append(TClientDataSet &cds, int id, const QString &codigo)
+{
+    cds.Append();
+    cds.FieldByName("ID")->setAsInteger(id);
+    cds.FieldByName("CODIGO")->setAsString(codigo);
+    return post(cds);
+}
+
 QString edit(TClientDataSet &cds, int id, const char *field, const QVariant &value)
 {
     if (!cds.Locate("ID", id))
         return QStringLiteral("no record %1").arg(id);
     cds.Edit();
     cds.FieldByName(field)->setValue(value);
-    try {
-        cds.Post();
-    } catch (const Exception &e) {
-        cds.Cancel();
-        return e.ClassName() + ": " + e.Message();
-    }
-    return QString();
+    return post(cds);
 }
 
 const QString kViolation = QStringLiteral("EDatabaseError: Key violation");
