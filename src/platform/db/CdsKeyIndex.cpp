@@ -88,12 +88,24 @@ size_t CdsKeyIndex::HashOf(const std::vector<QVariant> &values, const std::vecto
     return h;
 }
 
-bool CdsKeyIndex::SameKey(const std::vector<QVariant> &values, const Filed &filed) const
+bool CdsKeyIndex::SameKey(const std::vector<QVariant> &values, const std::vector<size_t> &parts,
+                          const std::vector<QVariant> &key) const
 {
-    for (size_t i = 0; i < m_slots.size(); ++i)
-        if (!CdsValues::Same(values[m_slots[i]], filed.key[i]))
+    for (size_t i = 0; i < parts.size(); ++i)
+        if (!CdsValues::Same(values[parts[i]], key[i]))
             return false;
     return true;
+}
+
+size_t CdsKeyIndex::Holders(const std::vector<QVariant> &values, const std::vector<size_t> &parts,
+                            const void *self) const
+{
+    size_t n = 0;
+    const auto [first, last] = m_byHash.equal_range(HashOf(values, parts));
+    for (auto e = first; e != last; ++e)
+        if (e->second.first != self && SameKey(values, parts, e->second.second->key))
+            ++n;
+    return n;
 }
 
 void CdsKeyIndex::Unfile(std::unordered_map<const void *, Filed>::iterator it)
@@ -104,6 +116,7 @@ void CdsKeyIndex::Unfile(std::unordered_map<const void *, Filed>::iterator it)
             m_byHash.erase(e);
             break;
         }
+    m_sharedPairs -= Holders(it->second.key, m_keyPositions, it->first);
     m_filed.erase(it);
 }
 
@@ -113,12 +126,13 @@ void CdsKeyIndex::Put(const void *record, const std::vector<QVariant> &values)
     const auto it = m_filed.find(record);
     if (it != m_filed.end()) {
         // Most edits leave the key as it was.
-        if (keyed && SameKey(values, it->second))
+        if (keyed && SameKey(values, m_slots, it->second.key))
             return;
         Unfile(it);
     }
     if (!keyed)
         return;
+    m_sharedPairs += Holders(values, m_slots, record);
     Filed filed;
     filed.hash = HashOf(values, m_slots);
     for (size_t slot : m_slots)
@@ -129,13 +143,16 @@ void CdsKeyIndex::Put(const void *record, const std::vector<QVariant> &values)
 
 void CdsKeyIndex::Move(const void *record, const std::vector<QVariant> &before, const std::vector<QVariant> &after)
 {
-    for (size_t slot : m_slots) {
-        const bool stays = slot < before.size() && slot < after.size() && CdsValues::Same(before[slot], after[slot]);
-        if (!stays) {
-            Put(record, after);
-            return;
-        }
-    }
+    if (!KeepsKey(before, after))
+        Put(record, after);
+}
+
+bool CdsKeyIndex::KeepsKey(const std::vector<QVariant> &before, const std::vector<QVariant> &after) const
+{
+    for (size_t slot : m_slots)
+        if (slot >= before.size() || slot >= after.size() || !CdsValues::Same(before[slot], after[slot]))
+            return false;
+    return true;
 }
 
 void CdsKeyIndex::Remove(const void *record)
@@ -145,13 +162,11 @@ void CdsKeyIndex::Remove(const void *record)
         Unfile(it);
 }
 
-bool CdsKeyIndex::Taken(const std::vector<QVariant> &values, const void *self)
+bool CdsKeyIndex::Taken(const std::vector<QVariant> &values, const void *self, const std::vector<QVariant> *filedUnder)
 {
-    if (!Keyed(values))
+    // A record that keeps the key it is filed under, where no two records
+    // share a key, duplicates nothing: no look-up needed.
+    if (filedUnder && m_sharedPairs == 0 && KeepsKey(*filedUnder, values))
         return false;
-    const auto [first, last] = m_byHash.equal_range(HashOf(values, m_slots));
-    for (auto e = first; e != last; ++e)
-        if (e->second.first != self && SameKey(values, *e->second.second))
-            return true;
-    return false;
+    return Keyed(values) && Holders(values, m_slots, self) > 0;
 }

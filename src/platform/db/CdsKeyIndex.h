@@ -22,8 +22,10 @@ public:
 
     // True when a record other than `self` holds the key of `values`
     // (never for a key with a NULL). Keys are equal as the data set
-    // compares values, case included.
-    bool Taken(const std::vector<QVariant> &values, const void *self);
+    // compares values, case included. `filedUnder`: the values `self` is
+    // filed under, when it is filed.
+    bool Taken(const std::vector<QVariant> &values, const void *self,
+               const std::vector<QVariant> *filedUnder = nullptr);
 
 private:
     struct Filed
@@ -34,8 +36,14 @@ private:
 
     // False when the key of `values` has a NULL; notes the kinds it holds.
     bool Keyed(const std::vector<QVariant> &values);
+    // `parts`: where the key's values sit in `values` (m_slots for a
+    // record's values, m_keyPositions for a filed key).
     size_t HashOf(const std::vector<QVariant> &values, const std::vector<size_t> &parts) const;
-    bool SameKey(const std::vector<QVariant> &values, const Filed &filed) const;
+    bool SameKey(const std::vector<QVariant> &values, const std::vector<size_t> &parts,
+                 const std::vector<QVariant> &key) const;
+    // How many filed records other than `self` hold the key.
+    size_t Holders(const std::vector<QVariant> &values, const std::vector<size_t> &parts, const void *self) const;
+    bool KeepsKey(const std::vector<QVariant> &before, const std::vector<QVariant> &after) const;
     void Unfile(std::unordered_map<const void *, Filed>::iterator it);
 
     std::vector<size_t> m_slots;
@@ -46,5 +54,6 @@ private:
     std::vector<int> m_kind;
     std::vector<bool> m_mixed;
     std::unordered_map<const void *, Filed> m_filed;
+    size_t m_sharedPairs = 0;   // pairs of filed records with one key (loaded duplicates)
     std::unordered_multimap<size_t, std::pair<const void *, const Filed *>> m_byHash;
 };

@@ -653,8 +653,10 @@ ptrdiff_t TClientDataSet::Reposition(std::vector<CdsRecord *> &list, CdsRecord *
 // it current when it stays visible.
 void TClientDataSet::PlaceRecord(CdsRecord *r, int previousPosition, Place was)
 {
-    if (OnCalcFields && HasCalcFields())
+    if (OnCalcFields && HasCalcFields()) {
         CalculateFields(r->values);
+        IndexRecord(r);   // a key may take a calculated field
+    }
     Reposition(m_sorted, r, was.sorted);
     int pos = previousPosition;
     if (PassesFilter(r))
@@ -879,7 +881,7 @@ void TClientDataSet::CheckUniqueKeys(const std::vector<QVariant> &values, const 
     if (!m_keyIndexesBuilt || m_keyIndexesSignature != UniqueDefsSignature())
         BuildKeyIndexes();
     for (CdsKeyIndex &index : m_keyIndexes)
-        if (index.Taken(values, self))
+        if (index.Taken(values, self, self ? &self->values : nullptr))
             throw EDatabaseError(QStringLiteral("Key violation"));
 }
 
