@@ -1,18 +1,63 @@
 // Posting edits row by row in a client data set, as the relationship screen
 // does when it clears or fills every account's code: the whole loop must grow
 // linearly with the rows. Target: 20,000 edits well under 1 s, and the time
-// for 20,000 rows at most 2.3 times the time for 10,000.
+// for 20,000 rows at most 2.3 times the time for 10,000. Then saving every
+// row edited, through a provider into a database made on the spot.
 
 #include "platform/db/ClientDataSet.h"
+#include "platform/db/Provider.h"
+#include "platform/db/SQLConnection.h"
+#include "platform/db/SQLDataSet.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <functional>
 
 namespace {
+
+// Saving: every row of a table edited, then applied in one go. Rows of one
+// shape share one prepared UPDATE. Wall seconds: the database works too.
+double saveEveryRow(int rows)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("SALVA.FDB"));
+    TSQLConnection::CreateDatabase(path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    TSQLConnection conn;
+    conn.Params.setValue(QStringLiteral("Database"), path);
+    conn.Params.setValue(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
+    conn.Params.setValue(QStringLiteral("Password"), QStringLiteral("masterkey"));
+    conn.Open();
+    conn.ExecuteDirect(QStringLiteral("CREATE TABLE CONTA (ID INTEGER NOT NULL PRIMARY KEY, CODIGO VARCHAR(10))"));
+    conn.ExecuteDirect(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                                      "INSERT INTO CONTA VALUES (:I, 'C' || :I); I = I + 1; END END")
+                           .arg(rows));
+    TSQLDataSet sql;
+    sql.setSQLConnection(&conn);
+    sql.setParamCheck(false);
+    sql.setCommandText(QStringLiteral("SELECT ID, CODIGO FROM CONTA"));
+    TDataSetProvider dsp;
+    dsp.DataSet = &sql;
+    dsp.UpdateMode = upWhereKeyOnly;
+    TClientDataSet cds;
+    cds.SetProvider(&dsp);
+    cds.Open();
+    for (cds.First(); !cds.Eof(); cds.Next()) {
+        cds.Edit();
+        cds.FieldByName("CODIGO")->Clear();
+        cds.Post();
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const int errors = cds.ApplyUpdates(0);
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    if (errors != 0 || cds.ChangeCount() != 0)
+        std::printf("  wrong outcome: %d errors, %d changes left\n", errors, cds.ChangeCount());
+    return seconds;
+}
 
 // Accounts with a numeric key (the table's primary key), an account code
 // the grid is ordered by, and the code the user relates it to.
@@ -105,5 +150,8 @@ int main(int argc, char **argv)
         TField *conta = cds.FieldByName("CONTA");
         conta->setAsString(conta->AsString() + QStringLiteral(".0"));
     });
+    const double small = saveEveryRow(10000), large = saveEveryRow(20000);
+    std::printf("%-44s 10,000: %8.3f s  20,000: %8.3f s  ratio %5.2f  (%.1f us a row, wall time)\n",
+                "save every row edited", small, large, large / small, large / 20000 * 1e6);
     return 0;
 }
