@@ -4,6 +4,7 @@
 // for 20,000 rows at most 2.3 times the time for 10,000. Then saving every
 // row edited, through a provider into a database made on the spot.
 
+#include "Medidas.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Provider.h"
 #include "platform/db/SQLConnection.h"
@@ -14,7 +15,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 
 namespace {
@@ -89,14 +89,6 @@ TDataPacket accounts(int rows)
     return p;
 }
 
-// Seconds of processor time of this process: the work itself on a busy machine.
-double cpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-
 // Processor seconds of one pass over every row: edit, change, post.
 double editEveryRow(int rows, const std::function<void(TClientDataSet &, int)> &change)
 {
@@ -104,14 +96,14 @@ double editEveryRow(int rows, const std::function<void(TClientDataSet &, int)> &
     cds.IndexDefs.Add(QStringLiteral("PK_CONTA"), QStringLiteral("CONTA"), ixUnique);
     cds.SetData(accounts(rows));
     cds.setIndexFieldNames(QStringLiteral("CONTA"));
-    const double start = cpuSeconds();
+    const double start = cpuMs() / 1e3;
     int n = 0;
     for (cds.First(); !cds.Eof(); cds.Next()) {
         cds.Edit();
         change(cds, n++);
         cds.Post();
     }
-    const double seconds = cpuSeconds() - start;
+    const double seconds = cpuMs() / 1e3 - start;
     if (n != rows || cds.ChangeCount() != rows)
         std::printf("  wrong outcome: %d rows visited, %d changes\n", n, cds.ChangeCount());
     return seconds;
