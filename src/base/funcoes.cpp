@@ -262,9 +262,15 @@ QString RETORNA_CAMINHO(const QString &codigo)
         return exercicio;
     if (prefixoAno(cod, "BA") || prefixoAno(cod, "DA"))
         return dados + ARQ + anoMais(-deslocamento(cod, 2)) + S;
-    // The next exercise lies beside the current one, as in server mode.
-    if (prefixoAno(cod, "BS") || prefixoAno(cod, "DS"))
-        return dados + ARQ + anoMais(deslocamento(cod, 2)) + S;
+    const QString tabdef = comSeparador(corteRaiz(dados), S) + QStringLiteral("TABDEF") + S;
+    // A later exercise's database is kept in the table-definition folder,
+    // or, where that folder holds none, beside the current exercise.
+    if (prefixoAno(cod, "BS") || prefixoAno(cod, "DS")) {
+        const QString ano = anoMais(deslocamento(cod, 2));
+        if (QFileInfo::exists(tabdef + QStringLiteral("RERI") + ano + QStringLiteral(".FDB")))
+            return tabdef;
+        return dados + ARQ + ano + S;
+    }
     if (prefixoAnterior(cod, 4, &recuo))
         return dados + ARQ + anoMais(-recuo) + S;
     if (cod == QLatin1String("AP"))
@@ -281,7 +287,7 @@ QString RETORNA_CAMINHO(const QString &codigo)
         return garanteDiretorio(dados + QStringLiteral("RTM") + S);
     if (cod == QLatin1String("EXE"))
         return comSeparador(corteRaiz(dados), S);
-    return comSeparador(corteRaiz(dados), S) + QStringLiteral("TABDEF") + S;
+    return tabdef;
 }
 
 QString LE_VARIAVEL_AMBIENTE(const QString &nome)

@@ -546,12 +546,10 @@ void TVerificacoesCadastro::AtualizaFonteSTN()
         QString marca;
         switch (ramo) {
         case 2019:
-            // The old marker 1.941.0000 is deleted by the load itself, so a
-            // load is also due while the catalogue's own last row is missing.
-            marca = QStringLiteral("1.410.0391");
+            // The old code 1.941.0000 marks a table still to be brought up
+            // to this year; the load deletes it.
             atualiza = SondaLinha(kCurtos)
-                || SondaLinha(QStringLiteral("SELECT * FROM FONTE_STN WHERE FONTE_STN = '1.941.0000'"))
-                || !SondaLinha(QStringLiteral("SELECT * FROM FONTE_STN WHERE FONTE_STN = '1.410.0391'"));
+                || SondaLinha(QStringLiteral("SELECT * FROM FONTE_STN WHERE FONTE_STN = '1.941.0000'"));
             break;
         case 2020:
             marca = QStringLiteral("1.214.2100");

@@ -106,8 +106,9 @@ bool TVerificacoesCadastro::CoordenadaPermitida(const QString &CodCidade_IBGE, c
         MENSAGEM_OK(QStringLiteral("Erro ao verificar se a ") + (latitude ? QStringLiteral("latitude") : QStringLiteral("longitude"))
                         + QStringLiteral(" esta dentro do intervalo permitido! ") + QUEBRA_LINHA() + mensagemDe(e),
                     mtError);
-        // A check that could not be made does not say "permitted".
-        return false;
+        // The error has been shown; a longitude that could not be checked
+        // does not block the user, a latitude does.
+        return !latitude;
     }
 }
 

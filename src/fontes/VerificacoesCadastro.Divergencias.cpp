@@ -126,7 +126,7 @@ QStringList TVerificacoesCadastro::VERIFICACOES_DESCON_DETALHE()
     const char *const colunasFonte[] = {"FONINDUSO", "FONGRUPO", "FONCODIGO", "FONRO"};
     auto completa = [&](const QString &sql, const QString &prefixo) {
         if (!AbreQrx(sql))
-            return;
+            return false;
         corrige([&]() {
             PercorreQrx([&](TDataSet &q) {
                 for (const char *c : colunasFonte) {
@@ -139,8 +139,9 @@ QStringList TVerificacoesCadastro::VERIFICACOES_DESCON_DETALHE()
                 }
             });
         });
+        return true;
     };
-    completa(QStringLiteral("SELECT A.EMPRESA, A.EXTRA, A.FONINDUSO, A.FONGRUPO, A.FONCODIGO, A.FONRO,    B.FONINDUSO AS "
+    const bool completouDaReceita = completa(QStringLiteral("SELECT A.EMPRESA, A.EXTRA, A.FONINDUSO, A.FONGRUPO, A.FONCODIGO, A.FONRO,    B.FONINDUSO AS "
                             "REC_FONINDUSO, B.FONGRUPO AS REC_FONGRUPO, B.FONCODIGO AS REC_FONCODIGO, B.FONRO AS "
                             "REC_FONRO FROM EXTRA A LEFT JOIN RECDIS B ON B.EMPRESA = A.EMPRESA AND B.FICHA_EXTRA = "
                             "A.EXTRA AND A.DB=B.DB WHERE ((A.FONINDUSO IS NULL) OR (TRIM(A.FONGRUPO) = '' OR A.FONGRUPO "
@@ -149,8 +150,10 @@ QStringList TVerificacoesCadastro::VERIFICACOES_DESCON_DETALHE()
                             "AND B.FONCODIGO IS NOT NULL)) ")
                  + F,
              QStringLiteral("REC_"));
-    // Extra cards that only expense cards point to are completed too.
-    completa(QStringLiteral("SELECT A.EMPRESA, A.EXTRA, A.FONINDUSO, A.FONGRUPO, A.FONCODIGO, A.FONRO,  C.FONINDUSO AS "
+    // The expense cards complete only when the revenue cards had something
+    // to complete.
+    if (completouDaReceita)
+        completa(QStringLiteral("SELECT A.EMPRESA, A.EXTRA, A.FONINDUSO, A.FONGRUPO, A.FONCODIGO, A.FONRO,  C.FONINDUSO AS "
                             "DES_FONINDUSO, C.FONGRUPO AS DES_FONGRUPO, C.FONCODIGO AS DES_FONCODIGO, C.FONRO AS "
                             "DES_FONRO FROM EXTRA A LEFT JOIN DESDIS C ON C.EMPRESA = A.EMPRESA AND C.FICHA_EXTRA = "
                             "A.EXTRA  AND C.DB=A.DB WHERE ((A.FONINDUSO IS NULL) OR (TRIM(A.FONGRUPO) = '' OR "

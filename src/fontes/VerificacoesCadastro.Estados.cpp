@@ -135,9 +135,8 @@ void TVerificacoesCadastro::AtualizaRR()
                              QStringLiteral("SELECT * FROM ") + tabela + QLatin1Char(' ') + onde, indice};
     };
 
-    // Years after 2023 take the latest catalogue, not the one of 2019 and 2020.
-    if (ano >= 2022) {
-        const int ramo = ano >= 2023 ? 2023 : 2022;
+    if (ano == 2022 || ano == 2023) {
+        const int ramo = ano;
         const QString marca = ramo == 2023 ? QStringLiteral("605") : QStringLiteral("715");
         const QString sonda = ramo == 2023
             ? QStringLiteral("select fongrupo from fongrupo where fongrupo = '605' ") + FiltraDB(QString(), QStringLiteral("AND"))
@@ -158,7 +157,8 @@ void TVerificacoesCadastro::AtualizaRR()
         return;
     }
     if (ano >= 2019) {
-        // 2021 has its own group list; 2019 and 2020 share one.
+        // 2021 has its own group list; 2019, 2020 and the years from 2024
+        // share one.
         const int ramo = ano == 2021 ? 2021 : 2019;
         Etapa([&] {
             GravaEtapa({unidade(ramo, QStringLiteral("FONINDUSO"), QStringLiteral("FONINDUSO"))});

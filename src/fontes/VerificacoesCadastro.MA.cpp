@@ -113,11 +113,10 @@ void TVerificacoesCadastro::AtualizaMA()
                                 {lista(ano, "FONRO"), fontes, QString()}};
                     marca = ano == 2020 ? QStringLiteral("0135000000") : QStringLiteral("1118");
                 } else {
-                    // 2023 probes a group only its own list has: code 717 is
-                    // already in the 2022 list, and a 2022 database would
-                    // never receive the groups 2023 adds.
+                    // Group 717 is in the 2022 list too: a database that holds
+                    // it counts as loaded for 2023.
                     const int ramo = ano >= 2024 ? 2024 : ano;
-                    marca = ramo == 2022 ? QStringLiteral("717") : ramo == 2023 ? QStringLiteral("711") : QStringLiteral("605");
+                    marca = ramo == 2024 ? QStringLiteral("605") : QStringLiteral("717");
                     sonda = QStringLiteral("SELECT CAST(COUNT(FONGRUPO) AS INTEGER) Q FROM FONGRUPO WHERE FONGRUPO='") + marca
                         + (ramo == 2022 ? QStringLiteral("' AND UPPER(FONGRUPODESC) like '%FINANCEIRA%' ")
                                         : QStringLiteral("' "));

@@ -60,9 +60,9 @@ void TVerificacoesCadastro::AtualizaMT()
                 });
             }
             Etapa([&] {
-                // Each band probes a row only its own list writes: the 2020
-                // and 2023 lists are probed by their last added detailed
-                // source, respectively a code no earlier list has.
+                // The 2019 list also writes the 2020 probe's code 37 with its
+                // text, so a database holding it counts as loaded for 2020.
+                // From 2023 the probe is code 605, which only that list has.
                 int ramo = 0;
                 QString sonda;
                 QString marca;
@@ -73,12 +73,14 @@ void TVerificacoesCadastro::AtualizaMT()
                     marca = QStringLiteral("021000");
                 } else if (ano == 2020) {
                     ramo = 2020;
-                    sonda = QStringLiteral("SELECT * FROM FONRO WHERE FONRO = 112000");
-                    marca = QStringLiteral("112000");
+                    sonda = QStringLiteral("SELECT * FROM FONCODIGO WHERE FONCODIGO = '37'  AND UPPER(FONCODIGODESC) = "
+                                           "'TRANSFERÊNCIAS DA UNIÃO REFERENTE À CESSÃO ONEROSA - PRÉ-SAL - LEI N. "
+                                           "13.885/2019'");
+                    marca = QStringLiteral("37");
                 } else if (ano >= 2023) {
                     ramo = 2023;
-                    sonda = QStringLiteral("SELECT * FROM FONCODIGO WHERE FONCODIGO = '719'");
-                    marca = QStringLiteral("719");
+                    sonda = QStringLiteral("SELECT * FROM FONCODIGO WHERE FONCODIGO = '605'");
+                    marca = QStringLiteral("605");
                 } else {
                     return;
                 }

@@ -3,6 +3,7 @@
 #include "fontes/CodigosFonteSTN.h"
 #include "base/ParametrosConexao.h"
 #include "base/classe.cadcli.h"
+#include "base/funcoes_texto.h"
 #include "base/Intercept.Tclientdataset.h"
 #include "platform/db/Provider.h"
 #include "platform/db/SQLConnection.h"
@@ -131,24 +132,30 @@ int TVerificacoesCadastro::Ano() const
 // ---------------------------------------------------------------------------
 // Federal funding-source codes
 
+namespace {
+
+// The digits of a code as a number; digits beyond the 32-bit range raise
+// the platform's conversion error.
+int numeroDoCodigo(const QString &F)
+{
+    const QString digitos = SOMENTE_NUMEROS(F).trimmed();
+    return StrToInt(digitos.isEmpty() ? QStringLiteral("0") : digitos);
+}
+
+}  // namespace
+
 bool TVerificacoesCadastro::VALIDA_FONTESTN(const QString &F)
 {
     const int ano = Ano();
     if (ano < 2019)
         return true;
-    // A code beyond the 32-bit range is simply not valid: the lookup window
-    // asks for every row it paints.
-    bool dentroDaFaixa = false;
-    const qint64 numero = CodigosFonteSTN::numeroDoCodigo(F, &dentroDaFaixa);
-    return dentroDaFaixa && CodigosFonteSTN::FonteValida(ano, numero);
+    return CodigosFonteSTN::FonteValida(ano, numeroDoCodigo(F));
 }
 
 bool TVerificacoesCadastro::VALIDA_COMPL_FONTESTN(const QString &F)
 {
     const int ano = Ano();
-    bool dentroDaFaixa = false;
-    const qint64 numero = CodigosFonteSTN::numeroDoCodigo(F, &dentroDaFaixa);
-    return dentroDaFaixa && CodigosFonteSTN::ComplementoValido(ano, numero);
+    return CodigosFonteSTN::ComplementoValido(ano, numeroDoCodigo(F));
 }
 
 QString TVerificacoesCadastro::RETORNA_LISTA_FONTE_STN()

@@ -121,11 +121,11 @@ QString chaveReceita(TFaixaMSC faixa, int niveis, const QString &ufReceita, cons
 // "L" of Tipo 6; an invalid QVariant when there is none.
 QVariant juncaoReceita(TFaixaMSC faixa, int niveis, const QString &ufReceita, const QString &estado)
 {
+    const QString juncaoOrigem = QStringLiteral(" LEFT JOIN RECTAB RE ON RE.CODRE = D.CODRE_ORIGEM ");
     // Without the levels the table knows, no join can name the nature's
-    // table; the band of other years answers the same (its text named an
-    // alias nothing defined).
+    // table; the band of other years still adds its origin join.
     if (niveis < 8 || niveis > 11)
-        return QVariant();
+        return faixa == FaixaOutros ? QVariant(juncaoOrigem) : QVariant();
 
     if (faixa == Faixa2018) {
         if (niveis == 8)
@@ -144,7 +144,7 @@ QVariant juncaoReceita(TFaixaMSC faixa, int niveis, const QString &ufReceita, co
     if (niveis != 8)
         texto += QStringLiteral(" LEFT JOIN RECTAB D ON D.CODRE = F.CODRE_ORIGEM");
     if (faixa == FaixaOutros)
-        texto += QStringLiteral(" LEFT JOIN RECTAB RE ON RE.CODRE = D.CODRE_ORIGEM ");
+        texto += juncaoOrigem;
     return texto;
 }
 

@@ -77,9 +77,9 @@ QString TPCASP::ContaPorEvento(const QString &Conta)
         if (texto(dados, i, QStringLiteral("CONTA")) != Conta)
             continue;
         // The counterpart is the next line of the event; a debit on the
-        // last line has none.
+        // last line answers itself, as moving past the end stays on it.
         if (texto(dados, i, QStringLiteral("D_C")) == QLatin1String("D"))
-            return texto(dados, i + 1, QStringLiteral("CONTA"));
+            return texto(dados, qMin(i + 1, int(dados.Rows.size()) - 1), QStringLiteral("CONTA"));
         return QString();
     }
     return QString();

@@ -10,6 +10,7 @@
 #include "platform/db/Triplo.h"
 #include "platform/os/Application.h"
 #include "platform/os/Dialogs.h"
+#include "platform/os/Exceptions.h"
 #include "platform/os/SysUtils.h"
 #include "platform/ui/ControlName.h"
 #include "platform/ui/DBGrid.h"
@@ -271,8 +272,14 @@ void TFrmFonteSTN::PreparaRegistro()
 
 bool TFrmFonteSTN::FonteValida(const QString &fonte) const
 {
-    if (FRegistro)
-        return FRegistro->VALIDA_FONTESTN(fonte);
+    if (FRegistro) {
+        // A code too large for a number is not valid; the grid paints on.
+        try {
+            return FRegistro->VALIDA_FONTESTN(fonte);
+        } catch (const EConvertError &) {
+            return false;
+        }
+    }
     // The registry object answers from these same federal rules.
     const int ano = Ano();
     if (ano < 2019)

@@ -31,8 +31,8 @@ TEST_F(AtualizaFontesCE, ShippedListsWriteTheirCompleteUnitsOnly)
     const QList<Caso> casos = {
         {2018, QStringLiteral("VINGRUPO CE 2020 (0 de 49 linhas); FONRO CE 2020 (0 de 132 linhas)"), true},
         {2019,
-         QStringLiteral("FONTE_STN 2019 (4 de 186 linhas); VINGRUPO CE 2019 (0 de 47 linhas); VINCODIGO CE 2019 (0 de 4 "
-                        "linhas); FONRO CE 2019 (0 de 62 linhas)"),
+         QStringLiteral("VINGRUPO CE 2019 (0 de 47 linhas); VINCODIGO CE 2019 (0 de 4 linhas); FONRO CE 2019 (0 de "
+                        "62 linhas)"),
          true},
         {2021,
          QStringLiteral("FONTE_STN 2021 (2 de 142 linhas); VINGRUPO CE 2020 (0 de 49 linhas); FONRO CE 2020 (0 de 132 "
@@ -72,7 +72,8 @@ TEST_F(AtualizaFontesCE, CompleteLists2019AreRewrittenAtEveryRun)
     instalaSintetica(QStringLiteral("CE_2019_VINGRUPO"), {QStringLiteral("003"), QStringLiteral("004")});
     instalaSintetica(QStringLiteral("CE_2019_VINCODIGO"));
     instalaSintetica(QStringLiteral("CE_2019_FONRO"));
-    const QStringList esperado{incompletas(QStringLiteral("FONTE_STN 2019 (4 de 186 linhas)"), false)};
+    // The federal catalogue of 2019 is not due on a table without old codes.
+    const QStringList esperado;
     EXPECT_EQ(roda(), esperado);
 
     EXPECT_EQ(conta(QStringLiteral("FONINDUSO")), 2);

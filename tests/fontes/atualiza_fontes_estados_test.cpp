@@ -154,7 +154,7 @@ TEST_F(AtualizaFontesTO, AFailureInTheBlockIsReportedAndTheRunGoesOn)
 TEST_F(AtualizaFontesSE, DetailedSourcesByYear)
 {
     ano(2019);
-    EXPECT_EQ(roda(), dialogo(QStringLiteral("FONTE_STN 2019 (4 de 186 linhas)")));
+    EXPECT_EQ(roda(), QStringList());
     ano(2021);
     EXPECT_EQ(roda(), dialogo(QStringLiteral("FONTE_STN 2021 (2 de 142 linhas); FONRO SE 2020 (0 de 194 linhas)")));
     ano(2022);

@@ -53,8 +53,7 @@ TEST_F(AtualizaFontesPI, ShippedListsWriteTheirCompleteUnitsOnly)
         {2018, QStringLiteral("FONGRUPO PI 2018 (0 de 34 linhas); VINGRUPO PI 2018 (0 de 22 linhas)"), {}},
         // No success dialog: the lists were not written.
         {2019,
-         QStringLiteral("FONTE_STN 2019 (4 de 186 linhas); FONGRUPO PI 2019 (0 de 44 linhas); VINGRUPO PI 2019 (0 de 28 "
-                        "linhas)"),
+         QStringLiteral("FONGRUPO PI 2019 (0 de 44 linhas); VINGRUPO PI 2019 (0 de 28 linhas)"),
          {{1, kComprometidos}, {2, kLivres}}},
         {2020,
          QStringLiteral("FONTE_STN 2020 (2 de 130 linhas); FONGRUPO PI 2020 (0 de 51 linhas); VINGRUPO PI 2019 (0 de 28 "
@@ -152,8 +151,7 @@ TEST_F(AtualizaFontesPI, CompleteLists2019ShowTheirDialogAtEveryRun)
     sintetica(QStringLiteral("PI_2019_FONGRUPO"));
     sintetica(QStringLiteral("PI_2019_VINGRUPO"));
     const QStringList esperado{
-        QStringLiteral("TABELA DE FONTE DE RECURSO E CODIGO DE APLICAÇÃO FORAM ATUALIZADOS PARA A TABELA DO SAGRES 2019!"),
-        incompletas(QStringLiteral("FONTE_STN 2019 (4 de 186 linhas)"), false)};
+        QStringLiteral("TABELA DE FONTE DE RECURSO E CODIGO DE APLICAÇÃO FORAM ATUALIZADOS PARA A TABELA DO SAGRES 2019!")};
     for (int vez = 0; vez < 2; ++vez) {
         TDialogRecorder dialogos;
         TVerificacoesCadastro v(&dono, QString(), inst.databasePath(), inst.referencePath(), true, -1);

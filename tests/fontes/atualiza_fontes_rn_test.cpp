@@ -30,8 +30,7 @@ TEST_F(AtualizaFontesRN, ShippedListsWriteTheirCompleteUnitsOnly)
     const QList<Caso> casos = {
         {2018, QString(), false},
         {2019,
-         QStringLiteral("FONTE_STN 2019 (4 de 186 linhas); VINGRUPO RN 2019 (0 de 76 linhas); VINCODIGO RN 2019 (1 de "
-                        "23 linhas)"),
+         QStringLiteral("VINGRUPO RN 2019 (0 de 76 linhas); VINCODIGO RN 2019 (1 de 23 linhas)"),
          true},
         {2020,
          QStringLiteral("FONTE_STN 2020 (2 de 130 linhas); VINGRUPO RN 2020 (0 de 75 linhas); VINCODIGO RN 2020 (2 de "
@@ -78,7 +77,8 @@ TEST_F(AtualizaFontesRN, CompleteLists2019)
     instala(QStringLiteral("RN_2019_VINGRUPO"),
             listas_de_teste::listaSintetica(QStringLiteral("RN_2019_VINGRUPO"), {}, repetidos));
     instala(QStringLiteral("RN_2019_VINCODIGO"), listas_de_teste::listaCompleta(QStringLiteral("RN_2019_VINCODIGO")));
-    const QStringList esperado{incompletas(QStringLiteral("FONTE_STN 2019 (4 de 186 linhas)"), false)};
+    // The federal catalogue of 2019 is not due on a table without old codes.
+    const QStringList esperado;
     EXPECT_EQ(roda(), esperado);
 
     EXPECT_EQ(foninduso(), kIndicadores);

@@ -37,7 +37,7 @@ TEST_F(AtualizaFontesRR, ShippedListsWriteTheirCompleteUnitsOnly)
     const QList<Caso> casos = {
         {2017, QString(), {}, false},
         {2018, QStringLiteral("FONGRUPO RR 2018 (0 de 43 linhas)"), {}, false},
-        {2019, QStringLiteral("FONTE_STN 2019 (4 de 186 linhas); FONGRUPO RR 2019 (0 de 52 linhas)"),
+        {2019, QStringLiteral("FONGRUPO RR 2019 (0 de 52 linhas)"),
          {livre(2018), livre(2017), livre(2016), livre(2015), livre(2014), {qlonglong(0), kComprometidos}}, true},
         {2020, QStringLiteral("FONTE_STN 2020 (2 de 130 linhas); FONGRUPO RR 2019 (0 de 52 linhas)"),
          {livre(2019), livre(2018), livre(2017), livre(2016), livre(2015), {qlonglong(0), kComprometidos}}, true},
@@ -51,11 +51,9 @@ TEST_F(AtualizaFontesRR, ShippedListsWriteTheirCompleteUnitsOnly)
          QStringLiteral("FONTE_STN 2023 (6 de 258 linhas); FONINDUSO RR 2023 (1 de 3 linhas); FONGRUPO RR 2023 (0 de 86 "
                         "linhas); FONCODIGO RR 2023 (0 de 28 linhas); VINGRUPO RR 2023 (0 de 42 linhas)"),
          {{qlonglong(0), kComprometidos}}, false},
-        // Later years take the 2023 catalogue.
-        {2026,
-         QStringLiteral("FONTE_STN 2024 (6 de 261 linhas); FONINDUSO RR 2023 (1 de 3 linhas); FONGRUPO RR 2023 (0 de 86 "
-                        "linhas); FONCODIGO RR 2023 (0 de 28 linhas); VINGRUPO RR 2023 (0 de 42 linhas)"),
-         {{qlonglong(0), kComprometidos}}, false},
+        // From 2024 the catalogue of 2019 and 2020 again.
+        {2024, QStringLiteral("FONTE_STN 2024 (6 de 261 linhas); FONGRUPO RR 2019 (0 de 52 linhas)"),
+         {livre(2023), livre(2022), livre(2021), livre(2020), livre(2019), {qlonglong(0), kComprometidos}}, true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.ano);

@@ -164,9 +164,12 @@ TEST_F(AtualizaFontesTest, CompleteInstalledListsLoadEveryBranchOnce)
         const char *sentinela;
         const char *primeira;   // the first code in code order, with its name
         const char *nome;
+        const char *antes = ""; // rows of the table before the run
     };
     const Caso casos[] = {
-        {2019, 2019, 186, "1.410.0391", "1.001.0000", "Recursos Ordinários - Recursos do Exercício Corrente"},
+        // 2019 runs while the old code 1.941.0000 is there, and deletes it.
+        {2019, 2019, 186, "1.410.0391", "1.001.0000", "Recursos Ordinários - Recursos do Exercício Corrente",
+         "INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('1.941.0000', 'Antiga');"},
         {2020, 2020, 130, "1.214.2100", "1.001.0000", "Nome de teste 1.001.0000"},
         {2021, 2021, 142, "1.129.0040", "1.129.0040",
          "Transferências do FUNDEB – Complementação da União - VAAT - Destinação 30%"},
@@ -179,6 +182,8 @@ TEST_F(AtualizaFontesTest, CompleteInstalledListsLoadEveryBranchOnce)
         SCOPED_TRACE(c.ano);
         comecaVazio(c.ano);
         instalaFederal(c.ramo);
+        if (*c.antes)
+            inst.exec(QString::fromLatin1(c.antes));
         {
             TDialogRecorder dialogos;
             auto v = cria();
@@ -211,6 +216,11 @@ TEST_F(AtualizaFontesTest, ShortCodesAreCompletedAndTheOld2019MarkerDeleted)
 {
     comecaVazio(2019);
     instalaFederal(2019);
+    // Neither a short code nor the old code: 2019 writes nothing, although
+    // the catalogue's rows (1.410.0391 among them) are missing.
+    cria()->ATUALIZA_FONTES();
+    EXPECT_EQ(linhas(), 0);
+
     inst.exec(QStringLiteral(
         "INSERT INTO FONTE_STN (PK_FONTE_STN, FONTE_STN, NOME, FUNCAO) VALUES (900, '1.001', 'Curta', 'Finalidade antiga');"
         "INSERT INTO FONTE_STN (PK_FONTE_STN, FONTE_STN, NOME) VALUES (901, '1.941.0000', 'Marca antiga');"));

@@ -165,7 +165,12 @@ TEST(Composicoes, SicomApplicationGroupMap)
         EXPECT_EQ(v->RetornaFoniduso_SICOMMG(QString::fromLatin1(fora)), QString()) << fora;
         EXPECT_EQ(v->RetornaFongrupo_SICOMMG(QString::fromLatin1(fora)), QString()) << fora;
     }
-    EXPECT_THROW(v->RetornaFongrupo_SICOMMG(QStringLiteral("4a")), EConvertError);
+    // The group is converted as given: a trailing blank is no integer.
+    for (const char *erro : {"4a", "48 "}) {
+        EXPECT_THROW(v->RetornaFongrupo_SICOMMG(QString::fromLatin1(erro)), EConvertError) << erro;
+        EXPECT_THROW(v->RetornaFoniduso_SICOMMG(QString::fromLatin1(erro)), EConvertError) << erro;
+    }
+    EXPECT_EQ(v->RetornaFongrupo_SICOMMG(QStringLiteral(" 48")), QStringLiteral("11"));
 
     // The map ends with 2022, and does not look at the state.
     EXPECT_EQ(r.cria(QStringLiteral("2023"), QStringLiteral("MG"))->RetornaFongrupo_SICOMMG(QStringLiteral("48")),

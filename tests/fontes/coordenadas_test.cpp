@@ -107,7 +107,7 @@ TEST_F(CoordenadasTest, BlankOrUnknownMunicipality)
     EXPECT_TRUE(dialogos.Shown.isEmpty());
 }
 
-TEST_F(CoordenadasTest, FailuresAreShownAndNeverAnswerPermitted)
+TEST_F(CoordenadasTest, FailuresAreShownLatitudeRefusedLongitudeLetThrough)
 {
     auto v = r.cria();
     {
@@ -121,7 +121,7 @@ TEST_F(CoordenadasTest, FailuresAreShownAndNeverAnswerPermitted)
     }
     {
         TDialogRecorder dialogos;
-        EXPECT_FALSE(v->LongitudePermitida(QStringLiteral("3205309"), QStringLiteral("abc")));
+        EXPECT_TRUE(v->LongitudePermitida(QStringLiteral("3205309"), QStringLiteral("abc")));
         ASSERT_NO_FATAL_FAILURE(erroMostrado(
             dialogos, QStringLiteral("Erro ao verificar se a longitude esta dentro do intervalo permitido! ")));
     }
@@ -131,7 +131,7 @@ TEST_F(CoordenadasTest, FailuresAreShownAndNeverAnswerPermitted)
         EXPECT_FALSE(v->LatitudePermitida(QStringLiteral("3205309"), QStringLiteral("-20,0); DELETE FROM CADCLI --")));
         ASSERT_NO_FATAL_FAILURE(
             erroMostrado(dialogos, QStringLiteral("Erro ao verificar se a latitude esta dentro do intervalo permitido! ")));
-        EXPECT_FALSE(v->LongitudePermitida(QStringLiteral("3205309"), QStringLiteral("0 OR 1=1")));
+        EXPECT_TRUE(v->LongitudePermitida(QStringLiteral("3205309"), QStringLiteral("0 OR 1=1")));
         EXPECT_EQ(dialogos.Shown.size(), 2);
         EXPECT_EQ(r.inst.scalar(QStringLiteral("SELECT COUNT(*) FROM CADCLI")).toInt(), 1);
     }
@@ -148,7 +148,7 @@ TEST_F(CoordenadasTest, FailuresAreShownAndNeverAnswerPermitted)
         EXPECT_EQ(falha->GetIntervaloLongitude(QStringLiteral("3205309")), QString());
         ASSERT_NO_FATAL_FAILURE(erroMostrado(dialogos, QStringLiteral("Erro ao buscar intervalo de longitude! ")));
         dialogos.clear();
-        EXPECT_FALSE(falha->LongitudePermitida(QStringLiteral("3205309"), QStringLiteral("-40.3")));
+        EXPECT_TRUE(falha->LongitudePermitida(QStringLiteral("3205309"), QStringLiteral("-40.3")));
         ASSERT_NO_FATAL_FAILURE(erroMostrado(
             dialogos, QStringLiteral("Erro ao verificar se a longitude esta dentro do intervalo permitido! ")));
     }

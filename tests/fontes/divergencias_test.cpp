@@ -80,10 +80,19 @@ TEST_F(DivergenciasTest, EmptyExtraCardFieldsAreCompletedFromTheirCards)
     EXPECT_EQ(extra(50, "FONGRUPO").toString(), QStringLiteral("0'2"));
     EXPECT_EQ(extra(50, "FONCODIGO").toString(), QStringLiteral("0002"));
     EXPECT_EQ(extra(50, "FONRO").toLongLong(), 6);
-    // The expense completion runs although no revenue card needed one for 51.
+    // The revenue cards completed something (50), so the expense cards complete 51.
     EXPECT_EQ(extra(51, "FONGRUPO").toString(), QStringLiteral("03"));
     EXPECT_EQ(extra(51, "FONRO").toLongLong(), 7);
     EXPECT_EQ(extra(51, "FONINDUSO").toInt(), 1);
+}
+
+TEST_F(DivergenciasTest, WithoutARevenueCompletionTheExpenseCardsCompleteNothing)
+{
+    insere("EXTRA", {"PK_EXTRA=2", "EXTRA=51", "FONGRUPO=NULL", "FONRO=NULL"});
+    insere("DESDIS", {"FICHA=9002", "EXTRA='S'", "FICHA_EXTRA=51", "FONGRUPO='03'", "FONRO=7"});
+    r.cria()->VERIFICACOES_DESCON_DETALHE();
+    EXPECT_TRUE(extra(51, "FONGRUPO").isNull());
+    EXPECT_TRUE(extra(51, "FONRO").isNull());
 }
 
 TEST_F(DivergenciasTest, ACompletionStepStandsWholeOrNotAtAll)

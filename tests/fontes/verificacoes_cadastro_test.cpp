@@ -160,17 +160,24 @@ TEST_F(VerificacoesCadastroTest, FederalCodesFollowTheExerciseYearOfTheEntity)
         const char *mexer;
         const char *codigo;
         bool valido;
+        bool erro = false;   // beyond the 32-bit range: the conversion error
     };
     const Caso casos[] = {
         {"2018", "sem dígitos", true},   {"2019", "1.001.0000", true}, {"2019", "1.500", false},
         {"2022", "1.500", true},          {"2022", "1.605", false},     {"2023", "1.605", true},
         {"2024", "1.704", false},         {"2024", "9.720", true},      {"2024", "", false},
-        {"2024", "9999999999", false},    {"2024", "1234567890123456789012", false},
+        {"2024", "2.147.483.647", false}, {"2024", "2147483648", false, true},
+        {"2024", "9999999999", false, true}, {"2024", "1234567890123456789012", false, true},
+        // Before 2019 no code is converted.
+        {"2018", "9999999999", true},
     };
     for (const Caso &c : casos) {
         ano(QString::fromUtf8(c.mexer));
         auto v = cria();
-        EXPECT_EQ(v->VALIDA_FONTESTN(QString::fromUtf8(c.codigo)), c.valido) << c.mexer << " " << c.codigo;
+        if (c.erro)
+            EXPECT_THROW(v->VALIDA_FONTESTN(QString::fromUtf8(c.codigo)), EConvertError) << c.mexer << " " << c.codigo;
+        else
+            EXPECT_EQ(v->VALIDA_FONTESTN(QString::fromUtf8(c.codigo)), c.valido) << c.mexer << " " << c.codigo;
     }
 }
 
@@ -184,7 +191,7 @@ TEST_F(VerificacoesCadastroTest, ComplementCodes)
     EXPECT_FALSE(cria()->VALIDA_COMPL_FONTESTN(QStringLiteral("3210")));
     ano(QStringLiteral("2023"));
     EXPECT_TRUE(cria()->VALIDA_COMPL_FONTESTN(QStringLiteral("3210")));
-    EXPECT_FALSE(cria()->VALIDA_COMPL_FONTESTN(QStringLiteral("99999999999")));
+    EXPECT_THROW(cria()->VALIDA_COMPL_FONTESTN(QStringLiteral("99999999999")), EConvertError);
 }
 
 TEST_F(VerificacoesCadastroTest, ListOfValidCodesForAnInClause)

@@ -55,12 +55,27 @@ TEST_F(TestaConexao, MissingDatabasesDoNotOpen)
     EXPECT_FALSE(TESTA_CONEXAO(QStringLiteral("TCE_PCASP.FDB"), QStringLiteral("TD")));
 }
 
-TEST_F(TestaConexao, NextYearDatabaseBesideTheCurrentOne)
+TEST_F(TestaConexao, NextYearDatabaseInTheTableDefinitionFolderOrBesideTheCurrentOne)
 {
-    EXPECT_FALSE(TESTA_CONEXAO(QStringLiteral("RERI2025.FDB"), QStringLiteral("DS")));
-    fixtures::createDatabase(inst.exerciseDir(2025) + QStringLiteral("RERI2025.FDB"), fixtures::DatabaseKind::Exercise);
-    EXPECT_TRUE(TESTA_CONEXAO(QStringLiteral("RERI2025.FDB"), QStringLiteral("DS")));
+    const QString nome = QStringLiteral("RERI2025.FDB");
+    // Neither place holds it.
+    EXPECT_FALSE(TESTA_CONEXAO(nome, QStringLiteral("DS")));
     EXPECT_EQ(RETORNA_CAMINHO(QStringLiteral("BS")), inst.exerciseDir(2025));
+    // Beside the current exercise only.
+    fixtures::createDatabase(inst.exerciseDir(2025) + nome, fixtures::DatabaseKind::Exercise);
+    EXPECT_TRUE(TESTA_CONEXAO(nome, QStringLiteral("DS")));
+    EXPECT_EQ(RETORNA_CAMINHO(QStringLiteral("BS")), inst.exerciseDir(2025));
+    // In the table-definition folder too: that one is used.
+    fixtures::createDatabase(inst.tabdefDir() + nome, fixtures::DatabaseKind::Exercise);
+    EXPECT_EQ(RETORNA_CAMINHO(QStringLiteral("BS")), inst.tabdefDir());
+    EXPECT_EQ(RETORNA_CAMINHO(QStringLiteral("DS")), inst.tabdefDir());
+    EXPECT_TRUE(TESTA_CONEXAO(nome, QStringLiteral("DS")));
+    // In the table-definition folder only.
+    ASSERT_TRUE(QFile::remove(inst.exerciseDir(2025) + nome));
+    EXPECT_TRUE(TESTA_CONEXAO(nome, QStringLiteral("BS")));
+    EXPECT_EQ(RETORNA_CAMINHO(QStringLiteral("BS")), inst.tabdefDir());
+    // The year after that is still looked for beside the current exercise.
+    EXPECT_EQ(RETORNA_CAMINHO(QStringLiteral("BS2")), inst.exerciseDir(2026));
 }
 
 TEST_F(TestaConexao, AFileThatIsNotADatabaseDoesNotOpen)

@@ -200,9 +200,13 @@ TEST_F(CamposChaveMSCTest, RevenueJoinByLevelsStateAndBand)
                   "substring(A.CODRE from 2 for 8) ||'0000' WHEN (A.CODRE LIKE '999%') THEN A.CODRE ||'0' ELSE "
                   "substring(A.CODRE from 1 for 10)||'00' END AND F.VALIDO = 'S' AND F.CONTA_MATRIZ IS NOT NULL LEFT JOIN "
                   "RECTAB D ON D.CODRE = F.CODRE_ORIGEM LEFT JOIN RECTAB RE ON RE.CODRE = D.CODRE_ORIGEM ")));
-    // Seven levels: no join in any band.
-    EXPECT_FALSE(cria(QStringLiteral("ES"), QStringLiteral("2017"))->CamposChaveMSC(6, QStringLiteral("L")).isValid());
-    EXPECT_FALSE(cria(QStringLiteral("GO"), QStringLiteral("2016"))->CamposChaveMSC(6, QStringLiteral("L")).isValid());
+    // Seven levels (the years before the new revenue structure fall in the
+    // band of other years): only the origin join.
+    for (const char *uf_ano : {"ES2017", "GO2016"}) {
+        const QString t = QString::fromLatin1(uf_ano);
+        EXPECT_EQ(cria(t.left(2), t.mid(2))->CamposChaveMSC(6, QStringLiteral("L")),
+                  QVariant(QStringLiteral(" LEFT JOIN RECTAB RE ON RE.CODRE = D.CODRE_ORIGEM "))) << uf_ano;
+    }
     // ... while the select and grouping items still answer.
     EXPECT_EQ(cria(QStringLiteral("ES"), QStringLiteral("2017"))->CamposChaveMSC(6, QStringLiteral("S")),
               QVariant(QStringLiteral(" ") + PO + QStringLiteral(" AS PO, ") + FR + QStringLiteral(" AS FR, ") + CF

@@ -321,12 +321,14 @@ TEST_F(RegrasCodigosTest, CounterpartAccountOfAnEventLine)
     const auto regras = cria(QStringLiteral("ES"), QStringLiteral("2024"));
     EXPECT_EQ(regras->ContaPorEvento(QStringLiteral("211110101")), QStringLiteral("211110102"));
     EXPECT_EQ(regras->ContaPorEvento(QStringLiteral("211110102")), QString());
-    // A debit on the last line has no counterpart.
-    EXPECT_EQ(regras->ContaPorEvento(QStringLiteral("211110103")), QString());
+    // A debit on the last line answers that same line.
+    EXPECT_EQ(regras->ContaPorEvento(QStringLiteral("211110103")), QStringLiteral("211110103"));
     EXPECT_EQ(regras->ContaPorEvento(QStringLiteral("2111101")), QString());
     EXPECT_EQ(regras->ContaPorEvento(QStringLiteral("111110101")), QString());
-    // Another year's lines.
-    EXPECT_EQ(cria(QStringLiteral("ES"), QStringLiteral("2025"))->ContaPorEvento(QStringLiteral("211110101")), QString());
+    // The lines of the year before: there the debit is the only line.
+    EXPECT_EQ(cria(QStringLiteral("ES"), QStringLiteral("2025"))->ContaPorEvento(QStringLiteral("211110101")),
+              QStringLiteral("211110101"));
+    EXPECT_EQ(cria(QStringLiteral("ES"), QStringLiteral("2026"))->ContaPorEvento(QStringLiteral("211110101")), QString());
 }
 
 TEST_F(RegrasCodigosTest, StoredAuxiliaryFiles)

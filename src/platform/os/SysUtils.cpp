@@ -15,7 +15,12 @@ namespace {
 
 bool parseInt(const QString &text, int &value)
 {
-    const QString t = text.trimmed();
+    // Leading blanks are skipped; anything after the digits, a blank
+    // included, makes the text no integer.
+    qsizetype inicio = 0;
+    while (inicio < text.size() && text.at(inicio) == QLatin1Char(' '))
+        ++inicio;
+    const QString t = text.mid(inicio);
     if (t.isEmpty())
         return false;
     bool negative = false;

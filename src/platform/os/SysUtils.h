@@ -8,8 +8,8 @@
 // a value goes into SQL text.
 QString QuotedStr(const QString &text);
 
-// The platform's integer conversion: surrounding blanks allowed, decimal or
-// "$"/"0x" hexadecimal; anything else raises EConvertError
+// The platform's integer conversion: leading blanks allowed, trailing ones
+// not; decimal or "$"/"0x" hexadecimal; anything else raises EConvertError
 // "'<text>' is not a valid integer value".
 int StrToInt(const QString &text);
 
