@@ -3,6 +3,7 @@
 #include "base/ParametrosConexao.h"
 #include "base/System_log.h"
 #include "base/classe.cadcli.h"
+#include "base/funcoes_texto.h"
 #include "platform/db/FirebirdClient.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/os/Exceptions.h"
@@ -288,6 +289,13 @@ QString RETORNA_CAMINHO(const QString &codigo)
     if (cod == QLatin1String("EXE"))
         return comSeparador(corteRaiz(dados), S);
     return tabdef;
+}
+
+bool CNPJ_CONFIGURADO(const QString &chave, const QString &cgc)
+{
+    const TIniFile ini(CAMINHO_INI(QStringLiteral("RERI.INI"), false) + QStringLiteral("RERI.INI"));
+    const QString configurado = SOMENTE_NUMEROS(ini.ReadString(QStringLiteral("RERI"), chave));
+    return !configurado.isEmpty() && SOMENTE_NUMEROS(cgc) == configurado;
 }
 
 QString LE_VARIAVEL_AMBIENTE(const QString &nome)

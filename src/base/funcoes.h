@@ -22,6 +22,10 @@ QString CAMINHO_INI(const QString &arquivo = QStringLiteral("RERI.INI"), bool at
 // "Não é possível criar o diretório: <folder>" when it cannot.
 QString RETORNA_CAMINHO(const QString &codigo);
 
+// True when key `chave` of section [RERI] of the configuration file names a
+// CNPJ and `cgc` is that CNPJ (compared by their digits); false without the key.
+bool CNPJ_CONFIGURADO(const QString &chave, const QString &cgc);
+
 // True when the database file `arquivo` in the location of `codigo` opens.
 bool TESTA_CONEXAO(const QString &arquivo, const QString &codigo);
 // The same test, answering why the database did not open (the engine's

@@ -14,9 +14,6 @@
 
 namespace {
 
-// The one MG chamber with rules of its own up to 2017.
-const QString CNPJ_CAMARA_LUMAR_MG = QStringLiteral("99999999/0001-99");
-
 // Column arguments go into the statement text, so they must be column names
 // (optionally with a table alias), never an expression.
 QString coluna(const QString &nome, const char *argumento)
@@ -38,7 +35,7 @@ bool ehGrupoDeAplicacao(const QString &campo)
 
 bool TVerificacoesCadastro::Verifica_CamaraLumarMG()
 {
-    return CGC == CNPJ_CAMARA_LUMAR_MG && Ano() <= 2017;
+    return FCamaraMG && Ano() <= 2017;
 }
 
 bool TVerificacoesCadastro::UtilizaVinculoReceitaFonte()

@@ -3,6 +3,7 @@
 #include "fontes/CodigosFonteSTN.h"
 #include "base/ParametrosConexao.h"
 #include "base/classe.cadcli.h"
+#include "base/funcoes.h"
 #include "base/funcoes_texto.h"
 #include "base/Intercept.Tclientdataset.h"
 #include "platform/db/Provider.h"
@@ -78,6 +79,9 @@ TVerificacoesCadastro::TVerificacoesCadastro(QObject *AOwner, const QString &Cod
     Mexer = texto(*Qrx, QStringLiteral("mexer"));
     UF = texto(*Qrx, QStringLiteral("est")).toUpper();
     CGC = texto(*Qrx, QStringLiteral("CGC"));
+    // The MG chamber with rules of its own up to 2017, where the
+    // configuration names it.
+    FCamaraMG = CNPJ_CONFIGURADO(QStringLiteral("CNPJ_Camara_MG"), CGC);
     CORR_EXTRA = texto(*Qrx, QStringLiteral("CORR_EXTRA"));
     PCASP = texto(*Qrx, QStringLiteral("PCASP"));
     Qrx->Close();

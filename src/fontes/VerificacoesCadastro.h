@@ -307,6 +307,7 @@ private:
     QString Mexer;
     QString UF;
     QString CGC;
+    bool FCamaraMG = false;
     QString CORR_EXTRA;
     QString PCASP;
     QString VErros;

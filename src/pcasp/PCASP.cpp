@@ -1,5 +1,7 @@
 #include "pcasp/PCASP.h"
 
+#include "base/funcoes.h"
+
 #include "pcasp/PCASP.CamposChaveTCE.h"
 
 #include "base/classe.cadcli.h"
@@ -69,8 +71,6 @@ TDataPacket pacote(const QVariant &Data)
 
 }  // namespace
 
-const char *const TPCASP::CNPJ_FONTE_GRUPO_CODIGO_MG = "11222333000181";
-
 int IndiceUF(const QString &UF)
 {
     return int(listaUF().indexOf(UF.toUpper()));
@@ -95,7 +95,7 @@ TPCASP::TPCASP(const QString &Estado, const QString &Exercicio, IPCASPDataAccess
     if (FEstado == QLatin1String("MG")) {
         const QString cgc = texto(Dados(QStringLiteral("select cgc from cadcli ") + FiltraDB(QString(), QStringLiteral("WHERE"))),
                                   QStringLiteral("CGC"));
-        if (SomenteNumeros(cgc) == QLatin1String(CNPJ_FONTE_GRUPO_CODIGO_MG) && Ano() <= 2017)
+        if (CNPJ_CONFIGURADO(QStringLiteral("CNPJ_Fonte_Grupo_Codigo_MG"), cgc) && Ano() <= 2017)
             FFiltroFonte = QStringLiteral(" CONDIA_TCE.fongrupo || CONDIA_TCE.foncodigo ");
         else if (Ano() <= 2022)
             FFiltroFonte = QStringLiteral("SUBSTRING(LPAD(nullif(CONDIA_TCE.foncodigo, ''), 2, '0') from 2 for 1) || "

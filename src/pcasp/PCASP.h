@@ -240,10 +240,6 @@ public:
     const QString &FiltroFonte() const { return FFiltroFonte; }
     bool PCASPAtivo() const { return FPCASPAtivo; }
 
-    // CNPJ digits of the MG entity whose funding source was kept in the
-    // journal's group and code columns up to 2017.
-    static const char *const CNPJ_FONTE_GRUPO_CODIGO_MG;
-
 private:
     void CarregaPadroesEstado();
     bool ConsultaUtilizaPCASP();

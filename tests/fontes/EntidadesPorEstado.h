@@ -29,6 +29,7 @@ public:
     EntidadesPorEstado()
         : r(2022, QStringLiteral("SP"))
     {
+        r.configuraCamaraMG(QStringLiteral("99999999/0001-99"));
     }
 
     TVerificacoesCadastro &de(const QString &uf, int ano, bool planoPadrao = false, const QString &cgc = QString())

@@ -5,9 +5,11 @@
 #include "fontes/VerificacoesCadastro.h"
 
 #include "fixtures/Installation.h"
+#include "fixtures/ProgramFolder.h"
 
 #include <QObject>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 // Readable texts in failure reports.
@@ -39,8 +41,18 @@ public:
         return cria();
     }
 
+    // Names, in the program's configuration, the MG chamber with rules of
+    // its own (empty: none).
+    void configuraCamaraMG(const QString &cnpj)
+    {
+        inst.setIniValue(QStringLiteral("RERI"), QStringLiteral("CNPJ_Camara_MG"), cnpj);
+        if (!programa)
+            programa.emplace(inst);
+    }
+
     fixtures::Installation inst;
     QObject dono;
+    std::optional<fixtures::ProgramFolder> programa;
 };
 
 }  // namespace testes

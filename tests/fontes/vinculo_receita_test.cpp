@@ -39,7 +39,11 @@ INSERT INTO TABRECEITA_FONTE (CODRE, EXERCICIO, UF, FRG, FRC, VINGRUPO, FONTE_OR
 class VinculoReceita : public ::testing::Test
 {
 protected:
-    void SetUp() override { r.inst.execReference(QString::fromLatin1(LINHAS)); }
+    void SetUp() override
+    {
+        r.inst.execReference(QString::fromLatin1(LINHAS));
+        r.configuraCamaraMG(CAMARA);
+    }
 
     std::unique_ptr<TVerificacoesCadastro> entidade(const QString &uf, int ano, const QString &cgc = QString())
     {
@@ -178,6 +182,12 @@ TEST_F(VinculoReceita, TheMgChamberKeepsItsOwnRulesUpTo2017)
     EXPECT_FALSE(outra->Verifica_CamaraLumarMG());
     EXPECT_TRUE(outra->UtilizaVinculoReceitaFonte());
     EXPECT_FALSE(entidade(QStringLiteral("MG"), 2023)->UtilizaVinculoReceitaFonte());
+
+    // Without the chamber in the configuration no entity is the chamber.
+    r.configuraCamaraMG(QString());
+    auto semConfiguracao = entidade(QStringLiteral("MG"), 2017, CAMARA);
+    EXPECT_FALSE(semConfiguracao->Verifica_CamaraLumarMG());
+    EXPECT_TRUE(semConfiguracao->UtilizaVinculoReceitaFonte());
 }
 
 TEST_F(VinculoReceita, ColumnArgumentsMustBeColumnNames)

@@ -8,6 +8,7 @@
 #include "pcasp/PCASP.h"
 
 #include "fixtures/Installation.h"
+#include "fixtures/ProgramFolder.h"
 #include "platform/db/DataPacket.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/db/SQLDataSet.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QMap>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -446,8 +448,16 @@ TEST(CamposChaveTCE, DispatchThroughTheRulesObject)
         EXPECT_TRUE(dados->comandos.isEmpty()) << c.uf;
     }
 
-    // The particular MG entity keeps its group-and-code expression up to 2017.
+    // The particular MG entity the configuration names keeps its
+    // group-and-code expression up to 2017; unnamed, it is like the others.
     dados->cgc = QStringLiteral("11.222.333/0001-81");
+    QTemporaryDir pasta;
+    const fixtures::ProgramFolder programa(pasta.path() + QLatin1Char('/'));
+    EXPECT_EQ(regras("MG", "2017")->FiltroFonte(), FONTE_SUBSTRING);
+    QFile ini(pasta.path() + QStringLiteral("/RERI.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[RERI]\r\nCNPJ_Fonte_Grupo_Codigo_MG=11.222.333/0001-81\r\n");
+    ini.close();
     EXPECT_EQ(regras("MG", "2017")->CamposChaveTCE(18, QStringLiteral("TCEG")).toString(),
               QStringLiteral("CONDIA_TCE.UG,CONDIA_TCE.BALCO,  CONDIA_TCE.fongrupo || CONDIA_TCE.foncodigo "));
 }

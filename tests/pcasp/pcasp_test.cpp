@@ -4,6 +4,7 @@
 #include "pcasp/PCASP.h"
 
 #include "fixtures/Installation.h"
+#include "fixtures/ProgramFolder.h"
 #include "platform/db/DataPacket.h"
 #include "platform/db/FirebirdClient.h"
 #include "platform/db/SQLConnection.h"
@@ -136,7 +137,13 @@ TEST_F(PCASPTest, FundingSourceExpressionOfMinasGerais)
     EXPECT_EQ(cria(QStringLiteral("MG"), QStringLiteral("2022"))->FiltroFonte(), substring);
     EXPECT_EQ(cria(QStringLiteral("ES"), QStringLiteral("2017"))->FiltroFonte(), QString());
 
+    // The particular entity is the one the configuration names.
     inst.exec(QStringLiteral("UPDATE CADCLI SET CGC = '11.222.333/0001-81';"));
+    const fixtures::ProgramFolder programa(inst);
+    EXPECT_EQ(cria(QStringLiteral("MG"), QStringLiteral("2017"))->FiltroFonte(), substring);
+    inst.setIniValue(QStringLiteral("RERI"), QStringLiteral("CNPJ_Fonte_Grupo_Codigo_MG"), QStringLiteral("11222333000199"));
+    EXPECT_EQ(cria(QStringLiteral("MG"), QStringLiteral("2017"))->FiltroFonte(), substring);
+    inst.setIniValue(QStringLiteral("RERI"), QStringLiteral("CNPJ_Fonte_Grupo_Codigo_MG"), QStringLiteral("11222333000181"));
     EXPECT_EQ(cria(QStringLiteral("MG"), QStringLiteral("2017"))->FiltroFonte(), grupoCodigo);
     EXPECT_EQ(cria(QStringLiteral("MG"), QStringLiteral("2018"))->FiltroFonte(), substring);
     EXPECT_EQ(cria(QStringLiteral("MG"), QStringLiteral("2023"))->FiltroFonte(), indUso);
