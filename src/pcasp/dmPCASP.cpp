@@ -14,6 +14,21 @@ TdmPCASP *dmPCASP = nullptr;
 
 namespace {
 
+// The fields a chain declares: only these are read from its packets.
+struct TCampoDeclarado
+{
+    const char *nome;
+    TFieldType tipo;
+    int tamanho = 0;
+    bool obrigatorio = false;
+};
+
+void declaraCampos(TClientDataSet &cds, std::initializer_list<TCampoDeclarado> campos)
+{
+    for (const TCampoDeclarado &c : campos)
+        cds.AddField(QString::fromLatin1(c.nome), c.tipo, c.tamanho)->Required = c.obrigatorio;
+}
+
 const QChar QUEBRA = QChar(13);
 
 QString campo(TDataSet &dados, const char *nome)
@@ -83,6 +98,7 @@ TdmPCASP::TdmPCASP(QObject *AOwner)
     CdsValidaCatec.OnReconcileError = [this](TClientDataSet &d, EReconcileError &e, TUpdateKind k, TReconcileAction &a) {
         CdsValidaCatecReconcileError(d, e, k, a);
     };
+    declaraCampos(CdsValidaCatec, {{"CATEC", ftString, 12}, {"NOME", ftString, 60, true}, {"TIPO_CAT", ftString, 1}});
 
     SQLCDSCONPLA_TCE.Name = QStringLiteral("SQLCDSCONPLA_TCE");
     SQLCDSCONPLA_TCE.setCommandText(QStringLiteral("SELECT * FROM CONPLA_TCE"));
@@ -96,6 +112,16 @@ TdmPCASP::TdmPCASP(QObject *AOwner)
     CDSCONPLA_TCE.OnReconcileError = [this](TClientDataSet &d, EReconcileError &e, TUpdateKind k, TReconcileAction &a) {
         CDSCONPLA_TCEReconcileError(d, e, k, a);
     };
+    declaraCampos(CDSCONPLA_TCE, {{"BALCO", ftString, 21, true},
+                                  {"TITCO", ftString, 90},
+                                  {"D_C", ftString, 1},
+                                  {"CREDIT", ftFloat},
+                                  {"DEBIT", ftFloat},
+                                  {"SALDO", ftFloat},
+                                  {"TIPO", ftString, 1},
+                                  {"GRUPO", ftString, 1},
+                                  {"ESPECIFIC", ftString, 50},
+                                  {"FUNCAO", ftMemo}});
 }
 
 TdmPCASP::~TdmPCASP()

@@ -9,6 +9,8 @@
 #include "base/UTCE_verifica.h"
 #include "base/classe.cadcli.h"
 #include "base/funcoes.h"
+#include "platform/db/ClientDataSet.h"
+#include "platform/db/Field.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/os/Dialogs.h"
 #include "platform/os/Exceptions.h"
@@ -134,6 +136,53 @@ TEST_F(DmPCASPTest, ChainsOpenWithTheEntityFilter)
     modulo->CDSCONPLA_TCE.Open();
     EXPECT_EQ(modulo->SQLCDSCONPLA_TCE.CommandText(), QStringLiteral("SELECT * FROM CONPLA_TCE "));
     modulo->CDSCONPLA_TCE.Close();
+    modulo->CdsValidaCatec.Close();
+}
+
+TEST_F(DmPCASPTest, ChainsDeclareTheirFields)
+{
+    struct Campo
+    {
+        const char *nome;
+        TFieldType tipo;
+        int tamanho;
+        bool obrigatorio;
+    };
+    auto confere = [](TClientDataSet &cds, std::initializer_list<Campo> esperados) {
+        ASSERT_EQ(cds.Fields.Count(), int(esperados.size())) << cds.Name.toStdString();
+        int i = 0;
+        for (const Campo &c : esperados) {
+            const TField *f = cds.Fields[i++];
+            EXPECT_EQ(f->FieldName, QString::fromLatin1(c.nome));
+            EXPECT_EQ(f->DataType, c.tipo) << c.nome;
+            EXPECT_EQ(f->Size, c.tamanho) << c.nome;
+            EXPECT_EQ(f->Required, c.obrigatorio) << c.nome;
+        }
+    };
+    prepara(QStringLiteral("SP"), 2024);
+    confere(modulo->CdsValidaCatec, {{"CATEC", ftString, 12, false}, {"NOME", ftString, 60, true}, {"TIPO_CAT", ftString, 1, false}});
+    confere(modulo->CDSCONPLA_TCE, {{"BALCO", ftString, 21, true},
+                                    {"TITCO", ftString, 90, false},
+                                    {"D_C", ftString, 1, false},
+                                    {"CREDIT", ftFloat, 0, false},
+                                    {"DEBIT", ftFloat, 0, false},
+                                    {"SALDO", ftFloat, 0, false},
+                                    {"TIPO", ftString, 1, false},
+                                    {"GRUPO", ftString, 1, false},
+                                    {"ESPECIFIC", ftString, 50, false},
+                                    {"FUNCAO", ftMemo, 0, false}});
+
+    // Open, the chart keeps only its declared fields.
+    modulo->CDSCONPLA_TCE.Open();
+    EXPECT_EQ(modulo->CDSCONPLA_TCE.Fields.Count(), 10);
+    EXPECT_EQ(modulo->CDSCONPLA_TCE.FindField(QStringLiteral("PK_CONPLA_TCE")), nullptr);
+    modulo->CDSCONPLA_TCE.Close();
+    // A category without its name is not posted.
+    modulo->CdsValidaCatec.Open();
+    modulo->CdsValidaCatec.Append();
+    modulo->CdsValidaCatec.FieldByName(QStringLiteral("CATEC"))->setAsString(QStringLiteral("33903099"));
+    EXPECT_THROW(modulo->CdsValidaCatec.Post(), Exception);
+    modulo->CdsValidaCatec.Cancel();
     modulo->CdsValidaCatec.Close();
 }
 
