@@ -11,18 +11,33 @@
 
 namespace {
 
-enum class Tipo { Ficha, Receita, Pagamento, Outro };
+// The beginnings of the messages, by the kind of item validated: the
+// extra-budget sentence names what the item must carry, the budget one
+// what it must not.
+struct TFrasesTipo
+{
+    const char *tipo;
+    const char *extra;
+    const char *orcamento;
+};
 
-Tipo tipoValidacao(const QString &TipoValidacao)
+const TFrasesTipo kFrases[] = {
+    {"FICHA", "Conforme parametrizado, nas fichas extras deve ser informado o ",
+     "Não é permitido cadastrar ficha orçamentária com "},
+    {"RECEITA", "Conforme parametrizado, lançamento de receita extra deve ser realizado em conta bancária com o ",
+     "Não é permitido lançar receita orçamentária em conta bancária com "},
+    {"PAGAMENTO", "Conforme parametrizado, pagamento de empenho extra deve ser realizado em conta bancária com o ",
+     "Não é permitido realizar pagamento de empenho orçamentário ou restos em conta bancária com "},
+};
+
+// nullptr for a kind without messages.
+const TFrasesTipo *frasesDe(const QString &TipoValidacao)
 {
     const QString t = TipoValidacao.toUpper();
-    if (t == QLatin1String("FICHA"))
-        return Tipo::Ficha;
-    if (t == QLatin1String("RECEITA"))
-        return Tipo::Receita;
-    if (t == QLatin1String("PAGAMENTO"))
-        return Tipo::Pagamento;
-    return Tipo::Outro;
+    for (const TFrasesTipo &f : kFrases)
+        if (t == QLatin1String(f.tipo))
+            return &f;
+    return nullptr;
 }
 
 }  // namespace
@@ -91,53 +106,20 @@ bool TVerificacoesCadastro::Valida_Fonte_Extra(const QString &Foninduso, const Q
     if (!Obriga_fonte_extra_tce() || UF != QLatin1String("SP"))
         return true;
 
-    const Tipo tipo = tipoValidacao(TipoValidacao);
+    const TFrasesTipo *frases = frasesDe(TipoValidacao);
     if (!Fonte_Extra_Valida(QStringLiteral("FONGRUPO"), FONGRUPO)) {
-        QString frase;
-        switch (tipo) {
-        case Tipo::Ficha:
-            frase = QStringLiteral("Conforme parametrizado, nas fichas extras deve ser informado o Grupo da Fonte de "
-                                   "Recurso Extra!");
-            break;
-        case Tipo::Receita:
-            frase = QStringLiteral("Conforme parametrizado, lançamento de receita extra deve ser realizado em conta "
-                                   "bancária com o Grupo da Fonte de Recurso Extra!");
-            break;
-        case Tipo::Pagamento:
-            frase = QStringLiteral("Conforme parametrizado, pagamento de empenho extra deve ser realizado em conta "
-                                   "bancária com o Grupo da Fonte de Recurso Extra!");
-            break;
-        case Tipo::Outro:
-            return false;
-        }
-        MsgErro = frase + QUEBRA_LINHA() + QStringLiteral("F.R.Grupo Extra: ")
-            + Retorna_Fonte_Extra(QStringLiteral("FONGRUPO"));
+        if (frases)
+            MsgErro = QString::fromUtf8(frases->extra) + QStringLiteral("Grupo da Fonte de Recurso Extra!")
+                + QUEBRA_LINHA() + QStringLiteral("F.R.Grupo Extra: ") + Retorna_Fonte_Extra(QStringLiteral("FONGRUPO"));
         return false;
     }
 
     if (Fonte_Extra_Valida(QStringLiteral("VINGRUPOVINCODIGO"), VINGRUPO + VINCODIGO))
         return true;
-
-    QString frase;
-    switch (tipo) {
-    case Tipo::Ficha:
-        frase = QStringLiteral("Conforme parametrizado, nas fichas extras deve ser informado o Código de Aplicação "
-                               "Extra!");
-        break;
-    case Tipo::Receita:
-        frase = QStringLiteral("Conforme parametrizado, lançamento de receita extra deve ser realizado em conta "
-                               "bancária com o Código de Aplicação Extra!");
-        break;
-    case Tipo::Pagamento:
-        frase = QStringLiteral("Conforme parametrizado, pagamento de empenho extra deve ser realizado em conta "
-                               "bancária com o Código de Aplicação Extra!");
-        break;
-    case Tipo::Outro:
-        return false;
-    }
-    MsgErro = frase + QUEBRA_LINHA() + QStringLiteral("C.A.Grupo Extra: ")
-        + Retorna_Fonte_Extra(QStringLiteral("VINGRUPO")) + QStringLiteral(" e C.A.Código Extra: ")
-        + Retorna_Fonte_Extra(QStringLiteral("VINCODIGO"));
+    if (frases)
+        MsgErro = QString::fromUtf8(frases->extra) + QStringLiteral("Código de Aplicação Extra!") + QUEBRA_LINHA()
+            + QStringLiteral("C.A.Grupo Extra: ") + Retorna_Fonte_Extra(QStringLiteral("VINGRUPO"))
+            + QStringLiteral(" e C.A.Código Extra: ") + Retorna_Fonte_Extra(QStringLiteral("VINCODIGO"));
     return false;
 }
 
@@ -168,23 +150,11 @@ bool TVerificacoesCadastro::Valida_Fonte_Orcam(const QString &Foninduso, const Q
         const QString extra = Retorna_Fonte_Extra(QString::fromLatin1(parte.tipoExtra)).trimmed();
         if (extra.isEmpty() || parte.informado != extra)
             continue;
-        QString inicio;
-        switch (tipoValidacao(TipoValidacao)) {
-        case Tipo::Ficha:
-            inicio = QStringLiteral("Não é permitido cadastrar ficha orçamentária com ");
-            break;
-        case Tipo::Receita:
-            inicio = QStringLiteral("Não é permitido lançar receita orçamentária em conta bancária com ");
-            break;
-        case Tipo::Pagamento:
-            inicio = QStringLiteral("Não é permitido realizar pagamento de empenho orçamentário ou restos em conta "
-                                    "bancária com ");
-            break;
-        case Tipo::Outro:
+        const TFrasesTipo *frases = frasesDe(TipoValidacao);
+        if (!frases)
             return false;
-        }
-        MsgErro = inicio + QString::fromUtf8(parte.assunto) + QUEBRA_LINHA() + QString::fromUtf8(parte.rotulo)
-            + extra;
+        MsgErro = QString::fromUtf8(frases->orcamento) + QString::fromUtf8(parte.assunto) + QUEBRA_LINHA()
+            + QString::fromUtf8(parte.rotulo) + extra;
         return false;
     }
     return true;
