@@ -66,6 +66,20 @@ TEST_F(FormTest, ShowingTwiceSendsTwoPageViewsNamedAfterTheWindowClass)
     EXPECT_EQ(segs, (QStringList{"1", "2"}));
 }
 
+TEST_F(FormTest, AWindowRestoredByTheSystemIsNotShownAnew)
+{
+    Janela w(QStringLiteral("TFrmFonteSTN"));
+    w.show();
+    // Restoring from minimized: the window system shows it again (a
+    // spontaneous show event), which is no new view of the window.
+    w.setWindowState(Qt::WindowMinimized);
+    w.setWindowState(Qt::WindowNoState);
+    w.hide();
+    waitForHits();
+    EXPECT_EQ(w.shows, 1);
+    EXPECT_EQ(m_collector->requests().size(), 1);
+}
+
 TEST_F(FormTest, ExcludedWindowsSendNothingAndCreateNoClient)
 {
     writeIni("[RERI]\nAno=2023\n");

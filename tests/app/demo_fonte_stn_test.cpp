@@ -3,6 +3,7 @@
 // relationship screen, the user gives each record its code from the lookup
 // window, which lists the exercise's codes, and the files are generated.
 
+#include "ProgramaDemo.h"
 #include "ProgramaFixture.h"
 
 #include "fixtures/Demo.h"
@@ -55,19 +56,15 @@ QStringList EscolheNaPesquisa(TfrmRelacionarFONTESTN *tela, const QString &digit
 
 } // namespace
 
-TEST(DemoFonteSTN, RecordsWithoutCodeAreCodedThroughTheScreenAndTheFilesAreGenerated)
+using DemoFonteSTN = ProgramaDemo;
+
+TEST_F(DemoFonteSTN, RecordsWithoutCodeAreCodedThroughTheScreenAndTheFilesAreGenerated)
 {
-    QTemporaryDir pasta;
-    const fixtures::DemoInstallation demo = fixtures::buildDemoInstallation(pasta.path() + QStringLiteral("/demo/"));
     fixtures::executeScript(demo.exercisePath,
                             QStringLiteral("UPDATE DESDIS SET FONTE_STN = NULL WHERE FICHA IN (110, 118);"));
-    const fixtures::ProgramFolder pastaDoPrograma(demo.folder);
-    TDialogRecorder dialogs;
+    TfrmPrincipalSIOPS2022 *w = inicia();
+    ASSERT_NE(w, nullptr);
     {
-        TPrograma programa;
-        ASSERT_TRUE(programa.frmPrincipalSIOPS2022);
-        TfrmPrincipalSIOPS2022 *w = programa.frmPrincipalSIOPS2022.get();
-        w->show();
 
         w->spGeraBim->click();
         EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Existem Fichas de Despesa que não possuem a Fonte "

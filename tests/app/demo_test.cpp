@@ -3,6 +3,7 @@
 // of a bimester are generated from the screen.
 
 #include "app/Programa.h"
+#include "ProgramaDemo.h"
 #include "ProgramaFixture.h"
 
 #include "fixtures/Demo.h"
@@ -19,17 +20,13 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-TEST(Demo, FilesOfEveryBimesterAreGeneratedFromTheScreen)
+using Demo = ProgramaDemo;
+
+TEST_F(Demo, FilesOfEveryBimesterAreGeneratedFromTheScreen)
 {
-    QTemporaryDir pasta;
-    const fixtures::DemoInstallation demo = fixtures::buildDemoInstallation(pasta.path() + QStringLiteral("/demo/"));
-    const fixtures::ProgramFolder pastaDoPrograma(demo.folder);
-    TDialogRecorder dialogs;
+    TfrmPrincipalSIOPS2022 *w = inicia();
+    ASSERT_NE(w, nullptr);
     {
-        TPrograma programa;
-        ASSERT_TRUE(programa.frmPrincipalSIOPS2022);
-        TfrmPrincipalSIOPS2022 *w = programa.frmPrincipalSIOPS2022.get();
-        w->show();
         EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(w->Panels[0]->text(), QStringLiteral("2024"));
         EXPECT_EQ(w->Panels[1]->text(), QStringLiteral("PREFEITURA MUNICIPAL DE VILA ESPERANÇA"));

@@ -5,6 +5,7 @@
 // database, the automatic relationship, the exchange file, and a code saved
 // here reaching the next generation's revenue file.
 
+#include "ProgramaDemo.h"
 #include "ProgramaFixture.h"
 
 #include "fixtures/Demo.h"
@@ -1008,17 +1009,14 @@ TEST_F(RelacionarTest, ARelationshipSavedHereReachesTheRevenueFile)
 
 // The demonstration installation: accounts without a code to relate, and
 // the next exercise's automatic relationship from its correlation.
-TEST(RelacionarDemo, TheDemoOffersAccountsToRelate)
+using RelacionarDemo = ProgramaDemo;
+
+TEST_F(RelacionarDemo, TheDemoOffersAccountsToRelate)
 {
-    QTemporaryDir pasta;
-    const fixtures::DemoInstallation demo = fixtures::buildDemoInstallation(pasta.path() + QStringLiteral("/demo/"));
-    const fixtures::ProgramFolder pastaDoPrograma(demo.folder);
-    TDialogRecorder dialogs;
+    TfrmPrincipalSIOPS2022 *w = inicia();
+    ASSERT_NE(w, nullptr);
     {
-        TPrograma programa;
-        ASSERT_TRUE(programa.frmPrincipalSIOPS2022);
-        programa.frmPrincipalSIOPS2022->show();
-        TFRelacionar tela(programa.frmPrincipalSIOPS2022.get());
+        TFRelacionar tela(w);
         for (TTabSheet *p : {tela.TabSheetReceita, tela.TabSheetDespesa, tela.TabSheetDeduz})
             p->setTabVisible(false);
         tela.RzPageControlTipo->setActivePage(tela.TabSheetReceita);
@@ -1046,7 +1044,7 @@ TEST(RelacionarDemo, TheDemoOffersAccountsToRelate)
         dialogs.Answers = {mrNo};
         tela.btncancelar->click();
 
-        TFRelacionar despesa(programa.frmPrincipalSIOPS2022.get());
+        TFRelacionar despesa(w);
         for (TTabSheet *p : {despesa.TabSheetReceita, despesa.TabSheetDespesa, despesa.TabSheetDeduz})
             p->setTabVisible(false);
         despesa.RzPageControlTipo->setActivePage(despesa.TabSheetDespesa);

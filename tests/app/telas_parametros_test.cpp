@@ -3,6 +3,7 @@
 // setting with its entity search, its refusals, a first save into an empty
 // table, a failed save, and the generation that the setting lets through.
 
+#include "ProgramaDemo.h"
 #include "ProgramaFixture.h"
 
 #include "fixtures/Demo.h"
@@ -526,17 +527,13 @@ TEST_F(ParametrosTest, AfterChoosingNoTheGenerationRunsWithTheCashOfEveryEntity)
     EXPECT_EQ(LeArquivo(saida + QStringLiteral("1º_Bimestre_Disponibilidade de Caixa.IMPT")), Caixa(QStringLiteral("700,00")));
 }
 
-TEST(ParametrosDemo, TheFileSettingsOfTheDemoShowItsHealthFund)
+using ParametrosDemo = ProgramaDemo;
+
+TEST_F(ParametrosDemo, TheFileSettingsOfTheDemoShowItsHealthFund)
 {
-    QTemporaryDir pasta;
-    const fixtures::DemoInstallation demo = fixtures::buildDemoInstallation(pasta.path() + QStringLiteral("/demo/"));
-    const fixtures::ProgramFolder pastaDoPrograma(demo.folder);
-    TDialogRecorder dialogs;
+    TfrmPrincipalSIOPS2022 *w = inicia();
+    ASSERT_NE(w, nullptr);
     {
-        TPrograma programa;
-        ASSERT_TRUE(programa.frmPrincipalSIOPS2022);
-        TfrmPrincipalSIOPS2022 *w = programa.frmPrincipalSIOPS2022.get();
-        w->show();
         // An ES client: the file settings only.
         EXPECT_TRUE(w->ConfiguraesdosArquivos1->isVisible());
         EXPECT_FALSE(w->ParmetroFONTESTN1->isVisible());

@@ -304,32 +304,35 @@ TEST(CadCli, OlderClientTableGetsOnlyItsMissingColumns)
                                             {QStringLiteral("TABEMPRESA.TIPO")}}));
 }
 
-TEST(CadCli, ReadFailureOfAnotherKindChangesNoStructure)
+TEST(CadCli, ReadFailureForAColumnItDoesNotAddReachesTheCaller)
 {
-    Installation inst;
-    preparaCliente(inst, 15000);
-    // The read fails for a column the object does not add, while every column
-    // it adds to CADCLI is there: nothing is altered (not even the missing
-    // TABEMPRESA.TIPO) and the engine's error reaches the caller.
-    inst.exec(QStringLiteral("ALTER TABLE CADCLI DROP ENDERE; ALTER TABLE TABEMPRESA DROP TIPO;"));
-    auto con = inst.connect();
-    EXPECT_THROW(TCadCli(con.get(), -1), EFirebirdError);
-    EXPECT_EQ(inst.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS "
-                                         "WHERE RDB$RELATION_NAME = 'TABEMPRESA' AND RDB$FIELD_NAME = 'TIPO'"))
-                  .toInt(),
-              0);
-}
-
-TEST(CadCli, MissingColumnThatCannotBeAddedStillFails)
-{
-    Installation inst;
-    preparaCliente(inst, 15000);
-    inst.exec(QStringLiteral("ALTER TABLE CADCLI DROP ENDERE; ALTER TABLE CADCLI DROP PCASP;"));
-    auto con = inst.connect();
-    EXPECT_THROW(TCadCli(con.get(), -1), EFirebirdError);
-    // PCASP was added on the way; ENDERE is the database's own problem.
-    EXPECT_EQ(inst.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS "
-                                         "WHERE RDB$RELATION_NAME = 'CADCLI' AND RDB$FIELD_NAME = 'PCASP'"))
-                  .toInt(),
-              1);
+    // CADCLI.ENDERE, which the object does not add, is missing in both: the
+    // engine's error reaches the caller.
+    struct Caso
+    {
+        const char *remove;
+        const char *tabela;
+        const char *coluna;
+        int depois;   // the column's count after the attempt
+    };
+    const Caso casos[] = {
+        // Every column it adds to CADCLI is there: nothing is altered, not
+        // even the missing TABEMPRESA.TIPO.
+        {"ALTER TABLE CADCLI DROP ENDERE; ALTER TABLE TABEMPRESA DROP TIPO;", "TABEMPRESA", "TIPO", 0},
+        // PCASP is missing too: it is added on the way.
+        {"ALTER TABLE CADCLI DROP ENDERE; ALTER TABLE CADCLI DROP PCASP;", "CADCLI", "PCASP", 1},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.remove);
+        Installation inst;
+        preparaCliente(inst, 15000);
+        inst.exec(QString::fromLatin1(c.remove));
+        auto con = inst.connect();
+        EXPECT_THROW(TCadCli(con.get(), -1), EFirebirdError);
+        EXPECT_EQ(inst.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS "
+                                             "WHERE RDB$RELATION_NAME = '%1' AND RDB$FIELD_NAME = '%2'")
+                                  .arg(QLatin1String(c.tabela), QLatin1String(c.coluna)))
+                      .toInt(),
+                  c.depois);
+    }
 }

@@ -39,6 +39,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -933,3 +934,53 @@ TEST_F(RelatoriosSIOPSTeste, ALongRevenueDescriptionWrapsInsideItsColumn)
     EXPECT_GT(linhas.size(), 1);
     EXPECT_EQ(linhas.join(QLatin1Char(' ')), longa);
 }
+
+// The next exercise's budget in the sixth bimester's expense report leaves
+// out one source, chosen by the exercise: 212 up to 2021, 622 from 2022.
+namespace {
+
+struct TCasoLimite
+{
+    int ano;
+    const char *fora;     // the next year's source the report leaves out
+    const char *dentro;   // the one it keeps
+};
+
+class LimiteAnoSeguinte : public RelatoriosSIOPSTeste, public ::testing::WithParamInterface<TCasoLimite>
+{
+protected:
+    LimiteAnoSeguinte() : RelatoriosSIOPSTeste(GetParam().ano, QStringLiteral("ES")) {}
+};
+
+const TCasoLimite kCasosLimite[] = {{2021, "1.212.0000", "1.622.0000"}, {2022, "1.622.0000", "1.212.0000"}};
+
+}  // namespace
+
+TEST_P(LimiteAnoSeguinte, NextYearBudgetLeavesOutTheSourceOfItsBand)
+{
+    const int ano = GetParam().ano;
+    inst.exec(QLatin1String(kCategorias)
+              + QStringLiteral("INSERT INTO DESDIS (FICHA, EXTRA, FUNCAO, SUBFUNCAO, CATEC, DOTAC, FONTE_STN) VALUES "
+                               "(1, 'N', '10', '301', '319011', 1000, '1.500.0000');"));
+    inst.addNextYearDatabase();
+    inst.exec(ano + 1, QLatin1String(kCategorias)
+                           + QStringLiteral("INSERT INTO DESDIS (FICHA, EXTRA, FUNCAO, SUBFUNCAO, CATEC, DOTAC, FONTE_STN) "
+                                            "VALUES (1, 'N', '10', '302', '339030', 200, '1.212.0000');"
+                                            "INSERT INTO DESDIS (FICHA, EXTRA, FUNCAO, SUBFUNCAO, CATEC, DOTAC, FONTE_STN) "
+                                            "VALUES (2, 'N', '10', '303', '339030', 300, '1.622.0000');"));
+    inicia();
+    ASSERT_TRUE(EXISTE_BASE_SEGUINTE);
+    saidaEmArquivo();
+    imprime(QStringLiteral("Despesa"), 6);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(impresso, QStringLiteral("RelDespesaSexto"));
+    auto tem = [&](const char *fonte) {
+        return std::any_of(linhas.cbegin(), linhas.cend(),
+                           [&](const QString &l) { return l.startsWith(QLatin1String(fonte) + QLatin1Char('|')); });
+    };
+    EXPECT_FALSE(tem(GetParam().fora)) << linhas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(tem(GetParam().dentro)) << linhas.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faixas, LimiteAnoSeguinte, ::testing::ValuesIn(kCasosLimite),
+                         [](const ::testing::TestParamInfo<TCasoLimite> &i) { return std::to_string(i.param.ano); });

@@ -262,10 +262,19 @@ TEST_F(DespesaTest, AMissingExpenseCodeListStopsTheRun)
 
 namespace {
 
+// One expense file of bimester 1 and its one record (sub-function 301,
+// category 319011).
+struct TArquivoFaixa
+{
+    QString titulo;
+    const char *tipo;
+    const char *valor;
+};
+
 struct TCasoFaixa
 {
     int ano;
-    QStringList arquivos;  // expense files of bimester 1, sorted
+    QList<TArquivoFaixa> arquivos;  // every expense file of bimester 1
 };
 
 // The same health records in an exercise of each band: which group each
@@ -285,52 +294,40 @@ void FichasFaixa(fixtures::Installation &inst)
         "INSERT INTO DESDIS (FICHA, EXTRA, FUNCAO, SUBFUNCAO, CATEC, DOTAC, FONTE_STN) VALUES (7, 'N', '10', '301', '319011', 70, '1.602.0000');"));
 }
 
-class Faixa2021Test : public DespesaTest
-{
-protected:
-    Faixa2021Test() : DespesaTest(2021) {}
+const TCasoFaixa kCasosFaixa[] = {
+    // Up to 2021 the old source codes select the groups.
+    {2021,
+     {{kOrdinarios, "3_12", "10,00"}, {kImpostos, "4_12", "20,00"}, {kSusI, "86_12", "50,00"}, {kSusII, "87_12", "60,00"}}},
+    // From 2022 the new ones; both exercises of resources of 500:
+    // 1.500.0000 comp 0 and 2.500.0000 comp 1002.
+    {2022, {{kOrdinarios, "3_12", "30,00"}, {kImpostos, "4_12", "40,00"}, {kSusII, "87_12", "70,00"}}},
 };
 
-class Faixa2022Test : public DespesaTest
+class FaixaTest : public DespesaTest, public ::testing::WithParamInterface<TCasoFaixa>
 {
 protected:
-    Faixa2022Test() : DespesaTest(2022) {}
+    FaixaTest() : DespesaTest(GetParam().ano) {}
 };
 
 } // namespace
 
-TEST_F(Faixa2021Test, UpTo2021TheOldSourceCodesSelectTheGroups)
+TEST_P(FaixaTest, TheSourceCodesOfTheYearBandSelectTheGroups)
 {
     FichasFaixa(inst);
     gera(1);
     EXPECT_EQ(dialogs.texts(), QStringList{kSucesso});
-    const QString p = prefixo(1);
     const QString f = QStringLiteral("301 Atenção Básica.IMPT");
-    EXPECT_EQ(arquivosDespesa(), (QStringList{p + kImpostos + f, p + kOrdinarios + f, p + kSusII + f, p + kSusI + f}));
-    const auto linha = [](const char *tipo, const char *valor) {
-        return LinhaDespesa(tipo, "3.1.90.11.00.00", "4",
-                            {QLatin1String(valor), QLatin1String(valor), "0,00", "0,00", "0,00", "0,00"}, "#4");
-    };
-    EXPECT_EQ(arquivo(1, kOrdinarios + f), linha("3_12", "10,00"));
-    EXPECT_EQ(arquivo(1, kImpostos + f), linha("4_12", "20,00"));
-    EXPECT_EQ(arquivo(1, kSusI + f), linha("86_12", "50,00"));
-    EXPECT_EQ(arquivo(1, kSusII + f), linha("87_12", "60,00"));
+    QStringList esperados;
+    for (const TArquivoFaixa &a : GetParam().arquivos) {
+        esperados << prefixo(1) + a.titulo + f;
+        EXPECT_EQ(arquivo(1, a.titulo + f),
+                  LinhaDespesa(a.tipo, "3.1.90.11.00.00", "4",
+                               {QLatin1String(a.valor), QLatin1String(a.valor), "0,00", "0,00", "0,00", "0,00"}, "#4"))
+            << a.tipo;
+    }
+    esperados.sort();
+    EXPECT_EQ(arquivosDespesa(), esperados);
 }
 
-TEST_F(Faixa2022Test, From2022TheNewSourceCodesSelectTheGroups)
-{
-    FichasFaixa(inst);
-    gera(1);
-    EXPECT_EQ(dialogs.texts(), QStringList{kSucesso});
-    const QString p = prefixo(1);
-    const QString f = QStringLiteral("301 Atenção Básica.IMPT");
-    EXPECT_EQ(arquivosDespesa(), (QStringList{p + kImpostos + f, p + kOrdinarios + f, p + kSusII + f}));
-    const auto linha = [](const char *tipo, const char *valor) {
-        return LinhaDespesa(tipo, "3.1.90.11.00.00", "4",
-                            {QLatin1String(valor), QLatin1String(valor), "0,00", "0,00", "0,00", "0,00"}, "#4");
-    };
-    // Both exercises of resources of 500: 1.500.0000 comp 0 and 2.500.0000 comp 1002.
-    EXPECT_EQ(arquivo(1, kOrdinarios + f), linha("3_12", "30,00"));
-    EXPECT_EQ(arquivo(1, kImpostos + f), linha("4_12", "40,00"));
-    EXPECT_EQ(arquivo(1, kSusII + f), linha("87_12", "70,00"));
-}
+INSTANTIATE_TEST_SUITE_P(Faixas, FaixaTest, ::testing::ValuesIn(kCasosFaixa),
+                         [](const ::testing::TestParamInfo<TCasoFaixa> &i) { return std::to_string(i.param.ano); });
