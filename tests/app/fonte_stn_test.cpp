@@ -286,13 +286,13 @@ TEST_F(FonteSTNTest, DescriptionSearchFindsWordsAndTakesAQuoteAsACharacter)
 TEST_F(FonteSTNTest, CodesAreDrawnByValidityAndKind)
 {
     fontes({QStringLiteral("1.500"), QStringLiteral("1.500.1002"), QStringLiteral("1.600"), QStringLiteral("2.500"),
-            QStringLiteral("9.600")});
+            QStringLiteral("9.600"), QStringLiteral("9999999999")});
     inicia();
     TFrmFonteSTN f;
     f.show();
     f.ckValido->click();
     ASSERT_EQ(Codigos(f.gridpesquisa),
-              (QStringList{"1.500", "1.500.1002", "1.600", "2.500", "9.600"}));
+              (QStringList{"1.500", "1.500.1002", "1.600", "2.500", "9.600", "9999999999"}));
     struct Caso
     {
         int linha;
@@ -305,6 +305,7 @@ TEST_F(FonteSTNTest, CodesAreDrawnByValidityAndKind)
         {2, 0xCCFFCC, Qt::black},  // resources of the exercise
         {3, 0xFFD2A6, Qt::black},  // of earlier exercises
         {4, 0x9FCFFF, Qt::black},  // conditioned
+        {5, 0x0000FF, Qt::white},  // too large for a number: not a code either
     };
     for (const Caso &c : casos)
         for (int coluna = 0; coluna < 2; ++coluna) {
@@ -316,7 +317,7 @@ TEST_F(FonteSTNTest, CodesAreDrawnByValidityAndKind)
     // The current record moves: the first row takes its own colour again.
     f.CDSFonteSTN.Last();
     EXPECT_EQ(Estilo(f.gridpesquisa, 0, 0).Background, Cor(0xCCFFCC));
-    EXPECT_EQ(Estilo(f.gridpesquisa, 4, 0).Background, Cor(0x00FFFF));
+    EXPECT_EQ(Estilo(f.gridpesquisa, 5, 0).Background, Cor(0x00FFFF));
 }
 
 TEST_F(FonteSTNTest, FunctionTextOfTheCurrentCodeShows)
