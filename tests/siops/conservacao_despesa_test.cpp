@@ -81,21 +81,18 @@ Totais TotaisDoBanco(TSQLConnection &conexao, const QString &dataFinal, const QS
     return t;
 }
 
-void ConfereConservacao(const QString &saida, TSQLConnection &conexao, const QString &listaDespesa, int bimestre,
-                        const QString &dataFinal)
+void ConfereConservacao(GeracaoAmbiente &ambiente, const QString &saida, TSQLConnection &conexao,
+                        const QString &listaDespesa, int bimestre, const QString &dataFinal)
 {
     SCOPED_TRACE(bimestre);
-    TdmGeraBimestral g;
-    g.BIMESTRE_REF = QString::number(bimestre) + QStringLiteral("º_Bimestre_");
-    g.CAMINHO_ARQUIVO = saida;
-    g.DATA_INICIAL = QStringLiteral("01.01.2024");
-    g.DATA_FINAL = dataFinal;
-    GeraComoTela(g);
+    const QString prefixo = QString::number(bimestre) + QStringLiteral("º_Bimestre_");
+    TdmGeraBimestral g(ambiente.conexaoAtual());
+    GeraComoTela(g, ambiente.entrada(prefixo, saida, QStringLiteral("01.01.2024"), dataFinal));
     const Totais banco = TotaisDoBanco(conexao, dataFinal, CodigosDaLista(listaDespesa));
     // Something of every amount, so that a record lost or counted twice shows.
     for (qint64 v : banco)
         EXPECT_GT(v, 0);
-    EXPECT_EQ(TotaisDosArquivos(saida, g.BIMESTRE_REF), banco);
+    EXPECT_EQ(TotaisDosArquivos(saida, prefixo), banco);
 }
 
 } // namespace
@@ -110,9 +107,9 @@ TEST(ConservacaoDespesa, DemoFilesHoldEveryHealthRecordOnce)
     const QString saida = pasta.path() + QStringLiteral("/saida/");
     QDir().mkpath(saida);
     auto conexao = fixtures::openDatabase(demo.exercisePath);
-    ConfereConservacao(saida, *conexao, demo.tabdefDir + QStringLiteral("SIOPS_DESPESA_2018.XML"), 3,
+    ConfereConservacao(ambiente, saida, *conexao, demo.tabdefDir + QStringLiteral("SIOPS_DESPESA_2018.XML"), 3,
                        QStringLiteral("30.06.2024"));
-    ConfereConservacao(saida, *conexao, demo.tabdefDir + QStringLiteral("SIOPS_DESPESA_2018.XML"), 6,
+    ConfereConservacao(ambiente, saida, *conexao, demo.tabdefDir + QStringLiteral("SIOPS_DESPESA_2018.XML"), 6,
                        QStringLiteral("31.12.2024"));
     EXPECT_EQ(dialogs.texts(), QStringList(2, kSucesso));
     conexao->Close();
@@ -127,7 +124,7 @@ TEST(ConservacaoDespesa, SyntheticFilesHoldEveryHealthRecordOnce)
     TDialogRecorder dialogs;
     QTemporaryDir pasta;
     auto conexao = inst.connect();
-    ConfereConservacao(pasta.path() + QLatin1Char('/'), *conexao,
+    ConfereConservacao(ambiente, pasta.path() + QLatin1Char('/'), *conexao,
                        inst.tabdefDir() + QStringLiteral("SIOPS_DESPESA_2018.XML"), 3, QStringLiteral("30.06.2024"));
     EXPECT_EQ(dialogs.texts(), QStringList{kSucesso});
     EXPECT_TRUE(ambiente.erros.isEmpty()) << ambiente.erros.join(QLatin1Char('\n')).toStdString();
