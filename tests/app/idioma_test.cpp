@@ -1,19 +1,24 @@
 // Qt's own texts as the started program shows them: the file dialog's
-// labels and buttons and an edit's context menu in Portuguese.
+// labels and buttons and an edit's context menu in Portuguese; the reasons
+// the program gives stay Portuguese with Qt's translations in force.
 
 #include "ProgramaFixture.h"
 
+#include "platform/os/SystemReasons.h"
 #include "platform/ui/FileDialog.h"
 #include "siops/UPrincipalSIOPS2022.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -85,4 +90,19 @@ TEST_F(ProgramaTest, EditContextMenuSpeaksPortugueseOnceTheProgramStarted)
     EXPECT_TRUE(acoes.contains(QStringLiteral("Copiar"))) << acoes.join(u'|').toStdString();
     EXPECT_TRUE(acoes.contains(QStringLiteral("Colar"))) << acoes.join(u'|').toStdString();
     EXPECT_FALSE(acoes.contains(QStringLiteral("Copy"))) << acoes.join(u'|').toStdString();
+}
+
+TEST_F(ProgramaTest, ReasonsStayPortugueseWithQtsTranslationsInForce)
+{
+    inicia();
+    QXmlStreamReader leitor(QByteArray("<DATAPACKET><METADATA>"));
+    while (!leitor.atEnd())
+        leitor.readNext();
+    EXPECT_EQ(XmlErrorReason(leitor), QStringLiteral("fim prematuro do documento (arquivo incompleto)"));
+
+    const QString pasta = inst.root() + QStringLiteral("pasta_lida");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    QFile arquivo(pasta);
+    EXPECT_FALSE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(FileErrorReason(arquivo), QStringLiteral("é uma pasta"));
 }

@@ -1,6 +1,7 @@
 #include "platform/os/WholeFile.h"
 
 #include "platform/os/Exceptions.h"
+#include "platform/os/SystemReasons.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,7 +76,7 @@ QString FileFailureReason(int error, const QString &folder)
     case EIO:
         return QStringLiteral("erro de leitura ou gravação no disco");
     default:
-        return QString::fromLocal8Bit(std::strerror(error));
+        return ErrnoReason(error);
     }
 }
 

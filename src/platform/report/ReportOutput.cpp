@@ -1,6 +1,7 @@
 #include "platform/report/ReportOutput.h"
 
 #include "platform/os/Exceptions.h"
+#include "platform/os/SystemReasons.h"
 #include "platform/report/ReportText.h"
 
 #include <QDir>
@@ -97,7 +98,7 @@ void ExportReportPdf(const TReportDocument &doc, const QString &fileName, const 
         writeFailure(fileName, QStringLiteral("nome do arquivo não informado"));
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        writeFailure(fileName, file.errorString());
+        writeFailure(fileName, FileErrorReason(file));
     {
         QPdfWriter writer(&file);
         writer.setPdfVersion(settings.PDFA ? QPagedPaintDevice::PdfVersion_A1b : QPagedPaintDevice::PdfVersion_1_4);
@@ -114,7 +115,7 @@ void ExportReportPdf(const TReportDocument &doc, const QString &fileName, const 
             writeFailure(fileName, QStringLiteral("o gerador de PDF não concluiu"));
     }
     if (!file.commit())
-        writeFailure(fileName, file.errorString());
+        writeFailure(fileName, FileErrorReason(file));
 }
 
 void PrintReportDocument(const TReportDocument &doc, QPrinter &printer)
@@ -155,7 +156,7 @@ void ExportReportXlsx(const TReportDocument &doc, const QString &fileName, const
         QTemporaryFile reserve(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
         reserve.setAutoRemove(false);
         if (!reserve.open())
-            writeFailure(fileName, reserve.errorString());
+            writeFailure(fileName, FileErrorReason(reserve));
         temporary = reserve.fileName();
     }
     const QByteArray temporaryPath = QFile::encodeName(temporary);
