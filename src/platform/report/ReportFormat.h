@@ -3,6 +3,8 @@
 // written in the Brazilian form (thousands ".", decimals ","), and text masks
 // such as "0000.00.0.0" that lay a stored code out with its literals.
 
+#include "platform/db/MaskUtils.h"
+
 #include <QString>
 
 // The value through a number pattern of up to three sections separated by
@@ -14,10 +16,3 @@
 // away from zero to the decimals of the section. An empty pattern gives the
 // shortest Brazilian form of the value.
 QString FormatFloatBR(const QString &pattern, double value);
-
-// The text laid out through a mask: each "0", "9", "#", "A", "a", "L", "l",
-// "C" or "c" of the mask takes the next character of the text, any other
-// character of the mask is written as it stands (the stored code carries no
-// literals). Characters of the text left over are appended; mask positions
-// without text stay empty. An empty text gives an empty result.
-QString FormatMaskText(const QString &mask, const QString &text);
