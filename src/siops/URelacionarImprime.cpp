@@ -90,6 +90,10 @@ void TFRelacionar::MostraLayout(bool receita)
     }
     for (TReportElement &e : Relatorio.Detail.Elements)
         e.Visible = e.Name.startsWith(QLatin1String("dbReceita")) == receita;
+    // The preview and the saved files go by the printed title.
+    if (const TReportElement *titulo = Relatorio.PageHeader.FindElement(receita ? QStringLiteral("lblTituloReceita")
+                                                                                 : QStringLiteral("lblTituloDespesa")))
+        Relatorio.DocumentName = titulo->Text;
 }
 
 void TFRelacionar::BntImprimirClick()

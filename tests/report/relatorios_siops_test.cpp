@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QMap>
@@ -742,6 +743,60 @@ TEST_F(RelatorioDespesa2021, PreviewShowsThePeriodAndSavesThePdf)
     const QString texto = pdfText(pdf);
     EXPECT_EQ(linesWith(texto, {QStringLiteral("Despesas de 01/01/2021 a 31/10/2021")}).size(), 1) << texto.toStdString();
     EXPECT_EQ(linesWith(texto, {QStringLiteral("TOTAL GERAL"), QStringLiteral("1.500,00")}).size(), 1) << texto.toStdString();
+}
+
+// The preview, the PDF and the file name offered go by the report's printed
+// title, not by its system name.
+TEST_F(RelatorioDespesa2021, PreviewAndPdfAreTitledAsPrinted)
+{
+    inicia();
+    const QString pdf = dir.filePath(QStringLiteral("previa.pdf"));
+    QString titulo, oferecido;
+    QObject contexto;
+    QTimer::singleShot(0, &contexto, [&] {
+        auto *preview = qobject_cast<TReportPreview *>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        titulo = preview->windowTitle();
+        QTimer::singleShot(0, &contexto, [&] {
+            if (auto *dialogo = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                oferecido = QFileInfo(dialogo->selectedFiles().value(0)).fileName();
+                dialogo->reject();
+            }
+        });
+        preview->btnSalvarPDF->click();
+        preview->SalvarPDF(pdf);
+        preview->btnFechar->click();
+    });
+    imprime(QStringLiteral("Despesa"), 5);
+    EXPECT_EQ(titulo, QStringLiteral("Despesas de 01/01/2021 a 31/10/2021"));
+    EXPECT_EQ(oferecido, QStringLiteral("Despesas de 01-01-2021 a 31-10-2021.pdf"));
+    EXPECT_EQ(pdfInfo(pdf).value(QStringLiteral("Title")), QStringLiteral("Despesas de 01/01/2021 a 31/10/2021"));
+
+    // Printed straight to a file, without the preview.
+    saidaEmArquivo();
+    imprime(QStringLiteral("Receita"), 1);
+    EXPECT_EQ(pdfInfo(rel->RelReceita.TextFileName).value(QStringLiteral("Title")),
+              QStringLiteral("Receitas de 01/01/2021 a 28/02/2021"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(RelatoriosSIOPSTeste, RelationshipPrintIsTitledByTheVisibleTab)
+{
+    inicia();
+    TFRelacionar tela;
+    tela.Relatorio.DeviceType = TReportDevice::PDF;
+    for (TTabSheet *pagina : {tela.TabSheetReceita, tela.TabSheetDespesa}) {
+        for (TTabSheet *p : {tela.TabSheetReceita, tela.TabSheetDespesa, tela.TabSheetDeduz})
+            p->setTabVisible(false);
+        tela.RzPageControlTipo->setActivePage(pagina);
+        tela.FormShow();
+        tela.Relatorio.TextFileName = dir.filePath(pagina->objectName() + QStringLiteral(".pdf"));
+        tela.BntImprimir->click();
+        EXPECT_EQ(pdfInfo(tela.Relatorio.TextFileName).value(QStringLiteral("Title")),
+                  pagina == tela.TabSheetReceita ? QStringLiteral("Relacionamento das Tabelas [Receita]")
+                                                 : QStringLiteral("Relacionamento das Tabelas [Despesa]"));
+    }
 }
 
 // The period reaches the statements as day.month.year whatever the

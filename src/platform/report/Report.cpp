@@ -534,7 +534,7 @@ std::shared_ptr<TReportDocument> Layouter::run()
     const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
     doc->orientation = r.Orientation;
     doc->pageSize = r.Orientation == QPageLayout::Landscape ? a4.transposed() : a4;
-    doc->title = r.Name;
+    doc->title = r.DocumentTitle();
 
     groups = r.Groups();
     for (TReportGroup *g : groups) {
