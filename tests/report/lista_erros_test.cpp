@@ -121,10 +121,10 @@ TEST_F(ListaErrosTeste, PrintShowsThePreviewWithHeaderOnEveryPage)
     ASSERT_FALSE(pagina.isNull());
     pagina.save(QStringLiteral(SIOPS_BINARY_DIR "/screenshots/lista_erros_pagina1.png"));
 
-    // The workbook: one row per printed line of the memo.
+    // The workbook: the header's four lines, then one row per printed line of the memo.
     const QList<SheetRow> planilha = xlsxRows(xlsx);
-    ASSERT_EQ(planilha.size(), 150);
-    EXPECT_EQ(rowTexts(planilha.first()), QStringLiteral("Ficha 1 sem fonte de recurso - relação 7"));
+    ASSERT_EQ(planilha.size(), 154);
+    EXPECT_EQ(rowTexts(planilha.at(4)), QStringLiteral("Ficha 1 sem fonte de recurso - relação 7"));
     EXPECT_EQ(rowTexts(planilha.last()), QStringLiteral("Ficha 150 sem fonte de recurso - relação 1050"));
 }
 

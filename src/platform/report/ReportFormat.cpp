@@ -128,3 +128,21 @@ QString FormatFloatBR(const QString &pattern, double value)
     }
     return applySection(sections.at(0), value);
 }
+
+double RoundAsFormatted(const QString &pattern, double value)
+{
+    if (pattern.isEmpty())
+        return value;
+    const QStringList sections = pattern.split(QLatin1Char(';'));
+    const QString section =
+        value < 0 && sections.size() > 1 && !sections.at(1).isEmpty() ? sections.at(1) : sections.at(0);
+    const int point = section.indexOf(QLatin1Char('.'));
+    int decimals = 0;
+    for (int i = point + 1; point >= 0 && i < section.size() && isDigitPlaceholder(section.at(i)); ++i)
+        ++decimals;
+    QString integerPart, fractionPart;
+    digitsOf(value, decimals, integerPart, fractionPart);
+    const double magnitude = (integerPart + QLatin1Char('.') + fractionPart).toDouble();
+    // A value that rounds to zero is zero, without a sign.
+    return value < 0 && magnitude != 0 ? -magnitude : magnitude;
+}

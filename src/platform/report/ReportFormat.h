@@ -16,3 +16,9 @@
 // away from zero to the decimals of the section. An empty pattern gives the
 // shortest Brazilian form of the value.
 QString FormatFloatBR(const QString &pattern, double value);
+
+// The value as FormatFloatBR shows it through the pattern, as a number:
+// rounded the same way to the decimals of the section that applies
+// (722027.9302000001 through "#,0.00" gives 722027.93). An empty pattern
+// leaves the value as it is.
+double RoundAsFormatted(const QString &pattern, double value);
