@@ -96,6 +96,16 @@ TEST(SystemReasons, ErrorNumbersAreNamedInPortuguese)
         EXPECT_EQ(ErrnoReason(numero), QString::fromUtf8(esperado)) << numero;
 }
 
+TEST(SystemReasons, SystemTextsQuotedInAMessageTurnPortuguese)
+{
+    EXPECT_EQ(SystemTextsInPortuguese(QStringLiteral("I/O error during \"open\" operation for file \"/d/R.FDB\"\n"
+                                                     "Error while trying to open file\nNo such file or directory")),
+              QStringLiteral("I/O error during \"open\" operation for file \"/d/R.FDB\"\n"
+                             "Error while trying to open file\narquivo ou pasta inexistente"));
+    EXPECT_EQ(SystemTextsInPortuguese(QStringLiteral("Is a directory")), QStringLiteral("é uma pasta"));
+    EXPECT_EQ(SystemTextsInPortuguese(QStringLiteral("texto qualquer")), QStringLiteral("texto qualquer"));
+}
+
 TEST(SystemReasons, DamagedXmlIsExplainedInPortuguese)
 {
     const std::pair<const char *, const char *> casos[] = {

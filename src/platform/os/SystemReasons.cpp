@@ -193,6 +193,19 @@ QString FileErrorReason(const QFileDevice &file)
     return fileErrorKind(file.error());
 }
 
+QString SystemTextsInPortuguese(const QString &text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        if (const int number = errnoOfText(trimmed))
+            line = ErrnoReason(number);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 QString XmlErrorReason(const QXmlStreamReader &reader)
 {
     switch (reader.error()) {

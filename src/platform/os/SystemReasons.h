@@ -18,6 +18,11 @@ QString ErrnoReason(int errorNumber);
 // QTemporaryFile); empty when it reports none.
 QString FileErrorReason(const QFileDevice &file);
 
+// The text with each of its lines that is a system error text of this
+// machine ("No such file or directory", as the database engine quotes the
+// system) in Portuguese words; the other lines as they are.
+QString SystemTextsInPortuguese(const QString &text);
+
 // The reason for the reader's error ("fim prematuro do documento (arquivo
 // incompleto)" for a document cut short); empty when it has none.
 QString XmlErrorReason(const QXmlStreamReader &reader);
