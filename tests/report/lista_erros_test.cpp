@@ -128,6 +128,24 @@ TEST_F(ListaErrosTeste, PrintShowsThePreviewWithHeaderOnEveryPage)
     EXPECT_EQ(rowTexts(planilha.last()), QStringLiteral("Ficha 150 sem fonte de recurso - relação 1050"));
 }
 
+TEST_F(ListaErrosTeste, PreviewAndPdfGoByThePrintedTitle)
+{
+    TFrmErros tela;
+    tela.Memo1->setPlainText(QStringLiteral("Ficha 1 sem fonte de recurso"));
+    const QString pdf = dir.filePath(QStringLiteral("titulo.pdf"));
+    QString titulo;
+    QTimer::singleShot(0, [&] {
+        if (auto *preview = qobject_cast<TReportPreview *>(QApplication::activeModalWidget())) {
+            titulo = preview->windowTitle();
+            preview->SalvarPDF(pdf);
+            preview->btnFechar->click();
+        }
+    });
+    tela.BitBtn1->click();
+    EXPECT_EQ(titulo, QStringLiteral("RELATORIO DE ERROS EXPORTAÇÃO SAGRES"));
+    EXPECT_EQ(pdfInfo(pdf).value(QStringLiteral("Title")), QStringLiteral("RELATORIO DE ERROS EXPORTAÇÃO SAGRES"));
+}
+
 TEST_F(ListaErrosTeste, LogoFromTheLogoTableIsDrawnOnThePage)
 {
     QImage logo(120, 60, QImage::Format_RGB32);
