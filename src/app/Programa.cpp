@@ -1,5 +1,6 @@
 #include "app/Programa.h"
 
+#include "app/QtTranslations.h"
 #include "app/UDMImg.h"
 #include "frame/BaseDados.h"
 #include "frame/Dados_Log.h"
@@ -54,6 +55,8 @@ TPrograma::TPrograma()
 TPrograma::TPrograma(TApplication &application)
     : FApplication(application)
 {
+    // Qt's dialogs and menus in the program's language, from the first box on.
+    traducoesQt = std::make_unique<QtTranslations>();
     // Brazilian formats whatever the machine's locale.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     KeyColumnRule::Install();
@@ -99,6 +102,7 @@ TPrograma::~TPrograma()
     DMImg.reset();
     dm.reset();
     dmPCASP.reset();
+    traducoesQt.reset();
 }
 
 void TPrograma::Run()

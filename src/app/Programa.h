@@ -11,18 +11,19 @@ class TdmSIOPS;
 class TdmLog;
 class TfrmPrincipalSIOPS2022;
 class TApplication;
+class QtTranslations;
 
 class TPrograma
 {
 public:
-    // Sets the application's title and the regional formats, puts the
-    // key-column rule in force, then creates the chart-of-accounts data
-    // module, the main data module, the image holder, the SIOPS data
-    // module, the log data module and the main window, which becomes the
-    // application's main form. Each creation's failure goes to the
-    // application's exception handler and the next one still runs, unless
-    // the program was asked to end: then nothing more is created. The wait
-    // window is up while the main data module connects.
+    // Installs Qt's Portuguese translations, sets the application's title
+    // and the regional formats, puts the key-column rule in force, then
+    // creates the chart-of-accounts data module, the main data module, the
+    // image holder, the SIOPS data module, the log data module and the main
+    // window, which becomes the application's main form. Each creation's
+    // failure goes to the application's exception handler and the next one
+    // still runs, unless the program was asked to end: then nothing more is
+    // created. The wait window is up while the main data module connects.
     // `application` gets the title, the main form, the start-up messages and
     // the termination requests.
     explicit TPrograma(TApplication &application);
@@ -36,6 +37,7 @@ public:
     // is asked to end.
     void Run();
 
+    std::unique_ptr<QtTranslations> traducoesQt;
     std::unique_ptr<TdmPCASP> dmPCASP;
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<TDMImg> DMImg;

@@ -10,6 +10,7 @@
 #include "platform/os/IniFile.h"
 #include "platform/os/SysUtils.h"
 #include "platform/os/SystemServices.h"
+#include "platform/os/SystemReasons.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -391,7 +392,8 @@ bool TESTA_CONEXAO(const QString &arquivo, const QString &codigo, TFalhaConexao 
         conexao.Close();
         return true;
     } catch (const EFirebirdError &e) {
-        detalhe.Motivo = e.Message();
+        // The engine quotes the system's reason in English.
+        detalhe.Motivo = SystemTextsInPortuguese(e.Message());
         detalhe.Codigos = e.ErrorCodes();
         // The client reports a server that never answered as a refused
         // connection; the time spent tells the two apart.

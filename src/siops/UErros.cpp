@@ -70,6 +70,8 @@ void TFrmErros::MontaRelatorio()
     TReportElement &titulo = cabecalho.AddLabel(QStringLiteral("RELATORIO DE ERROS EXPORTAÇÃO SAGRES"),
                                                 QRectF(0, 18, largura, 7), Qt::AlignHCenter | Qt::AlignVCenter);
     titulo.Name = QStringLiteral("ppLabelTitulo");
+    // The preview and the saved files go by the printed title.
+    Relatorio.DocumentName = titulo.Text;
     titulo.Font.Size = 12;
     titulo.Font.Bold = true;
     cabecalho.AddLine(QRectF(0, 27, largura, 0));

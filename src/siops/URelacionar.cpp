@@ -111,6 +111,7 @@ struct TFRelacionar::TGrade
     {
         return dados == TTipoDados::Deducao ? QStringLiteral("CONTA_SIOPS") : QStringLiteral("CONTA_SIOPS_2016");
     }
+    QString mascaraCodigo() const { return MascaraCodigoSIOPS(dados != TTipoDados::Despesa); }
     QString campoChave() const
     {
         switch (dados) {
@@ -309,6 +310,12 @@ void TFRelacionar::LigaDados()
             break;
         }
         g.grade->setColumns(colunas);
+        // The fields are made anew at each opening; the grid shows the code
+        // as users write it, the data set keeps it as stored.
+        g.cds->AfterOpen = [info = &g](TDataSet &dados) {
+            if (TField *codigo = dados.FindField(info->campoCodigo()))
+                codigo->EditMask = info->mascaraCodigo();
+        };
         g.grade->setDataSet(g.cds);
         g.grade->PopupMenu = PopLimpar;
         const TGrade *info = &g;
@@ -357,6 +364,11 @@ void TFRelacionar::LigaDados()
             Application.HandleEvent(this, [&] { PaginaChanging(pc, tipo, novo); });
         };
     }
+}
+
+QString TFRelacionar::MascaraCodigoSIOPS(bool receita)
+{
+    return receita ? QStringLiteral("0000.00.0.0") : QStringLiteral("0.0.00.00.00.00");
 }
 
 void TFRelacionar::cdsDESPESACalcFields(TDataSet &DataSet)

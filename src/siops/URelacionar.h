@@ -101,6 +101,10 @@ public:
     TReport Relatorio;
     // The expense code as SIOPS writes it (CONTA_SIOPS_FORMATADO), for both exercises.
     static void cdsDESPESACalcFields(TDataSet &DataSet);
+    // The mask in which grids and print show a SIOPS code, whose dots are
+    // not stored: revenue (and deduction) codes 0000.00.0.0, expense codes
+    // 0.0.00.00.00.00.
+    static QString MascaraCodigoSIOPS(bool receita);
 
     // The grid, data set and connection of the visible type page and tab.
     TDBGrid *GradeVisivel() const;

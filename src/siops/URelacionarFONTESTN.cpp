@@ -123,6 +123,34 @@ void TfrmRelacionarFONTESTN::FormCreate()
 {
     FDmSIOPS = new TdmSIOPS(this);
     FDmRelatorio = new TdmRelatorio(this);
+    // Headings a user reads, and the allocation as an amount in Brazilian
+    // form; the grid shows every field of the record set.
+    const std::pair<const char *, const char *> titulos[] = {
+        {"FICHA", "Ficha"},
+        {"FONTE_STN", "Fonte STN"},
+        {"EMPRESA", "Empresa"},
+        {"SUBFUNCAO", "Subfunção"},
+        {"FUNCAO", "Função"},
+        {"TIPO", "Tipo"},
+        {"DOTAC", "Dotação"},
+        {"CATEC", "Código da Despesa"},
+        {"NOME", "Descrição da Despesa"},
+        {"CODLO", "Código do Local"},
+        {"CFPRO", "Funcional Programática"},
+        {"COD_APLICACAO", "Código de Aplicação"},
+        {"VINGRUPONOME", "Grupo do Vínculo"},
+        {"VINCODIGONOME", "Vínculo"},
+        {"FONINDUSO", "Indicador de Uso"},
+        {"FONGRUPO", "Grupo da Fonte"},
+        {"FONCODIGO", "Código da Fonte"},
+        {"FONCODIGODESC", "Descrição da Fonte"},
+        {"FONGRUPODESC", "Descrição do Grupo da Fonte"},
+    };
+    for (const auto &[campo, titulo] : titulos) {
+        if (TField *f = FDmRelatorio->cdsFichas.FindField(QLatin1String(campo)))
+            f->DisplayLabel = QString::fromUtf8(titulo);
+    }
+    FDmRelatorio->cdsFichas.FieldByName(QStringLiteral("DOTAC"))->DisplayFormat = QStringLiteral("#,0.00;-#,0.00");
     DBGrid1->setDataSet(&FDmRelatorio->cdsFichas);
 }
 

@@ -49,13 +49,13 @@ void TFRelacionar::MontaRelatorio()
         QString mascara;
     };
     const Coluna receita[] = {
-        {"Receita1", QStringLiteral("Código Siops"), "CONTA_SIOPS_2016", 0, 28, QStringLiteral("0000.00.0.0")},
+        {"Receita1", QStringLiteral("Código Siops"), "CONTA_SIOPS_2016", 0, 28, MascaraCodigoSIOPS(true)},
         {"Receita2", QStringLiteral("Ficha"), "FICHA", 30, 14, QString()},
         {"Receita3", QStringLiteral("Código da Receita"), "CODRE", 46, 30, QString()},
         {"Receita4", QStringLiteral("Descrição da Receita"), "NOMRE", 78, kLargura - 78, QString()},
     };
     const Coluna despesa[] = {
-        {"Despesa1", QStringLiteral("Código Siops"), "CONTA_SIOPS_2016", 0, 32, QStringLiteral("0.0.00.00.00.00")},
+        {"Despesa1", QStringLiteral("Código Siops"), "CONTA_SIOPS_2016", 0, 32, MascaraCodigoSIOPS(false)},
         {"Despesa2", QStringLiteral("Código da Despesa"), "CATEC", 34, 30, QString()},
         {"Despesa3", QStringLiteral("Descrição da Despesa"), "NOME", 66, kLargura - 66, QString()},
     };
@@ -90,6 +90,10 @@ void TFRelacionar::MostraLayout(bool receita)
     }
     for (TReportElement &e : Relatorio.Detail.Elements)
         e.Visible = e.Name.startsWith(QLatin1String("dbReceita")) == receita;
+    // The preview and the saved files go by the printed title.
+    if (const TReportElement *titulo = Relatorio.PageHeader.FindElement(receita ? QStringLiteral("lblTituloReceita")
+                                                                                 : QStringLiteral("lblTituloDespesa")))
+        Relatorio.DocumentName = titulo->Text;
 }
 
 void TFRelacionar::BntImprimirClick()

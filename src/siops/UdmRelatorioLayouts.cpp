@@ -218,4 +218,6 @@ void TdmRelatorio::RelDespesaPreviewFormCreate(TReport &report)
     periodo->Text = (relatorio == QLatin1String("Receita") ? QStringLiteral("Receitas de ")
                                                            : QStringLiteral("Despesas de "))
                     + dataIni.date().toString(formato) + QStringLiteral(" a ") + dataFim.date().toString(formato);
+    // The preview, the PDF and the workbook go by the printed title.
+    report.DocumentName = periodo->Text;
 }

@@ -470,6 +470,32 @@ TEST_F(FonteSTNTest, MenuItemListsEveryHealthRecord)
     EXPECT_TRUE(dialogos().isEmpty()) << dialogos().join(QLatin1Char('|')).toStdString();
 }
 
+TEST_F(FonteSTNTest, AllocationsShowAsAmountsUnderHeadingsAUserReads)
+{
+    fichasDeSaude();
+    inst.exec(QStringLiteral("UPDATE DESDIS SET DOTAC = 472882.51 WHERE FICHA = 101;"
+                             "UPDATE DESDIS SET DOTAC = -1234.5 WHERE FICHA = 102;"
+                             "UPDATE DESDIS SET DOTAC = 0 WHERE FICHA = 103;"));
+    inicia();
+    principal()->RelacionamentodaFONTSTN1->trigger();
+    TfrmRelacionarFONTESTN *tela = telaFonte();
+    ASSERT_NE(tela, nullptr);
+    EXPECT_EQ(Coluna(tela->DBGrid1, QStringLiteral("DOTAC")), (QStringList{"472.882,51", "-1.234,50", "0,00"}));
+    // Only what is shown changes: the record keeps the amount.
+    tela->FDmRelatorio->cdsFichas.First();
+    EXPECT_DOUBLE_EQ(tela->FDmRelatorio->cdsFichas.FieldByName(QStringLiteral("DOTAC"))->AsFloat(), 472882.51);
+
+    QStringList titulos;
+    const QAbstractItemModel *modelo = tela->DBGrid1->model();
+    for (int c = 0; c < modelo->columnCount(); ++c)
+        titulos << modelo->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    EXPECT_EQ(titulos, (QStringList{"Ficha", "Fonte STN", "Empresa", "Subfunção", "Função", "Tipo", "Dotação",
+                                    "Código da Despesa", "Descrição da Despesa", "Código do Local",
+                                    "Funcional Programática", "Código de Aplicação", "Grupo do Vínculo", "Vínculo",
+                                    "Indicador de Uso", "Grupo da Fonte", "Código da Fonte", "Descrição da Fonte",
+                                    "Descrição do Grupo da Fonte"}));
+}
+
 TEST_F(FonteSTNTest, F2GivesTheChosenCodeAndSavingWritesIt)
 {
     fichasDeSaude();

@@ -301,6 +301,63 @@ TEST_F(RelacionarTest, TheDeductionGridIsCheckedAgainstItsOwnList)
     EXPECT_TRUE(dialogos().isEmpty()) << dialogos().join(QLatin1Char('|')).toStdString();
 }
 
+// The texts the grid shows for its first column, row by row.
+QStringList CodigosMostrados(TDBGrid *grade)
+{
+    QStringList codigos;
+    for (int i = 0; i < grade->model()->rowCount(); ++i)
+        codigos << grade->model()->data(grade->model()->index(i, 0), Qt::DisplayRole).toString();
+    return codigos;
+}
+
+TEST_F(RelacionarDoisAnosTest, GridsShowTheCodesAsUsersWriteThemAndSaveThemAsStored)
+{
+    inst.exec(QStringLiteral(
+        "UPDATE RECDIS SET CONTA_SIOPS_2016 = '11130311' WHERE FICHA = 4;"
+        "INSERT INTO TABCATEC (CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, CONTA_SIOPS_2016) "
+        "VALUES ('3190040000', 'CONTRATACAO POR TEMPO DETERMINADO', '3', '1', '90', '04', '0000', '3190040000');"
+        "INSERT INTO TABCATEC (CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO) "
+        "VALUES ('3390140000', 'DIARIAS', '3', '3', '90', '14', '0000');"
+        "INSERT INTO DESDIS (FICHA, EXTRA, FUNCAO, CATEC) VALUES (101, 'N', '10', '3190040000');"
+        "INSERT INTO DESDIS (FICHA, EXTRA, FUNCAO, CATEC) VALUES (102, 'N', '10', '3390140000');"));
+    inst.exec(2025, QStringLiteral("INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1711511100', 'FPM');"
+                                   "INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('9510171151', 'DEDUCAO FPM');"
+                                   "INSERT INTO RECDIS (FICHA, CODRE, EXTRA) VALUES (5, '1711511100', 'N');"
+                                   "INSERT INTO RECORC_DEDUCOES (FICHA, CODRE, CODRE_REF, CONTA_SIOPS) "
+                                   "VALUES (5, '1711511100', '9510171151', '49171511');"));
+
+    // Revenue rows in CODRE order: 1112, 1112500100, 1112530100, 1113031100.
+    auto tela = abre(&TFRelacionar::TabSheetReceita);
+    EXPECT_EQ(CodigosMostrados(tela->DBGridR_BIM),
+              (QStringList{"", "", "1112.53.0.1", "1113.03.1.1"}));
+    EXPECT_EQ(tela->DBGridR_BIM->CellText(3, 0), QStringLiteral("1113.03.1.1"));
+    // The program itself reads the stored code.
+    EXPECT_EQ(tela->DBGridR_BIM->Row(3).Value(QStringLiteral("CONTA_SIOPS_2016")), QStringLiteral("11130311"));
+
+    // A code chosen with F2 shows masked and is written as the list holds it.
+    vaiPara(tela->cdsRECEITA, QStringLiteral("FICHA"), QStringLiteral("2"));
+    escolhe(tela->DBGridR_BIM, QStringLiteral("11125001"));
+    EXPECT_EQ(CodigosMostrados(tela->DBGridR_BIM),
+              (QStringList{"", "1112.50.0.1", "1112.53.0.1", "1113.03.1.1"}));
+    tela->btnOK->click();
+    EXPECT_EQ(receita(2024).value(QStringLiteral("2")), QStringLiteral("11125001"));
+    EXPECT_EQ(receita(2024).value(QStringLiteral("4")), QStringLiteral("11130311"));
+    // Reopened from the database, the tab shows the same.
+    clicaAba(tela->RzPageControlR, 1);
+    clicaAba(tela->RzPageControlR, 0);
+    EXPECT_EQ(CodigosMostrados(tela->DBGridR_BIM),
+              (QStringList{"", "1112.50.0.1", "1112.53.0.1", "1113.03.1.1"}));
+    tela.reset();
+
+    tela = abre(&TFRelacionar::TabSheetDespesa);
+    EXPECT_EQ(CodigosMostrados(tela->DBGridD_BIM), (QStringList{"3.1.90.04.00.00", ""}));
+    tela.reset();
+
+    // Deductions carry revenue codes.
+    tela = abre(&TFRelacionar::TabSheetDeduz);
+    EXPECT_EQ(CodigosMostrados(tela->DBGridDEDUZ_ANU), (QStringList{"4917.15.1.1"}));
+}
+
 TEST_F(RelacionarTest, NextExerciseTabsShowOnlyWithItsDatabase)
 {
     inst.exec(kContasReceita);

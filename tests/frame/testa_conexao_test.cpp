@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 using fixtures::Installation;
@@ -100,4 +101,18 @@ TEST_F(TestaConexao, UnreachableServerDoesNotOpen)
     inst.setIniValue(QStringLiteral("RERI"), QStringLiteral("Servidor"), QStringLiteral("127.0.0.1/1"));
     inst.setIniValue(QStringLiteral("RERI"), QStringLiteral("Caminho_Base_Dados"), QStringLiteral("/dados/"));
     EXPECT_FALSE(TESTA_CONEXAO(QStringLiteral("RERI2024.FDB"), QStringLiteral("D")));
+}
+
+// The engine quotes the system's reason in English; the reason the program
+// shows has it in Portuguese.
+TEST_F(TestaConexao, TheReasonNamesTheSystemsCauseInPortuguese)
+{
+    const QString ausente = MOTIVO_FALHA_CONEXAO(QStringLiteral("RERI2025.FDB"), QStringLiteral("D"));
+    EXPECT_TRUE(ausente.contains(QStringLiteral("\narquivo ou pasta inexistente"))) << ausente.toStdString();
+    EXPECT_FALSE(ausente.contains(QStringLiteral("No such file"))) << ausente.toStdString();
+
+    ASSERT_TRUE(QDir().mkpath(inst.exerciseDir(2024) + QStringLiteral("PASTA.FDB")));
+    const QString pasta = MOTIVO_FALHA_CONEXAO(QStringLiteral("PASTA.FDB"), QStringLiteral("D"));
+    EXPECT_FALSE(pasta.isEmpty());
+    EXPECT_FALSE(pasta.contains(QStringLiteral("Is a directory"))) << pasta.toStdString();
 }

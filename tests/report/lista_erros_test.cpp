@@ -121,11 +121,29 @@ TEST_F(ListaErrosTeste, PrintShowsThePreviewWithHeaderOnEveryPage)
     ASSERT_FALSE(pagina.isNull());
     pagina.save(QStringLiteral(SIOPS_BINARY_DIR "/screenshots/lista_erros_pagina1.png"));
 
-    // The workbook: one row per printed line of the memo.
+    // The workbook: the header's four lines, then one row per printed line of the memo.
     const QList<SheetRow> planilha = xlsxRows(xlsx);
-    ASSERT_EQ(planilha.size(), 150);
-    EXPECT_EQ(rowTexts(planilha.first()), QStringLiteral("Ficha 1 sem fonte de recurso - relação 7"));
+    ASSERT_EQ(planilha.size(), 154);
+    EXPECT_EQ(rowTexts(planilha.at(4)), QStringLiteral("Ficha 1 sem fonte de recurso - relação 7"));
     EXPECT_EQ(rowTexts(planilha.last()), QStringLiteral("Ficha 150 sem fonte de recurso - relação 1050"));
+}
+
+TEST_F(ListaErrosTeste, PreviewAndPdfGoByThePrintedTitle)
+{
+    TFrmErros tela;
+    tela.Memo1->setPlainText(QStringLiteral("Ficha 1 sem fonte de recurso"));
+    const QString pdf = dir.filePath(QStringLiteral("titulo.pdf"));
+    QString titulo;
+    QTimer::singleShot(0, [&] {
+        if (auto *preview = qobject_cast<TReportPreview *>(QApplication::activeModalWidget())) {
+            titulo = preview->windowTitle();
+            preview->SalvarPDF(pdf);
+            preview->btnFechar->click();
+        }
+    });
+    tela.BitBtn1->click();
+    EXPECT_EQ(titulo, QStringLiteral("RELATORIO DE ERROS EXPORTAÇÃO SAGRES"));
+    EXPECT_EQ(pdfInfo(pdf).value(QStringLiteral("Title")), QStringLiteral("RELATORIO DE ERROS EXPORTAÇÃO SAGRES"));
 }
 
 TEST_F(ListaErrosTeste, LogoFromTheLogoTableIsDrawnOnThePage)

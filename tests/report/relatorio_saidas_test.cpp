@@ -17,6 +17,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
+#include <sys/mount.h>
 
 using namespace reportfiles;
 
@@ -127,14 +128,17 @@ TEST_F(RelatorioTeste, WorkbookHasOneRowPerPrintedLineWithNumbersAsNumbers)
     ExportReportXlsx(*rel.Prepare(), xlsx, planilha);
 
     const QList<SheetRow> linhas = xlsxRows(xlsx);
-    // Column headings once, 9 group headers, 100 lines, 9 group footers, the grand total.
-    ASSERT_EQ(linhas.size(), 120);
-    EXPECT_EQ(rowTexts(linhas.at(0)), QStringLiteral("Código|Descrição|Despesas Empenhadas"));
-    EXPECT_EQ(rowTexts(linhas.at(1)), QStringLiteral("1.500.1002|Receitas de Impostos - Saúde"));
-    ASSERT_EQ(linhas.at(1).size(), 3);
-    EXPECT_TRUE(linhas.at(1).at(2).number);
-    EXPECT_DOUBLE_EQ(linhas.at(1).at(2).value, 4000.0);
-    EXPECT_EQ(linhas.at(1).at(2).ref, QStringLiteral("C2"));
+    // The header's two lines, a blank row, column headings once, 9 group
+    // headers, 100 lines, 9 group footers, the grand total.
+    ASSERT_EQ(linhas.size(), 122);
+    EXPECT_EQ(rowTexts(linhas.at(0)), QStringLiteral("PREFEITURA MUNICIPAL DE TESTE"));
+    EXPECT_EQ(rowTexts(linhas.at(1)), QStringLiteral("Despesas por Fonte e Subfunção"));
+    EXPECT_EQ(rowTexts(linhas.at(2)), QStringLiteral("Código|Descrição|Despesas Empenhadas"));
+    EXPECT_EQ(rowTexts(linhas.at(3)), QStringLiteral("1.500.1002|Receitas de Impostos - Saúde"));
+    ASSERT_EQ(linhas.at(3).size(), 3);
+    EXPECT_TRUE(linhas.at(3).at(2).number);
+    EXPECT_DOUBLE_EQ(linhas.at(3).at(2).value, 4000.0);
+    EXPECT_EQ(linhas.at(3).at(2).ref, QStringLiteral("C5"));
 
     // Line 50: text code, text description, number amount.
     const SheetRow *linha50 = nullptr;
@@ -159,6 +163,97 @@ TEST_F(RelatorioTeste, WorkbookHasOneRowPerPrintedLineWithNumbersAsNumbers)
     // The amounts carry the report's number format in the workbook's spelling.
     EXPECT_TRUE(xlsxMember(xlsx, QStringLiteral("xl/styles.xml")).contains(QStringLiteral("#,##0.00;-#,##0.00")));
     EXPECT_TRUE(xlsxMember(xlsx, QStringLiteral("docProps/core.xml")).contains(QStringLiteral("Autor do Teste")));
+}
+
+// The sums of a source's lines add up in floating point (165.44000000000005
+// for 1.600.0000/301); the workbook holds every amount as the number of
+// cents shown. (The workbook's XML spells a number with 16 significant
+// digits, so 8665.44 may read 8665.440000000001 there: the same number.)
+TEST_F(RelatorioTeste, WorkbookAmountsAreRoundedToTheCentsShown)
+{
+    abre();
+    const QString xlsx = saida(QStringLiteral("centavos.xlsx"));
+    ExportReportXlsx(*rel.Prepare(), xlsx, TXLSSettings());
+    QList<double> numeros;
+    for (const SheetRow &linha : xlsxRows(xlsx)) {
+        for (const SheetCell &c : linha) {
+            if (!c.number)
+                continue;
+            EXPECT_EQ(c.value, QString::number(c.value, 'f', 2).toDouble()) << c.ref.toStdString();
+            numeros << c.value;
+        }
+    }
+    EXPECT_GE(numeros.size(), 100);
+    EXPECT_TRUE(numeros.contains(165.44));
+    EXPECT_TRUE(numeros.contains(-1234.56));
+    EXPECT_TRUE(numeros.contains(8665.44));
+
+    // Amounts with parts of a cent (a sum of rates), through the report's
+    // formats: the cents printed, rounded half away from zero.
+    TReportDocument doc;
+    const std::pair<double, double> casos[] = {
+        {722027.9302000001, 722027.93}, {2.675, 2.68}, {-0.004, 0}, {-10.005, -10.01}, {1234.5, 1234.5}};
+    for (const auto &caso : casos) {
+        TSheetRow linha;
+        TSheetCell celula;
+        celula.value = caso.first;
+        celula.numberFormat = QStringLiteral("#,0.00;-#,0.00");
+        linha.cells << celula;
+        doc.rows << linha;
+    }
+    const QString arredondada = saida(QStringLiteral("arredondada.xlsx"));
+    ExportReportXlsx(doc, arredondada, TXLSSettings());
+    const QList<SheetRow> linhas = xlsxRows(arredondada);
+    ASSERT_EQ(linhas.size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(linhas.at(i).size(), 1);
+        EXPECT_EQ(linhas.at(i).first().value, casos[i].second) << casos[i].first;
+    }
+}
+
+// A workbook saved to a disk with no room left says so in Portuguese and
+// leaves the earlier file and no temporary behind.
+TEST_F(RelatorioTeste, WorkbookToAFullDiskSaysTheDiskIsFull)
+{
+    abre();
+    const auto doc = rel.Prepare();
+    const QString pasta = saida(QStringLiteral("cheio"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    if (::mount("tmpfs", QFile::encodeName(pasta).constData(), "tmpfs", 0, "size=16k") != 0)
+        GTEST_SKIP() << "a tmpfs cannot be mounted here (not root)";
+    struct Desmonta
+    {
+        QString p;
+        ~Desmonta() { ::umount(QFile::encodeName(p).constData()); }
+    } desmonta{pasta};
+
+    const QString xlsx = pasta + QStringLiteral("/despesas.xlsx");
+    {
+        QFile anterior(xlsx);
+        ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+        ASSERT_EQ(anterior.write("planilha anterior"), 17);
+    }
+    // Whatever room is left is taken.
+    {
+        QFile enchimento(pasta + QStringLiteral("/enchimento"));
+        ASSERT_TRUE(enchimento.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray bloco(1024, 'x');
+        while (enchimento.write(bloco) == bloco.size()) {
+        }
+    }
+    try {
+        ExportReportXlsx(*doc, xlsx, TXLSSettings());
+        ADD_FAILURE() << "no exception";
+    } catch (const EFCreateError &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Não foi possível gravar o arquivo \"%1\": disco cheio: não há espaço "
+                                              "livre no dispositivo")
+                                   .arg(QDir::toNativeSeparators(xlsx)));
+    }
+    QFile anterior(xlsx);
+    ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
+    EXPECT_EQ(anterior.readAll(), QByteArray("planilha anterior"));
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral("despesas.xlsx"), QStringLiteral("enchimento")}));
 }
 
 TEST_F(RelatorioTeste, NoRecordsGiveOneBlankPage)
@@ -215,7 +310,7 @@ TEST_F(RelatorioTeste, PreviewSearchesAndNavigatesThePages)
     preview.SalvarPDF(saida(QStringLiteral("da_visualizacao.pdf")));
     EXPECT_EQ(pdfInfo(saida(QStringLiteral("da_visualizacao.pdf"))).value(QStringLiteral("Pages")), QStringLiteral("3"));
     preview.SalvarPlanilha(saida(QStringLiteral("da_visualizacao.xlsx")));
-    EXPECT_EQ(xlsxRows(saida(QStringLiteral("da_visualizacao.xlsx"))).size(), 120);
+    EXPECT_EQ(xlsxRows(saida(QStringLiteral("da_visualizacao.xlsx"))).size(), 122);
 }
 
 TEST_F(RelatorioTeste, UnwritableFilesRaiseAndLeaveNothingBehind)

@@ -28,10 +28,12 @@
 #include "engine/UdmSIOPS.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QPushButton>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QMap>
@@ -321,6 +323,54 @@ TEST_F(RelatoriosSIOPSTeste, RevenueRowsTotalsAndWorkbookAgree)
         if (c.number)
             numeros << c.value;
     EXPECT_EQ(numeros, QList<double>({3300, 3590, 520, 5, 60}));
+}
+
+// A saved workbook says what it covers: it opens with the page header (the
+// entity, its address and CNPJ, the exercise, the period) beside the logo,
+// then a blank row, then the column headings and the lines.
+TEST_F(RelatoriosSIOPSTeste, WorkbookOpensWithThePageHeaderAndTheLogo)
+{
+    inst.exec(QLatin1String(kReceita));
+    QImage logo(120, 60, QImage::Format_RGB32);
+    logo.fill(QColor(0x20, 0x60, 0xa0));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    inst.insert(QStringLiteral("LOGO"), {{QStringLiteral("LOGO"), png}, {QStringLiteral("MOSTRA"), QStringLiteral("S")}});
+    inicia();
+    saidaEmArquivo(TReportDevice::XLSX);
+    imprime(QStringLiteral("Receita"), 2);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+    const QString xlsx = rel->RelReceita.TextFileName;
+
+    // Columns of the lines: A code, B description, C to G the amounts; the
+    // logo stands in A, the header's texts in the columns they print over.
+    const QList<SheetRow> linhas = xlsxRows(xlsx);
+    ASSERT_GE(linhas.size(), 6);
+    auto celulas = [](const SheetRow &linha) {
+        QStringList c;
+        for (const SheetCell &celula : linha)
+            c << celula.ref + QLatin1Char('=') + (celula.number ? QString::number(celula.value) : celula.text);
+        return c.join(QLatin1Char('|'));
+    };
+    EXPECT_EQ(celulas(linhas.at(0)), QStringLiteral("B1=PREFEITURA MUNICIPAL DE TESTE"));
+    EXPECT_EQ(celulas(linhas.at(1)), QStringLiteral("B2=RUA PRINCIPAL, 1 - CENTRO|F2=Exercício:|G2=2024"));
+    EXPECT_EQ(celulas(linhas.at(2)), QStringLiteral("B3=11.222.333/0001-44"));
+    EXPECT_EQ(celulas(linhas.at(3)), QStringLiteral("B4=Receitas de 01/01/2024 a 30/04/2024"));
+    EXPECT_EQ(celulas(linhas.at(4)),
+              QStringLiteral("A6=Código Antigo|B6=Descrição|C6=Previsão Inicial das Receitas Brutas (a)|"
+                             "D6=Previsão Atualizada das Receitas Brutas (b)|E6=Receitas Realizadas Brutas (c)|"
+                             "F6=Deduções das Receitas (d)|G6=Dedução Para Formação do FUNDEB (f)"));
+    EXPECT_TRUE(celulas(linhas.at(5)).startsWith(QStringLiteral("A7=1.1.1.2.50.0.1|B7=IPTU|C7=1000|")))
+        << celulas(linhas.at(5)).toStdString();
+
+    // The logo: one picture, anchored at the sheet's first cell.
+    const QString desenho = xlsxMember(xlsx, QStringLiteral("xl/drawings/drawing1.xml"));
+    EXPECT_EQ(desenho.count(QStringLiteral("<xdr:pic>")), 1) << desenho.toStdString();
+    EXPECT_TRUE(desenho.contains(QStringLiteral("<xdr:from><xdr:col>0</xdr:col><xdr:colOff>")))
+        << desenho.toStdString();
+    EXPECT_FALSE(xlsxMember(xlsx, QStringLiteral("xl/media/image1.png")).isEmpty());
 }
 
 TEST_F(RelatoriosSIOPSTeste, UnrelatedRevenueAccountStopsThePrint)
@@ -743,6 +793,60 @@ TEST_F(RelatorioDespesa2021, PreviewShowsThePeriodAndSavesThePdf)
     const QString texto = pdfText(pdf);
     EXPECT_EQ(linesWith(texto, {QStringLiteral("Despesas de 01/01/2021 a 31/10/2021")}).size(), 1) << texto.toStdString();
     EXPECT_EQ(linesWith(texto, {QStringLiteral("TOTAL GERAL"), QStringLiteral("1.500,00")}).size(), 1) << texto.toStdString();
+}
+
+// The preview, the PDF and the file name offered go by the report's printed
+// title, not by its system name.
+TEST_F(RelatorioDespesa2021, PreviewAndPdfAreTitledAsPrinted)
+{
+    inicia();
+    const QString pdf = dir.filePath(QStringLiteral("previa.pdf"));
+    QString titulo, oferecido;
+    QObject contexto;
+    QTimer::singleShot(0, &contexto, [&] {
+        auto *preview = qobject_cast<TReportPreview *>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        titulo = preview->windowTitle();
+        QTimer::singleShot(0, &contexto, [&] {
+            if (auto *dialogo = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                oferecido = QFileInfo(dialogo->selectedFiles().value(0)).fileName();
+                dialogo->reject();
+            }
+        });
+        preview->btnSalvarPDF->click();
+        preview->SalvarPDF(pdf);
+        preview->btnFechar->click();
+    });
+    imprime(QStringLiteral("Despesa"), 5);
+    EXPECT_EQ(titulo, QStringLiteral("Despesas de 01/01/2021 a 31/10/2021"));
+    EXPECT_EQ(oferecido, QStringLiteral("Despesas de 01-01-2021 a 31-10-2021.pdf"));
+    EXPECT_EQ(pdfInfo(pdf).value(QStringLiteral("Title")), QStringLiteral("Despesas de 01/01/2021 a 31/10/2021"));
+
+    // Printed straight to a file, without the preview.
+    saidaEmArquivo();
+    imprime(QStringLiteral("Receita"), 1);
+    EXPECT_EQ(pdfInfo(rel->RelReceita.TextFileName).value(QStringLiteral("Title")),
+              QStringLiteral("Receitas de 01/01/2021 a 28/02/2021"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(RelatoriosSIOPSTeste, RelationshipPrintIsTitledByTheVisibleTab)
+{
+    inicia();
+    TFRelacionar tela;
+    tela.Relatorio.DeviceType = TReportDevice::PDF;
+    for (TTabSheet *pagina : {tela.TabSheetReceita, tela.TabSheetDespesa}) {
+        for (TTabSheet *p : {tela.TabSheetReceita, tela.TabSheetDespesa, tela.TabSheetDeduz})
+            p->setTabVisible(false);
+        tela.RzPageControlTipo->setActivePage(pagina);
+        tela.FormShow();
+        tela.Relatorio.TextFileName = dir.filePath(pagina->objectName() + QStringLiteral(".pdf"));
+        tela.BntImprimir->click();
+        EXPECT_EQ(pdfInfo(tela.Relatorio.TextFileName).value(QStringLiteral("Title")),
+                  pagina == tela.TabSheetReceita ? QStringLiteral("Relacionamento das Tabelas [Receita]")
+                                                 : QStringLiteral("Relacionamento das Tabelas [Despesa]"));
+    }
 }
 
 // The period reaches the statements as day.month.year whatever the

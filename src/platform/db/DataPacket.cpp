@@ -2,6 +2,7 @@
 #include "platform/db/DataPacket.h"
 
 #include "platform/os/Exceptions.h"
+#include "platform/os/SystemReasons.h"
 #include "platform/os/WholeFile.h"
 
 #include <QDir>
@@ -460,7 +461,7 @@ TDataPacket Read(const QByteArray &xml, const QString &source)
     while (!r.atEnd() && !r.isStartElement())
         r.readNext();
     if (r.hasError() || !r.isStartElement())
-        packetError(source, r.hasError() ? r.errorString() + where() : QStringLiteral("arquivo vazio"));
+        packetError(source, r.hasError() ? XmlErrorReason(r) + where() : QStringLiteral("arquivo vazio"));
     if (!nameIs("DATAPACKET"))
         packetError(source, QStringLiteral("elemento raiz \"%1\" em vez de DATAPACKET").arg(r.name().toString()));
 
@@ -594,7 +595,7 @@ TDataPacket Read(const QByteArray &xml, const QString &source)
         }
     }
     if (r.hasError())
-        packetError(source, r.errorString() + where());
+        packetError(source, XmlErrorReason(r) + where());
     if (!haveMetadata)
         packetError(source, QStringLiteral("METADATA ausente"));
     // An original row left without its modification stands for itself.
@@ -610,7 +611,7 @@ TDataPacket ReadFile(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2")
-                              .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+                              .arg(QDir::toNativeSeparators(fileName), FileErrorReason(file)));
     const QByteArray data = file.readAll();
     return Read(data, QDir::toNativeSeparators(fileName));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/FieldText.h"
+#include "platform/db/MaskUtils.h"
 #include "platform/os/Exceptions.h"
 
 #include <QLocale>
@@ -492,6 +493,8 @@ QString TField::DisplayText() const
     }
     if (DataType == ftFloat || DataType == ftCurrency || DataType == ftBCD || DataType == ftFMTBcd)
         return AsString().replace(u'.', u',');
+    if (!EditMask.isEmpty() && (DataType == ftString || DataType == ftFixedChar || DataType == ftWideString))
+        return FormatMaskText(EditMask, AsString());
     return AsString();
 }
 

@@ -52,6 +52,7 @@ public:
     int DisplayWidth = 0;
     QString Origin;        // "TABLE.COLUMN" when known
     QString DisplayFormat;
+    QString EditMask;      // texts: shown laid out through it ("0000.00.0.0"), stored as they are
 
     TDataSet *DataSet() const { return m_dataSet; }
     int Index() const;     // position in DataSet()->Fields

@@ -2,6 +2,7 @@
 
 #include "platform/db/SQLConnection.h"
 #include "platform/os/Exceptions.h"
+#include "platform/os/SystemReasons.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -233,7 +234,7 @@ void ExecuteSqlScriptFile(TSQLConnection &connection, const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, FileErrorReason(file)));
     const QString script = QString::fromUtf8(file.readAll());
     ExecuteSqlScript(connection, script, QFileInfo(fileName).fileName());
 }

@@ -1,13 +1,13 @@
 #include "platform/os/WholeFile.h"
 
 #include "platform/os/Exceptions.h"
+#include "platform/os/SystemReasons.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,7 +75,7 @@ QString FileFailureReason(int error, const QString &folder)
     case EIO:
         return QStringLiteral("erro de leitura ou gravação no disco");
     default:
-        return QString::fromLocal8Bit(std::strerror(error));
+        return ErrnoReason(error);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 // ---------------------------------------------------------------------------
 // Bands
@@ -356,10 +357,11 @@ void Layouter::newPage()
     doc->pages.append(TReportPage());
     bodyOnPage = false;
     y = r.Margins.top();
+    // The first page's header and title open the workbook.
     if (r.PageHeader.Visible)
-        placeBand(r.PageHeader, false);
+        placeBand(r.PageHeader, doc->pages.size() == 1);
     if (doc->pages.size() == 1 && r.Title.Visible)
-        placeBand(r.Title, false);
+        placeBand(r.Title, true);
     if (r.ColumnHeader.Visible) {
         placeBand(r.ColumnHeader, !columnHeaderExported);
         columnHeaderExported = true;
@@ -418,6 +420,14 @@ void Layouter::placeBand(const TReportBand &band, bool exportRow)
     // Spreadsheet rows: the texts of the band, left to right; a stretching
     // text gives one row per printed line.
     if (exportRow) {
+        // A header's texts stand at several heights: a row per height.
+        const bool header = band.Kind == TBandKind::PageHeader || band.Kind == TBandKind::Title;
+        std::map<int, TSheetRow> headerRows;   // by tenths of a millimetre from the band's top
+        auto headerRow = [&](double top) -> TSheetRow & {
+            TSheetRow &row = headerRows[qRound(top * 10)];
+            row.header = true;
+            return row;
+        };
         QList<TSheetRow> rows(1);
         for (const Placed &p : placed) {
             const TReportElementKind k = p.e->Kind;
@@ -436,17 +446,26 @@ void Layouter::placeBand(const TReportBand &band, bool exportRow)
                 if (p.value.sheet.typeId() == QMetaType::QString && p.value.sheet.toString().isEmpty())
                     continue;
                 cell.value = p.value.sheet;
-                rows.first().cells << cell;
+                (header ? headerRow(p.e->Rect.top()) : rows.first()).cells << cell;
                 continue;
             }
             for (int i = 0; i < values.size(); ++i) {
                 if (values.at(i).isEmpty())
                     continue;
+                cell.value = values.at(i);
+                if (header) {
+                    headerRow(p.e->Rect.top() + i * p.lineHeight).cells << cell;
+                    continue;
+                }
                 while (rows.size() <= i)
                     rows.append(TSheetRow());
-                cell.value = values.at(i);
                 rows[i].cells << cell;
             }
+        }
+        if (header) {
+            rows.clear();
+            for (const auto &entry : headerRows)
+                rows << entry.second;
         }
         for (const TSheetRow &row : rows) {
             if (!row.cells.isEmpty())
@@ -504,6 +523,10 @@ void Layouter::placeBand(const TReportBand &band, bool exportRow)
                 if (!f->IsNull())
                     index = imageIndex(f->AsBytes());
             }
+            if (index >= 0 && exportRow && band.Kind == TBandKind::PageHeader && doc->sheetLogo < 0) {
+                doc->sheetLogo = index;
+                doc->sheetLogoBox = e.Rect;
+            }
             if (index >= 0) {
                 TPageItem item;
                 item.kind = TPageItem::Picture;
@@ -534,7 +557,7 @@ std::shared_ptr<TReportDocument> Layouter::run()
     const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
     doc->orientation = r.Orientation;
     doc->pageSize = r.Orientation == QPageLayout::Landscape ? a4.transposed() : a4;
-    doc->title = r.Name;
+    doc->title = r.DocumentTitle();
 
     groups = r.Groups();
     for (TReportGroup *g : groups) {

@@ -142,6 +142,11 @@ public:
     TReport &operator=(const TReport &) = delete;
 
     QString Name;
+    // The title a user knows the printed report by (its printed title): the
+    // preview's window title, the PDF's and workbook's Title, the print
+    // job's name and the file name offered when saving. Empty: Name.
+    QString DocumentName;
+    QString DocumentTitle() const { return DocumentName.isEmpty() ? Name : DocumentName; }
     QPageLayout::Orientation Orientation = QPageLayout::Portrait;   // always A4
     QMarginsF Margins{6.35, 6.35, 6.35, 6.35};                       // millimetres
     TDBPipeline *DataPipeline = nullptr;   // the records the detail band runs over; null: one detail

@@ -43,6 +43,10 @@ struct TSheetCell
 struct TSheetRow
 {
     QList<TSheetCell> cells;
+    // A line of the first page's header or title: it opens the sheet, so a
+    // saved workbook says what it covers; its texts go to the column their
+    // left edge falls in.
+    bool header = false;
 };
 
 struct TReportDocument
@@ -53,6 +57,11 @@ struct TReportDocument
     QList<TReportPage> pages;
     QList<QImage> images;
     QList<TSheetRow> rows;
+    // The first page header's picture (the logo) for the workbook's top
+    // left: an index into images, -1 when the header has none, and its box
+    // in millimetres from the band's left edge.
+    int sheetLogo = -1;
+    QRectF sheetLogoBox;
 
     // The first page at or after `from` (wrapping round to the start) whose
     // texts contain `text`, without regard to case; -1 when none does.

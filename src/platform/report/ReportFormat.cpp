@@ -129,21 +129,20 @@ QString FormatFloatBR(const QString &pattern, double value)
     return applySection(sections.at(0), value);
 }
 
-QString FormatMaskText(const QString &mask, const QString &text)
+double RoundAsFormatted(const QString &pattern, double value)
 {
-    if (text.isEmpty())
-        return QString();
-    static const QString placeholders = QStringLiteral("09#AaLlCc");
-    QString result;
-    int next = 0;
-    for (QChar m : mask) {
-        if (placeholders.contains(m)) {
-            if (next < text.size())
-                result += text.at(next++);
-        } else if (next < text.size()) {
-            result += m;
-        }
-    }
-    result += text.mid(next);
-    return result;
+    if (pattern.isEmpty())
+        return value;
+    const QStringList sections = pattern.split(QLatin1Char(';'));
+    const QString section =
+        value < 0 && sections.size() > 1 && !sections.at(1).isEmpty() ? sections.at(1) : sections.at(0);
+    const int point = section.indexOf(QLatin1Char('.'));
+    int decimals = 0;
+    for (int i = point + 1; point >= 0 && i < section.size() && isDigitPlaceholder(section.at(i)); ++i)
+        ++decimals;
+    QString integerPart, fractionPart;
+    digitsOf(value, decimals, integerPart, fractionPart);
+    const double magnitude = (integerPart + QLatin1Char('.') + fractionPart).toDouble();
+    // A value that rounds to zero is zero, without a sign.
+    return value < 0 && magnitude != 0 ? -magnitude : magnitude;
 }

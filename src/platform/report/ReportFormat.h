@@ -3,6 +3,8 @@
 // written in the Brazilian form (thousands ".", decimals ","), and text masks
 // such as "0000.00.0.0" that lay a stored code out with its literals.
 
+#include "platform/db/MaskUtils.h"
+
 #include <QString>
 
 // The value through a number pattern of up to three sections separated by
@@ -15,9 +17,8 @@
 // shortest Brazilian form of the value.
 QString FormatFloatBR(const QString &pattern, double value);
 
-// The text laid out through a mask: each "0", "9", "#", "A", "a", "L", "l",
-// "C" or "c" of the mask takes the next character of the text, any other
-// character of the mask is written as it stands (the stored code carries no
-// literals). Characters of the text left over are appended; mask positions
-// without text stay empty. An empty text gives an empty result.
-QString FormatMaskText(const QString &mask, const QString &text);
+// The value as FormatFloatBR shows it through the pattern, as a number:
+// rounded the same way to the decimals of the section that applies
+// (722027.9302000001 through "#,0.00" gives 722027.93). An empty pattern
+// leaves the value as it is.
+double RoundAsFormatted(const QString &pattern, double value);

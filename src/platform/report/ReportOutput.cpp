@@ -1,8 +1,11 @@
 #include "platform/report/ReportOutput.h"
 
 #include "platform/os/Exceptions.h"
+#include "platform/os/SystemReasons.h"
+#include "platform/report/ReportFormat.h"
 #include "platform/report/ReportText.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -11,8 +14,11 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cerrno>
+#include <iterator>
 #include <cstdio>
 #include <map>
 #include <xlsxwriter.h>
@@ -97,7 +103,7 @@ void ExportReportPdf(const TReportDocument &doc, const QString &fileName, const 
         writeFailure(fileName, QStringLiteral("nome do arquivo não informado"));
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        writeFailure(fileName, file.errorString());
+        writeFailure(fileName, FileErrorReason(file));
     {
         QPdfWriter writer(&file);
         writer.setPdfVersion(settings.PDFA ? QPagedPaintDevice::PdfVersion_A1b : QPagedPaintDevice::PdfVersion_1_4);
@@ -114,7 +120,7 @@ void ExportReportPdf(const TReportDocument &doc, const QString &fileName, const 
             writeFailure(fileName, QStringLiteral("o gerador de PDF não concluiu"));
     }
     if (!file.commit())
-        writeFailure(fileName, file.errorString());
+        writeFailure(fileName, FileErrorReason(file));
 }
 
 void PrintReportDocument(const TReportDocument &doc, QPrinter &printer)
@@ -141,6 +147,127 @@ QString SheetNumberFormat(const QString &pattern)
     return result;
 }
 
+namespace {
+
+// The workbook's columns: the distinct left edges (in half millimetres) of
+// the lines' texts, left to right, as wide as their widest text box. The
+// header has no columns of its own; without lines its texts make them.
+struct SheetColumns
+{
+    std::map<int, int> byEdge;
+    std::map<int, double> widths;    // millimetres
+    int logoColumn = -1;
+    double logoRight = 0;            // millimetres
+
+    // A line's text goes to its own column; a header's text to the column
+    // its left edge falls in, the one after the logo's when it begins past
+    // the logo.
+    int columnOf(const TSheetCell &cell, bool header) const
+    {
+        const int edge = qRound(cell.x * 2);
+        if (!header)
+            return byEdge.at(edge);
+        const auto after = byEdge.upper_bound(edge);
+        int column = after == byEdge.begin() ? 0 : std::prev(after)->second;
+        if (column == logoColumn && cell.x >= logoRight - 0.001)
+            ++column;
+        return column;
+    }
+};
+
+SheetColumns sheetColumns(const TReportDocument &doc)
+{
+    SheetColumns columns;
+    const bool lines = std::any_of(doc.rows.begin(), doc.rows.end(), [](const TSheetRow &r) { return !r.header; });
+    for (const TSheetRow &row : doc.rows) {
+        if (row.header == lines)
+            continue;
+        for (const TSheetCell &cell : row.cells) {
+            const int edge = qRound(cell.x * 2);
+            columns.byEdge.emplace(edge, 0);
+            double &width = columns.widths[edge];
+            width = std::max(width, cell.width);
+        }
+    }
+    int next = 0;
+    for (auto &column : columns.byEdge)
+        column.second = next++;
+    if (doc.sheetLogo >= 0 && doc.sheetLogo < doc.images.size()) {
+        TSheetCell logo;
+        logo.x = doc.sheetLogoBox.left();
+        columns.logoColumn = columns.byEdge.empty() ? 0 : columns.columnOf(logo, true);
+        columns.logoRight = doc.sheetLogoBox.right();
+    }
+    return columns;
+}
+
+// The logo at the top left of its column, at its printed size.
+lxw_error insertLogo(lxw_worksheet *sheet, const TReportDocument &doc, const SheetColumns &columns, QByteArray &png)
+{
+    QImage image = doc.images.at(doc.sheetLogo);
+    if (image.isNull())
+        return LXW_NO_ERROR;
+    // 96 dots per inch, the resolution the workbook measures pictures in.
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return LXW_ERROR_IMAGE_DIMENSIONS;
+    const double pixelsPerMm = 96 / 25.4;
+    QSizeF size = image.size();
+    size.scale(doc.sheetLogoBox.size() * pixelsPerMm, Qt::KeepAspectRatio);
+    lxw_image_options options = {};
+    options.x_scale = size.width() / image.width();
+    options.y_scale = size.height() / image.height();
+    options.x_offset = 2;
+    options.y_offset = 2;
+    return worksheet_insert_image_buffer_opt(sheet, 0, lxw_col_t(columns.logoColumn),
+                                             reinterpret_cast<const unsigned char *>(png.constData()),
+                                             size_t(png.size()), &options);
+}
+
+// What went wrong in the spreadsheet library, in the user's words. Its
+// failures to write the compressed file are mostly a full disk, which the
+// folder's free space or the system's error number tells.
+QString xlsxErrorReason(lxw_error error, int errorNumber, const QString &folder)
+{
+    switch (error) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE: {
+        const QStorageInfo disk(folder);
+        if (disk.isValid() && disk.bytesAvailable() < 64 * 1024)
+            return ErrnoReason(ENOSPC);
+        if (errorNumber != 0)
+            return ErrnoReason(errorNumber);
+        return error == LXW_ERROR_CREATING_TMPFILE || error == LXW_ERROR_READING_TMPFILE
+                   ? QStringLiteral("falha no arquivo temporário da planilha")
+                   : QStringLiteral("falha ao gravar o arquivo compactado da planilha");
+    }
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return ErrnoReason(ENOMEM);
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+        return QStringLiteral("erro interno ao compactar a planilha");
+    case LXW_ERROR_32_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_128_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_255_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+        return QStringLiteral("texto longo demais para uma célula da planilha");
+    case LXW_ERROR_IMAGE_DIMENSIONS:
+        return QStringLiteral("a imagem do cabeçalho não pôde ser posta na planilha");
+    default:
+        break;
+    }
+    return QStringLiteral("erro %1 da biblioteca de planilhas").arg(int(error));
+}
+
+}  // namespace
+
 void ExportReportXlsx(const TReportDocument &doc, const QString &fileName, const TXLSSettings &settings)
 {
     if (fileName.isEmpty())
@@ -155,25 +282,11 @@ void ExportReportXlsx(const TReportDocument &doc, const QString &fileName, const
         QTemporaryFile reserve(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
         reserve.setAutoRemove(false);
         if (!reserve.open())
-            writeFailure(fileName, reserve.errorString());
+            writeFailure(fileName, FileErrorReason(reserve));
         temporary = reserve.fileName();
     }
     const QByteArray temporaryPath = QFile::encodeName(temporary);
-
-    // Columns: the distinct left edges of the exported texts, left to right,
-    // as wide as their widest text box (about two millimetres a character).
-    std::map<int, int> columns;
-    std::map<int, double> widths;
-    for (const TSheetRow &row : doc.rows) {
-        for (const TSheetCell &cell : row.cells) {
-            columns.emplace(qRound(cell.x * 2), 0);
-            double &width = widths[qRound(cell.x * 2)];
-            width = std::max(width, cell.width);
-        }
-    }
-    int next = 0;
-    for (auto &column : columns)
-        column.second = next++;
+    const SheetColumns columns = sheetColumns(doc);
 
     lxw_workbook_options options = {};
     options.constant_memory = LXW_TRUE;
@@ -189,8 +302,13 @@ void ExportReportXlsx(const TReportDocument &doc, const QString &fileName, const
     properties.author = author.data();
     workbook_set_properties(workbook, &properties);
     lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
-    for (const auto &[edge, column] : columns)
-        worksheet_set_column(sheet, lxw_col_t(column), lxw_col_t(column), std::max(8.0, widths[edge] / 2.0), nullptr);
+    for (const auto &[edge, column] : columns.byEdge) {
+        double width = std::max(8.0, columns.widths.count(edge) ? columns.widths.at(edge) / 2.0 : 0.0);
+        // The logo's column holds it whole.
+        if (column == columns.logoColumn)
+            width = std::max(width, doc.sheetLogoBox.width() / 2.0 + 1);
+        worksheet_set_column(sheet, lxw_col_t(column), lxw_col_t(column), width, nullptr);
+    }
 
     QHash<QString, lxw_format *> formats;
     auto formatFor = [&](const QString &numberFormat, bool bold) -> lxw_format * {
@@ -207,13 +325,21 @@ void ExportReportXlsx(const TReportDocument &doc, const QString &fileName, const
         return format;
     };
 
-    lxw_error error = LXW_NO_ERROR;
+    QByteArray logo;   // kept until the workbook is closed
+    lxw_error error = columns.logoColumn >= 0 ? insertLogo(sheet, doc, columns, logo) : LXW_NO_ERROR;
     lxw_row_t rowIndex = 0;
+    bool afterHeader = false;
     for (const TSheetRow &row : doc.rows) {
+        if (error != LXW_NO_ERROR)
+            break;
+        // A blank row between the header and the lines.
+        if (afterHeader && !row.header)
+            ++rowIndex;
+        afterHeader = row.header;
         // Texts that share a column (headings stacked in one band) join in one cell.
         std::map<int, TSheetCell> cells;
         for (const TSheetCell &cell : row.cells) {
-            const int column = columns.at(qRound(cell.x * 2));
+            const int column = columns.columnOf(cell, row.header);
             auto it = cells.find(column);
             if (it == cells.end())
                 cells.emplace(column, cell);
@@ -223,7 +349,9 @@ void ExportReportXlsx(const TReportDocument &doc, const QString &fileName, const
         for (const auto &[column, cell] : cells) {
             const lxw_col_t col = lxw_col_t(column);
             if (cell.value.typeId() == QMetaType::Double) {
-                error = worksheet_write_number(sheet, rowIndex, col, cell.value.toDouble(),
+                // The amount as printed, not the float the sum arrived at.
+                error = worksheet_write_number(sheet, rowIndex, col,
+                                               RoundAsFormatted(cell.numberFormat, cell.value.toDouble()),
                                                formatFor(cell.numberFormat, cell.bold));
             } else {
                 error = worksheet_write_string(sheet, rowIndex, col, cell.value.toString().toUtf8().constData(),
@@ -232,20 +360,21 @@ void ExportReportXlsx(const TReportDocument &doc, const QString &fileName, const
             if (error != LXW_NO_ERROR)
                 break;
         }
-        if (error != LXW_NO_ERROR)
-            break;
         ++rowIndex;
     }
+    errno = 0;
     const lxw_error closed = workbook_close(workbook);
+    const int closeErrno = errno;
     if (error == LXW_NO_ERROR)
         error = closed;
     if (error != LXW_NO_ERROR) {
         QFile::remove(temporary);
-        writeFailure(fileName, QString::fromUtf8(lxw_strerror(error)));
+        writeFailure(fileName, xlsxErrorReason(error, closeErrno, target.absolutePath()));
     }
     if (std::rename(temporaryPath.constData(), QFile::encodeName(fileName).constData()) != 0) {
+        const int renameErrno = errno;
         QFile::remove(temporary);
-        writeFailure(fileName, QStringLiteral("não foi possível substituir o arquivo"));
+        writeFailure(fileName, QStringLiteral("não foi possível substituir o arquivo: ") + ErrnoReason(renameErrno));
     }
     // The temporary file was private to its owner; the workbook is an ordinary file.
     QFile::setPermissions(fileName, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);

@@ -24,9 +24,12 @@ void ExportReportPdf(const TReportDocument &doc, const QString &fileName, const 
 // report's orientation).
 void PrintReportDocument(const TReportDocument &doc, QPrinter &printer);
 
-// Writes the detail and total lines to an xlsx workbook, one row per
-// printed line: amounts as number cells with the element's number format,
-// texts as text cells. Complete or absent; a failure raises an Exception.
+// Writes an xlsx workbook: the first page's header (its lines, and its logo
+// at the top left), a blank row, then one row per printed line of the
+// column headings, details and totals: amounts as number cells with the
+// element's number format, rounded as printed, texts as text cells.
+// Complete or absent; a failure raises an Exception whose reason is in
+// Portuguese ("disco cheio..." for a full disk).
 void ExportReportXlsx(const TReportDocument &doc, const QString &fileName, const TXLSSettings &settings);
 
 // The spreadsheet number format of a report number pattern: "#,0.00" becomes

@@ -15,6 +15,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScreen>
 #include <QScrollBar>
@@ -193,7 +194,7 @@ TReportPreview::TReportPreview(TReport &report, std::shared_ptr<TReportDocument>
         b->setAutoDefault(false);
     if (!document) {
         document = std::make_shared<TReportDocument>();
-        document->title = m_report.Name;
+        document->title = m_report.DocumentTitle();
         document->pageSize = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
     }
     setDocument(std::move(document));
@@ -309,7 +310,11 @@ int TReportPreview::Localizar(const QString &text)
 
 QString TReportPreview::askFile(const QString &caption, const QString &filter, const QString &suffix)
 {
-    const QString base = (m_doc->title.isEmpty() ? QStringLiteral("Relatorio") : m_doc->title) + suffix;
+    // A title such as "Receitas de 01/01/2024 a 30/04/2024" holds characters
+    // a file name cannot.
+    QString base = m_doc->title.isEmpty() ? QStringLiteral("Relatorio") : m_doc->title;
+    base.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("-"));
+    base += suffix;
     QString file = QFileDialog::getSaveFileName(this, caption, base, filter);
     if (!file.isEmpty() && !file.endsWith(suffix, Qt::CaseInsensitive))
         file += suffix;

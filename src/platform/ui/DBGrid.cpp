@@ -16,10 +16,17 @@
 
 QString TGridRow::Value(const QString &fieldName) const
 {
-    if (!m_fieldIndex)
-        return QString();
-    const int i = m_fieldIndex->value(fieldName.toUpper(), -1);
-    return i < 0 ? QString() : m_values.value(i);
+    return m_values.value(IndexOf(fieldName));
+}
+
+QString TGridRow::DisplayText(const QString &fieldName) const
+{
+    return m_displayTexts.value(IndexOf(fieldName));
+}
+
+int TGridRow::IndexOf(const QString &fieldName) const
+{
+    return m_fieldIndex ? m_fieldIndex->value(fieldName.toUpper(), -1) : -1;
 }
 
 // The records of the data set as texts, read in one pass: a view asks for
@@ -47,8 +54,10 @@ public:
                     TGridRow row;
                     row.RecNo = int(m_rows.size()) + 1;
                     row.m_fieldIndex = &m_fieldIndex;
-                    for (int i = 0; i < dataSet->FieldCount(); ++i)
+                    for (int i = 0; i < dataSet->FieldCount(); ++i) {
                         row.m_values.append(dataSet->Fields[i]->AsString());
+                        row.m_displayTexts.append(dataSet->Fields[i]->DisplayText());
+                    }
                     m_rows.append(row);
                     dataSet->Next();
                 }
@@ -97,7 +106,7 @@ public:
     {
         if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_grid->Columns().size())
             return QString();
-        return m_rows.at(row).Value(m_grid->Columns().at(column).FieldName);
+        return m_rows.at(row).DisplayText(m_grid->Columns().at(column).FieldName);
     }
     const TGridRow &Row(int row) const { return m_rows.at(row); }
     void ColumnsChanged()

@@ -30,11 +30,15 @@ class TGridRow
 public:
     int RecNo = 0;
     QString Value(const QString &fieldName) const;  // "" for an unknown field
+    // The field as a user reads it: through its display format or edit mask.
+    QString DisplayText(const QString &fieldName) const;
 
 private:
     friend class TDataSetGridModel;
+    int IndexOf(const QString &fieldName) const;  // -1 for an unknown field
     const QHash<QString, int> *m_fieldIndex = nullptr;
     QStringList m_values;
+    QStringList m_displayTexts;
 };
 
 // State of a cell being drawn: selected (its row is the current record),
