@@ -3,8 +3,11 @@
 #include "frame/BaseDados.h"
 #include "base/Mensagens.h"
 #include "base/funcoes_texto.h"
+#include "platform/db/CancellableWork.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/SQLConnection.h"
+#include "platform/os/Dialogs.h"
+#include "platform/os/Exceptions.h"
 
 namespace {
 
@@ -26,7 +29,76 @@ void DesfazTransacaoGlobal(TSQLConnection &conexao)
         conexao.RollbackIncompleteFreeAndNil(TRANSACAO_GLOBAL);
 }
 
+// Raised when the user abandoned the save, before the data set takes in
+// anything of the apply.
+class EGravacaoAbandonada : public EAbort
+{
+public:
+    using EAbort::EAbort;
+};
+
 } // namespace
+
+void TGravacaoEmAndamento::PerguntaAbandono()
+{
+    if (!FTrabalho || FAbandonada)
+        return;
+    if (MessageDlg(QStringLiteral("Há uma gravação em andamento. Deseja abandoná-la?"), mtConfirmation,
+                   {mbYes, mbNo})
+        != mrYes)
+        return;
+    // The save may have ended while the question was open.
+    if (!FTrabalho)
+        return;
+    FAbandonada = true;
+    FTrabalho->Cancel();
+}
+
+// The statements of one save on a thread of their own, the screen's
+// controls that read the data set disabled meanwhile.
+struct TGravacaoEmSegundoPlano
+{
+    TGravacaoEmSegundoPlano(TGravacaoEmAndamento &andamento, TSQLConnection &conexao,
+                            const QList<QPointer<QWidget>> &bloqueados)
+        : FAndamento(andamento), FTrabalho([&conexao] { return QList<TSQLConnection *>{&conexao}; })
+    {
+        for (const QPointer<QWidget> &w : bloqueados) {
+            if (w && w->isEnabled()) {
+                w->setEnabled(false);
+                FBloqueados << w;
+            }
+        }
+        FAndamento.FAbandonada = false;
+        FAndamento.FTrabalho = &FTrabalho;
+    }
+    ~TGravacaoEmSegundoPlano()
+    {
+        FAndamento.FTrabalho = nullptr;
+        for (const QPointer<QWidget> &w : std::as_const(FBloqueados)) {
+            if (w)
+                w->setEnabled(true);
+        }
+    }
+
+    void Executa(const std::function<void()> &instrucoes)
+    {
+        try {
+            FTrabalho.Run(instrucoes);
+        } catch (...) {
+            // A statement cut short by the abandonment fails; that is the
+            // abandonment, not a failure of the save.
+            if (!FAndamento.FAbandonada)
+                throw;
+        }
+        FAndamento.FTrabalho = nullptr;
+        if (FAndamento.FAbandonada)
+            throw EGravacaoAbandonada(QStringLiteral("Gravação abandonada."));
+    }
+
+    TGravacaoEmAndamento &FAndamento;
+    TCancellableWork FTrabalho;
+    QList<QPointer<QWidget>> FBloqueados;
+};
 
 TResultadoGravacao GravaAlteracoes(TClientDataSet &cds, TSQLConnection &conexao, int &erros,
                                    const TOpcoesGravacao &opcoes)
@@ -48,7 +120,14 @@ TResultadoGravacao GravaAlteracoes(TClientDataSet &cds, TSQLConnection &conexao,
                 resultado.Motivos << e.Message();
             };
             try {
-                erros = cds.ApplyUpdates(-1);
+                if (opcoes.Andamento) {
+                    TGravacaoEmSegundoPlano segundoPlano(*opcoes.Andamento, conexao, opcoes.Bloqueados);
+                    erros = cds.ApplyUpdates(-1, [&](const std::function<void()> &instrucoes) {
+                        segundoPlano.Executa(instrucoes);
+                    });
+                } else {
+                    erros = cds.ApplyUpdates(-1);
+                }
             } catch (...) {
                 cds.OnReconcileError = doPrograma;
                 throw;
@@ -62,9 +141,17 @@ TResultadoGravacao GravaAlteracoes(TClientDataSet &cds, TSQLConnection &conexao,
         } else {
             conexao.RollbackFreeAndNil(TRANSACAO_GLOBAL);
         }
+    } catch (const EGravacaoAbandonada &) {
+        DesfazTransacaoGlobal(conexao);
+        resultado.Abandonada = true;
     } catch (...) {
         DesfazTransacaoGlobal(conexao);
         throw;
+    }
+
+    if (resultado.Abandonada) {
+        MENSAGEM(QStringLiteral("Gravação abandonada. Nenhuma alteração foi gravada."), mtInformation, {mbOK});
+        return resultado;
     }
 
     if (resultado.Gravou && !opcoes.MensagemSucesso.isEmpty())

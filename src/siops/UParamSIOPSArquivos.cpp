@@ -207,6 +207,10 @@ void TFrmParamSIOPSArquivos::BitBtn1Click()
     }
     TOpcoesGravacao opcoes;
     opcoes.MensagemSucesso = QStringLiteral("Salvo com sucesso!");
+    // The window keeps answering while the save waits, so that "Cancela"
+    // can abandon it; the input stays still meanwhile.
+    opcoes.Andamento = &FGravacao;
+    opcoes.Bloqueados = {DBRadioGroup2, PAINELEMPRESA, BitBtn1};
     // A failed save keeps the window and the input: the user reads why and
     // may correct it or cancel.
     const TResultadoGravacao resultado = GravaAlteracoes(cdsParamSIOPS, dm->Conexao, FErros, opcoes);
@@ -216,6 +220,10 @@ void TFrmParamSIOPSArquivos::BitBtn1Click()
 
 void TFrmParamSIOPSArquivos::BitBtn2Click()
 {
+    if (FGravacao.EmAndamento()) {
+        FGravacao.PerguntaAbandono();
+        return;
+    }
     if (cdsParamSIOPS.State() == dsEdit || cdsParamSIOPS.State() == dsInsert)
         cdsParamSIOPS.Cancel();
     done(mrCancel);

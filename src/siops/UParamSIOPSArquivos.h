@@ -3,6 +3,7 @@
 // (PARAMSIOPS.USA_FUNDO) and which entity of TABEMPRESA it is
 // (CODIGO_EMPRESA); the cash-availability file is restricted to it.
 
+#include "frame/GravaAlteracoes.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Provider.h"
 #include "platform/db/SQLDataSet.h"
@@ -62,4 +63,5 @@ private:
     void MostraEmpresa(const QString &empresa);
 
     int FErros = 0;
+    TGravacaoEmAndamento FGravacao;
 };

@@ -433,7 +433,11 @@ void TfrmPrincipalSIOPS2022::AbreRelacionar(TipoRelacionamento tipo)
 
 void TfrmPrincipalSIOPS2022::AbreRelacionarFONTESTN()
 {
-    ABRE(frmRelacionarFONTESTN);
+    // Its save runs while the program keeps answering: nothing else may
+    // start on the connection meanwhile.
+    if (ABRE(frmRelacionarFONTESTN))
+        connect(frmRelacionarFONTESTN, &TfrmRelacionarFONTESTN::GravacaoEmAndamento, this,
+                [this](bool emAndamento) { BloqueiaDuranteGeracao(emAndamento); });
 }
 
 void TfrmPrincipalSIOPS2022::Relatrios1Click()

@@ -665,6 +665,12 @@ bool TFRelacionar::Salva(const TGrade &grade)
         return true;
 
     TOpcoesGravacao opcoes;
+    // The screen keeps answering while the save waits, so that a close can
+    // abandon it; nothing that reads the grids' data sets works meanwhile.
+    opcoes.Andamento = &FGravacao;
+    for (QWidget *w : std::initializer_list<QWidget *>{RzPageControlTipo, btnOK, BitRelacionar, BntImprimir,
+                                                       BntExportar, BntImportar})
+        opcoes.Bloqueados << w;
     TResultadoGravacao resultado;
     // Each tab saves all or nothing on its own database: the next
     // exercise's changes go through a transaction of that connection.
@@ -690,6 +696,10 @@ void TFRelacionar::btnOKClick()
 
 void TFRelacionar::btncancelarClick()
 {
+    if (FGravacao.EmAndamento()) {
+        FGravacao.PerguntaAbandono();
+        return;
+    }
     // A save that fails keeps the window open with the changes it could not write.
     if (!PerguntaPendentes(Pendentes(RzPageControlTipo->ActivePage())))
         return;

@@ -8,6 +8,7 @@
 // automatic relationship or read from an exchange file; nothing reaches a
 // database before "Salvar".
 
+#include "frame/GravaAlteracoes.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Provider.h"
 #include "platform/db/SQLDataSet.h"
@@ -157,6 +158,7 @@ private:
     TListaSIOPS FLista;
     QString FAno;
     int FErros = 0;
+    TGravacaoEmAndamento FGravacao;
 
 public:
     bool RegPendenteSalvar = false;

@@ -249,13 +249,20 @@ bool TfrmRelacionarFONTESTN::Grava()
     TOpcoesGravacao opcoes;
     // A failed save tells the database's reasons; the codes stay pending.
     opcoes.MostraFalha = true;
+    // The screen keeps answering while the save waits, so that a close can
+    // abandon it; the grid that reads the records is kept still meanwhile.
+    opcoes.Andamento = &FGravacao;
+    opcoes.Bloqueados = {DBGrid1, btnOK};
     TResultadoGravacao resultado;
+    emit GravacaoEmAndamento(true);
     try {
         resultado = GravaAlteracoes(cds, dm->Conexao, FErros, opcoes);
     } catch (...) {
+        emit GravacaoEmAndamento(false);
         aguarde.reset();
         throw;
     }
+    emit GravacaoEmAndamento(false);
     cds.First();
     aguarde.reset();
     if (resultado.Gravou && !RegPendenteSalvar)
@@ -274,6 +281,10 @@ void TfrmRelacionarFONTESTN::btnOKClick()
 
 void TfrmRelacionarFONTESTN::btncancelarClick()
 {
+    if (FGravacao.EmAndamento()) {
+        FGravacao.PerguntaAbandono();
+        return;
+    }
     TClientDataSet &cds = FDmRelatorio->cdsFichas;
     RegPendenteSalvar = false;
     if (!cds.Active()) {
@@ -327,7 +338,13 @@ void TfrmRelacionarFONTESTN::btncancelarClick()
 void TfrmRelacionarFONTESTN::closeEvent(QCloseEvent *event)
 {
     // Closed by the main window's exit button, its menu or the window's
-    // close box: unsaved codes are offered for saving first.
+    // close box: unsaved codes are offered for saving first. While a save
+    // runs, the close may abandon it; the screen stays until it has ended.
+    if (FGravacao.EmAndamento()) {
+        event->ignore();
+        Application.HandleEvent(this, [this] { FGravacao.PerguntaAbandono(); });
+        return;
+    }
     if (!FFechamentoDecidido && FDmRelatorio && PendenteGravar()) {
         // Stays open unless the codes were saved or the user let them go.
         bool fica = true;

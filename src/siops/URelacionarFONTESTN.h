@@ -6,6 +6,8 @@
 // button's check it lists only the records without a code and does not
 // close until every one has its code.
 
+#include "frame/GravaAlteracoes.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -43,6 +45,10 @@ public:
     void DBGrid1TitleClick(const TDBGridColumn &column);
     void DBGrid1DrawColumnCell(const TGridRow &row, int column, int state, TGridCellStyle &style);
 
+signals:
+    // A save works on the program's connection: nothing else may use it meanwhile.
+    void GravacaoEmAndamento(bool emAndamento);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -62,6 +68,7 @@ private:
     // The close was decided by the screen's own close button.
     bool FFechamentoDecidido = false;
     int FErros = 0;
+    TGravacaoEmAndamento FGravacao;
 };
 
 // The screen while it is open.

@@ -1303,6 +1303,11 @@ std::unique_ptr<TClientDataSet> TClientDataSet::CreateDelta(const std::vector<Cd
 
 int TClientDataSet::ApplyUpdates(int maxErrors)
 {
+    return ApplyUpdates(maxErrors, TApplyRunner());
+}
+
+int TClientDataSet::ApplyUpdates(int maxErrors, const TApplyRunner &runner)
+{
     CheckActive();
     CheckBrowseMode();
     const std::vector<CdsRecord *> changes = Changes();
@@ -1313,7 +1318,12 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
 
     std::unique_ptr<TClientDataSet> delta = CreateDelta(changes);
     std::vector<TApplyResult> results(changes.size());
-    const int errors = m_provider->ApplyUpdates(*delta, maxErrors, results);
+    int errors = 0;
+    const auto statements = [&] { errors = m_provider->ApplyUpdates(*delta, maxErrors, results); };
+    if (runner)
+        runner(statements);
+    else
+        statements();
 
     // Successful rows leave the log (unless the provider rolled the whole
     // apply back); failed rows stay and go to the reconcile handler.

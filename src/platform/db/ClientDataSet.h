@@ -114,6 +114,13 @@ public:
     int ChangeCount() const;
     TUpdateStatus UpdateStatus() const;       // of the current record
     int ApplyUpdates(int maxErrors);          // error count
+    // The same, with the provider's statements handed to `runner`, which
+    // calls them once (on another thread if it likes, the calling one
+    // waiting) and returns when they are over. The data set itself is read
+    // and changed on the calling thread only. When the runner raises, the
+    // exception travels on and the change log stays as it was.
+    using TApplyRunner = std::function<void(const std::function<void()> &statements)>;
+    int ApplyUpdates(int maxErrors, const TApplyRunner &runner);
     void CancelUpdates();
     void MergeChangeLog();
     bool RevertRecord();                      // undoes the current record's pending change
