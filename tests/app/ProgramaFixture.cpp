@@ -1,11 +1,13 @@
 #include "ProgramaFixture.h"
 
+#include "fixtures/RowLock.h"
 #include "frame/BaseDados.h"
 #include "base/System_log.h"
 #include "siops/UPrincipalSIOPS2022.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
@@ -46,4 +48,18 @@ QWidget *ProgramaTest::telaAberta() const
         return nullptr;
     QMdiSubWindow *filho = programa->frmPrincipalSIOPS2022->FilhoAtivoVisivel();
     return filho ? filho->widget() : nullptr;
+}
+
+qint64 DuranteAGravacao(fixtures::RowLock &bloqueio, const std::function<void()> &usuario,
+                        const std::function<void()> &salva)
+{
+    QObject contexto;
+    QElapsedTimer relogio;
+    QTimer::singleShot(500, &contexto, [&] {
+        relogio.start();
+        usuario();
+    });
+    QTimer::singleShot(20000, &contexto, [&] { bloqueio.rollback(); });
+    salva();
+    return relogio.isValid() ? relogio.elapsed() : -1;
 }

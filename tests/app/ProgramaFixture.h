@@ -41,6 +41,23 @@ bool NaJanela(const std::function<void()> &abre, const std::function<void(T *)> 
     return viu;
 }
 
+namespace fixtures {
+class RowLock;
+}
+
+// A save that waits on another session's row lock, and the user's close
+// meanwhile: the question and the message of an abandoned save.
+inline const QString kPerguntaAbandono = QStringLiteral("Há uma gravação em andamento. Deseja abandoná-la?");
+inline const QString kGravacaoAbandonada = QStringLiteral("Gravação abandonada. Nenhuma alteração foi gravada.");
+
+// Runs `salva`, a save that waits on `bloqueio`; half a second into it,
+// `usuario` acts (checks the screen, asks to close it). Should the save
+// still wait 20 s on, the lock is rolled back so that the test fails
+// rather than hangs. Returns the milliseconds from `usuario` to the end of
+// the save (-1 when `usuario` did not run).
+qint64 DuranteAGravacao(fixtures::RowLock &bloqueio, const std::function<void()> &usuario,
+                        const std::function<void()> &salva);
+
 class ProgramaTest : public ::testing::Test
 {
 protected:

@@ -11,6 +11,7 @@
 #include "analytics/GA.Constants.h"
 #include "analytics/GA.Invoker.h"
 #include "analytics/GoogleAnalytics.h"
+#include "fixtures/RowLock.h"
 #include "frame/BaseDados.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Field.h"
@@ -706,3 +707,50 @@ TEST_F(FonteSTNTest, AFailedSaveSaysWhyAndKeepsTheCodes)
 }
 
 } // namespace
+
+// A save waiting on another session's lock of a record: the program answers
+// meanwhile, with the grid and the menus still; the main window's "Sair"
+// asks, and Yes abandons the save within seconds, nothing written, the
+// screen kept with its codes; once the other session is done, the save
+// goes through.
+TEST_F(FonteSTNTest, ASaveWaitingOnAnotherSessionsLockIsAbandonedFromSair)
+{
+    fichasDeSaude();
+    inicia();
+    principal()->RelacionamentodaFONTSTN1->trigger();
+    TfrmRelacionarFONTESTN *tela = telaFonte();
+    ASSERT_NE(tela, nullptr);
+    TClientDataSet &cds = tela->FDmRelatorio->cdsFichas;
+    ASSERT_TRUE(cds.Locate(QStringLiteral("FICHA"), 101));
+    ASSERT_TRUE(escolhe(tela, QStringLiteral("1.500")));
+    fixtures::RowLock outra(inst.connect(), QStringLiteral("UPDATE DESDIS SET DOTAC = 301 WHERE FICHA = 101"));
+
+    dialogs.clear();
+    bool parada = false;
+    const qint64 ate = DuranteAGravacao(
+        outra,
+        [&] {
+            parada = !tela->DBGrid1->isEnabled() && !tela->btnOK->isEnabled() && tela->btncancelar->isEnabled()
+                     && !principal()->RelacionamentodaFONTSTN1->isEnabled() && !principal()->spGeraBim->isEnabled()
+                     && principal()->btnFechar->isEnabled();
+            dialogs.Answers = {mrYes};
+            principal()->btnFechar->click();
+        },
+        [&] { tela->btnOK->click(); });
+    EXPECT_TRUE(parada) << "the grid and the menus are still while the save waits";
+    EXPECT_GE(ate, 0);
+    EXPECT_LT(ate, 5000);
+    EXPECT_EQ(dialogos(), (QStringList{kPerguntaAbandono, kGravacaoAbandonada}));
+    EXPECT_EQ(telaFonte(), tela);
+    EXPECT_EQ(fonteGravada(101), QStringLiteral("-"));
+    EXPECT_GT(cds.ChangeCount(), 0);
+    EXPECT_TRUE(tela->DBGrid1->isEnabled() && principal()->RelacionamentodaFONTSTN1->isEnabled()
+                && principal()->spGeraBim->isEnabled());
+
+    outra.rollback();
+    dialogs.clear();
+    tela->btnOK->click();
+    EXPECT_EQ(dialogos(), QStringList{kSalva});
+    EXPECT_EQ(fonteGravada(101), QStringLiteral("1.500"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
+}

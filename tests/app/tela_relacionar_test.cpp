@@ -10,6 +10,7 @@
 
 #include "fixtures/Demo.h"
 #include "fixtures/FullDisk.h"
+#include "fixtures/RowLock.h"
 #include "frame/BaseDados.h"
 #include "frame/ULista.h"
 #include "base/System_log.h"
@@ -553,6 +554,57 @@ TEST_F(RelacionarDoisAnosTest, ARefusedRowLeavesEitherDatabaseAsItWas)
         EXPECT_FALSE(tela->isVisible()) << ano;
         EXPECT_EQ(receita(ano), antes) << ano;
     }
+}
+
+// A save waiting on another session's lock of an account, on either
+// exercise's database: the screen answers meanwhile with its tabs and
+// grids still; Escape asks, and Yes abandons the save within seconds,
+// nothing written and the change kept; once the other session has
+// committed, the save goes through.
+TEST_F(RelacionarDoisAnosTest, ASaveWaitingOnAnotherSessionsLockIsAbandonedWithEscape)
+{
+    for (int aba : {0, 1}) {
+        const int ano = 2024 + aba;
+        auto tela = abre(&TFRelacionar::TabSheetReceita);
+        if (aba == 1)
+            clicaAba(tela->RzPageControlR, 1);
+        TClientDataSet *cds = tela->DadosVisiveis();
+        vaiPara(*cds, QStringLiteral("CODRE"), QStringLiteral("1113031100"));
+        escolhe(tela->GradeVisivel(), QStringLiteral("11130311"));
+        const QMap<QString, QString> antes = receita(ano);
+        fixtures::RowLock outra(inst.connect(ano), QStringLiteral("UPDATE RECDIS SET EXTRA = 'N' WHERE FICHA = 4"));
+
+        dialogs.clear();
+        bool parada = false;
+        const qint64 ate = DuranteAGravacao(
+            outra,
+            [&] {
+                parada = !tela->RzPageControlTipo->isEnabled() && !tela->btnOK->isEnabled()
+                         && tela->btncancelar->isEnabled();
+                dialogs.Answers = {mrYes};
+                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(tela.get(), &esc);
+            },
+            [&] { tela->btnOK->click(); });
+        EXPECT_TRUE(parada) << ano;
+        EXPECT_GE(ate, 0) << ano;
+        EXPECT_LT(ate, 5000) << ano;
+        EXPECT_EQ(dialogos(), (QStringList{kPerguntaAbandono, kGravacaoAbandonada})) << ano;
+        EXPECT_TRUE(tela->isVisible()) << ano;
+        EXPECT_EQ(receita(ano), antes) << ano;
+        EXPECT_EQ(cds->ChangeCount(), 1) << ano;
+        EXPECT_TRUE(tela->RzPageControlTipo->isEnabled()) << ano;
+        EXPECT_FALSE(dm->Conexao.InTransaction());
+        EXPECT_FALSE(dm->ConexaoSeg.InTransaction());
+
+        outra.commit();
+        dialogs.clear();
+        tela->btnOK->click();
+        EXPECT_EQ(dialogos(), QStringList{aba == 0 ? kSalvoAtual : kSalvoSeguinte}) << ano;
+        EXPECT_EQ(receita(ano).value(QStringLiteral("4")), QStringLiteral("11130311")) << ano;
+        tela->btncancelar->click();
+    }
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(RelacionarTest, AutomaticRelationshipOfEachTab)

@@ -7,6 +7,7 @@
 #include "ProgramaFixture.h"
 
 #include "fixtures/Demo.h"
+#include "fixtures/RowLock.h"
 #include "frame/BaseDados.h"
 #include "frame/LocalizaEmpresa.h"
 #include "base/System_log.h"
@@ -401,6 +402,75 @@ TEST_F(ParametrosTest, AFailedSaveKeepsTheWindowAndTheInputAndSaysWhy)
     }));
     EXPECT_FALSE(dialogos().contains(kSalvo));
     EXPECT_EQ(parametros(), QStringList{QStringLiteral("1|2|S")});
+}
+
+// A save waiting on another session's row lock: the window answers
+// meanwhile with its input still; closing it asks, and Yes abandons the save
+// within seconds, nothing written and the choice kept for a later save.
+TEST_F(ParametrosTest, ASaveWaitingOnAnotherSessionsLockIsAbandonedByTheCloseBox)
+{
+    inst.exec(QStringLiteral("INSERT INTO PARAMSIOPS (CODIGO, CODIGO_EMPRESA, USA_FUNDO) VALUES (1, 2, 'S');"));
+    inicia();
+    fixtures::RowLock outra(inst.connect(), QStringLiteral("UPDATE PARAMSIOPS SET CODIGO_EMPRESA = 3 WHERE CODIGO = 1"));
+    ASSERT_TRUE(arquivos([&](TFrmParamSIOPSArquivos *t) {
+        t->DBRadioGroup2->Button(1)->click();
+        bool parada = false;
+        const qint64 ate = DuranteAGravacao(
+            outra,
+            [&] {
+                parada = !t->BitBtn1->isEnabled() && !t->DBRadioGroup2->isEnabled() && t->BitBtn2->isEnabled();
+                dialogs.Answers = {mrYes};
+                t->close();
+            },
+            [&] { t->BitBtn1->click(); });
+        EXPECT_TRUE(parada) << "the input is still while the save waits";
+        EXPECT_GE(ate, 0);
+        EXPECT_LT(ate, 5000);
+        EXPECT_EQ(dialogos(), (QStringList{kPerguntaAbandono, kGravacaoAbandonada}));
+        EXPECT_TRUE(t->isVisible());
+        EXPECT_EQ(t->DBRadioGroup2->ItemIndex(), 1) << "the choice is still there";
+        EXPECT_TRUE(t->BitBtn1->isEnabled() && t->DBRadioGroup2->isEnabled());
+        EXPECT_EQ(TRANSACAO_GLOBAL, nullptr);
+        EXPECT_FALSE(dm->Conexao.InTransaction());
+        EXPECT_EQ(parametros(), QStringList{QStringLiteral("1|2|S")});
+
+        // The other session commits; the same save then goes through.
+        outra.commit();
+        EXPECT_EQ(parametros(), QStringList{QStringLiteral("1|3|S")});
+        dialogs.clear();
+        t->BitBtn1->click();
+        EXPECT_FALSE(t->isVisible());
+    }));
+    EXPECT_EQ(dialogos(), QStringList{kSalvo});
+    EXPECT_EQ(parametros(), QStringList{QStringLiteral("1|-|N")});
+}
+
+// No to the question: the save goes on waiting and ends once the other
+// session lets the row go.
+TEST_F(ParametrosTest, ASaveNotAbandonedEndsWhenTheOtherSessionLetsGo)
+{
+    inst.exec(QStringLiteral("INSERT INTO PARAMSIOPS (CODIGO, CODIGO_EMPRESA, USA_FUNDO) VALUES (1, 2, 'S');"));
+    inicia();
+    fixtures::RowLock outra(inst.connect(), QStringLiteral("UPDATE PARAMSIOPS SET CODIGO_EMPRESA = 3 WHERE CODIGO = 1"));
+    ASSERT_TRUE(arquivos([&](TFrmParamSIOPSArquivos *t) {
+        t->DBRadioGroup2->Button(1)->click();
+        bool esperando = false;
+        DuranteAGravacao(
+            outra,
+            [&] {
+                dialogs.Answers = {mrNo};
+                t->BitBtn2->click();
+                QTimer::singleShot(500, t, [&] {
+                    esperando = !t->BitBtn1->isEnabled();
+                    outra.rollback();
+                });
+            },
+            [&] { t->BitBtn1->click(); });
+        EXPECT_TRUE(esperando) << "still waiting after the No";
+        EXPECT_FALSE(t->isVisible());
+    }));
+    EXPECT_EQ(dialogos(), (QStringList{kPerguntaAbandono, kSalvo}));
+    EXPECT_EQ(parametros(), QStringList{QStringLiteral("1|-|N")});
 }
 
 TEST_F(ParametrosTest, TheEntityLookUpTakesTheTextAsANumberOnly)
