@@ -6,11 +6,9 @@
 #include "platform/os/Exceptions.h"
 #include "engine/ObservadorGeracao.h"
 #include "engine/UdmGeraBimestral.h"
+#include "platform/db/CancellableWork.h"
 
 #include <QObject>
-#include <atomic>
-#include <exception>
-#include <functional>
 
 // Raised by a run when the user cancels it.
 class EGeracaoCancelada : public EAbort
@@ -36,22 +34,16 @@ public:
     // Asked from the calling thread while Executa runs (from an event it
     // processes): the statement under way is cancelled, and the run stops
     // at once or at its next event. A server that does not answer even the
-    // cancel has its link cut after PrazoCorteMs; the connection is then
-    // closed when the run ends, to be opened again on its next use.
+    // cancel has its link cut (TCancellableWork::CutAfterMs); the connection
+    // is then closed when the run ends, to be opened again on its next use.
     void Cancela();
-    bool Cancelada() const { return FCancelar; }
-
-    static inline int PrazoCorteMs = 3000;
+    bool Cancelada() const { return FTrabalho.Cancelled(); }
 
 private:
     class TObservadorRepassado;
-    // The action on each connection of the run that is open.
-    void ContraTodas(const std::function<void(TSQLConnection &)> &acao);
 
     TdmGeraBimestral &FGeracao;
     TEntradaGeracao FEntrada;
     IObservadorGeracao *FObservador;
-    std::atomic<bool> FCancelar{false};
-    std::atomic<bool> FEmAndamento{false};
-    bool FCortada = false;
+    TCancellableWork FTrabalho;
 };
