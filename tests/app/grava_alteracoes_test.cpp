@@ -1,9 +1,12 @@
 // The save that the editing screens share, on a real exercise database:
 // commit and rollback of the shared transaction, the reasons of failed rows,
 // the outcome of a save with nothing pending, a handle left inactive by a
-// closed connection, and an exception in the middle of the save.
+// closed connection, an exception in the middle of the save, and a save
+// abandoned while it waits on another session's row locks.
 
+#include "ProgramaFixture.h"
 #include "fixtures/Installation.h"
+#include "fixtures/RowLock.h"
 #include "frame/BaseDados.h"
 #include "frame/GravaAlteracoes.h"
 #include "platform/db/ClientDataSet.h"
@@ -168,4 +171,51 @@ TEST_F(GravaAlteracoesTest, AnExceptionDuringTheSaveRollsTheTransactionBack)
     EXPECT_EQ(TRANSACAO_GLOBAL, nullptr);
     EXPECT_FALSE(conexao->InTransaction());
     EXPECT_EQ(gravado(), QStringLiteral("S,N"));
+}
+
+// Every row locked by another session: the abandoned save ends at once, not
+// after one wait per row; no row is written, every change stays pending and
+// the outcome of the last save stands. Once the locks go, the save works.
+TEST_F(GravaAlteracoesTest, AnAbandonedSaveOfSeveralLockedRowsEndsAtOnceAndKeepsEveryChange)
+{
+    fixtures::RowLock outra(inst.connect(), QStringLiteral("UPDATE PARAMSIOPS SET CODIGO_EMPRESA = 5"));
+    muda(1, "N");
+    cds.Post();
+    muda(2, "S");
+    cds.Post();
+    TGravacaoEmAndamento andamento;
+    TOpcoesGravacao opcoes;
+    opcoes.Andamento = &andamento;
+    erros = 7;
+    bool emAndamento = false;
+    TResultadoGravacao r;
+    const qint64 ate = DuranteAGravacao(
+        outra,
+        [&] {
+            emAndamento = andamento.EmAndamento();
+            dialogs.Answers = {mrYes};
+            andamento.PerguntaAbandono();
+        },
+        [&] { r = GravaAlteracoes(cds, *conexao, erros, opcoes); });
+    EXPECT_TRUE(emAndamento);
+    EXPECT_FALSE(andamento.EmAndamento());
+    EXPECT_GE(ate, 0);
+    EXPECT_LT(ate, 3000);
+    EXPECT_TRUE(r.Abandonada);
+    EXPECT_FALSE(r.Gravou);
+    EXPECT_EQ(erros, 7);
+    EXPECT_EQ(cds.ChangeCount(), 2);
+    EXPECT_EQ(TRANSACAO_GLOBAL, nullptr);
+    EXPECT_FALSE(conexao->InTransaction());
+    EXPECT_EQ(dialogs.texts(), (QStringList{kPerguntaAbandono, kGravacaoAbandonada}));
+    EXPECT_EQ(gravado(), QStringLiteral("S,N"));
+
+    outra.rollback();
+    dialogs.clear();
+    r = GravaAlteracoes(cds, *conexao, erros, opcoes);
+    EXPECT_TRUE(r.Gravou);
+    EXPECT_FALSE(r.Abandonada);
+    EXPECT_EQ(erros, 0);
+    EXPECT_EQ(gravado(), QStringLiteral("N,S"));
+    EXPECT_TRUE(dialogs.texts().isEmpty());
 }
