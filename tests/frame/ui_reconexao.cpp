@@ -2,6 +2,7 @@
 // after a lost connection: through the embedded engine, and against a
 // Firebird server that is stopped and started again.
 
+#include "fixtures/PrivateServer.h"
 #include "frame/uAppException.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/db/SQLDataSet.h"
@@ -9,7 +10,6 @@
 #include "platform/os/Application.h"
 #include "platform/os/Dialogs.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -72,33 +72,16 @@ QString ServerAddress()
     return qEnvironmentVariable("SIOPS_TEST_FB_SERVER");
 }
 
-bool ServerScript(const QString &action, const QString &state, int port)
-{
-    QProcess script;
-    script.setProcessChannelMode(QProcess::MergedChannels);
-    script.start(QStringLiteral(SIOPS_SOURCE_DIR "/scripts/firebird-server"), {action, state, QString::number(port)});
-    if (!script.waitForFinished(60000)) {
-        script.kill();
-        script.waitForFinished();
-        return false;
-    }
-    if (script.exitCode() != 0)
-        ADD_FAILURE() << script.readAll().toStdString();
-    return script.exitCode() == 0;
-}
-
 TEST(Reconexao, ServerStoppedAndStartedAgain)
 {
     if (ServerAddress().isEmpty())
         GTEST_SKIP() << "SIOPS_TEST_FB_SERVER is not set";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    // A server of its own, so that stopping it disturbs no other test: on a
-    // port beside the shared server's, which runs of other folders keep apart.
-    const int port = ServerAddress().section(QLatin1Char('/'), -1).toInt() + 100;
-    const QString state = dir.filePath(QStringLiteral("servidor"));
-    ASSERT_TRUE(ServerScript(QStringLiteral("start"), state, port));
-    const QString location = QStringLiteral("127.0.0.1/%1:").arg(port) + dir.filePath(QStringLiteral("RERI2024.FDB"));
+    // A server of its own, so that stopping it disturbs no other test.
+    fixtures::PrivateServer server;
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    const QString location = server.location(dir.filePath(QStringLiteral("RERI2024.FDB")));
     TSQLConnection::CreateDatabase(location, QStringLiteral("ZMQXZUT4"), QStringLiteral("qelt"));
 
     int beforeConnects = 0;
@@ -111,7 +94,7 @@ TEST(Reconexao, ServerStoppedAndStartedAgain)
 
     // The server is down: the failure is shown, the reopen fails as well and
     // is shown once, with no further attempt.
-    ASSERT_TRUE(ServerScript(QStringLiteral("stop"), state, port));
+    ASSERT_TRUE(server.stop()) << server.error().toStdString();
     Application.HandleEvent(nullptr, [&] { Select(conexao, QStringLiteral("SELECT 1 FROM RDB$DATABASE")); });
     ASSERT_EQ(recorder.Shown.size(), 2) << recorder.texts().join(u'|').toStdString();
     EXPECT_TRUE(recorder.Shown[0].Text.startsWith(kFalha + QStringLiteral("Unable to complete network request")))
@@ -123,16 +106,16 @@ TEST(Reconexao, ServerStoppedAndStartedAgain)
 
     // The server is back when the next failure is handled: one box, and the
     // connection works again.
-    ASSERT_TRUE(ServerScript(QStringLiteral("start"), state, port));
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
     conexao.Open();
-    ASSERT_TRUE(ServerScript(QStringLiteral("stop"), state, port));
+    ASSERT_TRUE(server.stop()) << server.error().toStdString();
     QString lost;
     try {
         Select(conexao, QStringLiteral("SELECT 2 FROM RDB$DATABASE"));
     } catch (const EFirebirdError &e) {
         lost = e.Message();
     }
-    ASSERT_TRUE(ServerScript(QStringLiteral("start"), state, port));
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
     recorder.clear();
     Application.HandleEvent(nullptr, [&] { throw EFirebirdError(lost); });
     EXPECT_EQ(recorder.texts(), QStringList{kFalha + lost});
@@ -141,7 +124,6 @@ TEST(Reconexao, ServerStoppedAndStartedAgain)
     EXPECT_EQ(Select(conexao, QStringLiteral("SELECT 3 FROM RDB$DATABASE")), QStringLiteral("3"));
 
     conexao.Close();
-    ServerScript(QStringLiteral("stop"), state, port);
 }
 
 } // namespace

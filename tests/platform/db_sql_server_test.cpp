@@ -2,51 +2,13 @@
 // scripts/firebird-server (e.g. "127.0.0.1/3055"), skipped otherwise.
 #include "db_firebird_support.h"
 
-#include <QProcess>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "fixtures/PrivateServer.h"
 
 namespace {
 
 QString serverAddress()
 {
     return qEnvironmentVariable("SIOPS_TEST_FB_SERVER");
-}
-
-// A loopback port nobody listens on now.
-int freePort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    socklen_t len = sizeof addr;
-    int port = 0;
-    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0
-        && getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    if (fd >= 0)
-        close(fd);
-    return port;
-}
-
-bool runServerScript(const QString &action, const QString &stateDir, int port)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(SIOPS_SOURCE_DIR "/scripts/firebird-server"),
-            {action, stateDir, QString::number(port)});
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return false;
-    }
-    if (p.exitCode() != 0)
-        ADD_FAILURE() << p.readAll().toStdString();
-    return p.exitCode() == 0;
 }
 
 } // namespace
@@ -105,22 +67,15 @@ TEST_F(SqlServer, AWrongPasswordIsRefused)
 TEST_F(SqlServer, ALostConnectionReportsTheNetworkErrorAndReconnectsLater)
 {
     // A server of its own, so that stopping it disturbs no other test.
-    const int port = freePort();
-    ASSERT_NE(port, 0);
-    const QString state = m_dir.filePath(QStringLiteral("servidor"));
-    struct StopAtEnd {
-        QString state;
-        int port;
-        ~StopAtEnd() { runServerScript(QStringLiteral("stop"), state, port); }
-    } stopAtEnd{state, port};
-    ASSERT_TRUE(runServerScript(QStringLiteral("start"), state, port));
-    const QString location = QStringLiteral("127.0.0.1/%1:").arg(port) + m_dir.filePath(QStringLiteral("QUEDA.FDB"));
+    fixtures::PrivateServer server;
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    const QString location = server.location(m_dir.filePath(QStringLiteral("QUEDA.FDB")));
     TSQLConnection::CreateDatabase(location, QStringLiteral("ZMQXZUT4"), QStringLiteral("qelt"));
     auto c = Connect(location);
     c->Open();
     EXPECT_EQ(FirebirdDatabaseTest::Scalar(*c, QStringLiteral("SELECT 1 FROM RDB$DATABASE")), QStringLiteral("1"));
 
-    ASSERT_TRUE(runServerScript(QStringLiteral("stop"), state, port));
+    ASSERT_TRUE(server.stop()) << server.error().toStdString();
     const auto e = CaughtFrom<EFirebirdError>(
         [&] { FirebirdDatabaseTest::Scalar(*c, QStringLiteral("SELECT 2 FROM RDB$DATABASE")); });
     EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Unable to complete network request to host \"127.0.0.1\".\n")))
@@ -132,7 +87,7 @@ TEST_F(SqlServer, ALostConnectionReportsTheNetworkErrorAndReconnectsLater)
     c->Close();
     EXPECT_FALSE(c->Connected());
     EXPECT_THROW(c->Open(), EFirebirdError);
-    ASSERT_TRUE(runServerScript(QStringLiteral("start"), state, port));
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
     c->Open();
     EXPECT_EQ(FirebirdDatabaseTest::Scalar(*c, QStringLiteral("SELECT 3 FROM RDB$DATABASE")), QStringLiteral("3"));
     c->Close();

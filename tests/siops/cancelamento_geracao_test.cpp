@@ -5,97 +5,31 @@
 #include "secoes_comum.h"
 
 #include "engine/UdmGeraBimestralExecucao.h"
+#include "fixtures/PrivateServer.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTimer>
-#include <arpa/inet.h>
-#include <csignal>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace secoes;
 
 namespace {
 
-// A loopback port nobody listens on now.
-int PortaLivre()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in endereco{};
-    endereco.sin_family = AF_INET;
-    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t tamanho = sizeof endereco;
-    int porta = 0;
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&endereco), sizeof endereco) == 0
-        && ::getsockname(fd, reinterpret_cast<sockaddr *>(&endereco), &tamanho) == 0)
-        porta = ntohs(endereco.sin_port);
-    if (fd >= 0)
-        ::close(fd);
-    return porta;
-}
-
-bool Servidor(const QString &acao, const QString &estado, int porta)
-{
-    QProcess script;
-    script.setProcessChannelMode(QProcess::MergedChannels);
-    script.start(QStringLiteral(SIOPS_SOURCE_DIR "/scripts/firebird-server"), {acao, estado, QString::number(porta)});
-    if (!script.waitForFinished(60000)) {
-        script.kill();
-        script.waitForFinished();
-        return false;
-    }
-    if (script.exitCode() != 0)
-        ADD_FAILURE() << script.readAll().toStdString();
-    return script.exitCode() == 0;
-}
-
-// A server of its own, so that pausing it disturbs no other test; it is
-// resumed and stopped at the end whatever happens.
-struct ServidorProprio
-{
-    QTemporaryDir pasta;
-    int porta = PortaLivre();
-    QString estado = pasta.filePath(QStringLiteral("servidor"));
-    pid_t pid = 0;
-
-    bool inicia()
-    {
-        if (porta == 0 || !Servidor(QStringLiteral("start"), estado, porta))
-            return false;
-        QFile arquivo(estado + QStringLiteral("/firebird.pid"));
-        if (!arquivo.open(QIODevice::ReadOnly))
-            return false;
-        pid = pid_t(arquivo.readAll().trimmed().toInt());
-        return pid > 0;
-    }
-    void pausa() { ::kill(pid, SIGSTOP); }
-    void retoma() { ::kill(pid, SIGCONT); }
-    ~ServidorProprio()
-    {
-        if (pid > 0)
-            retoma();
-        Servidor(QStringLiteral("stop"), estado, porta);
-    }
-};
-
 // Pauses the server when the run reports its start, before its first statement.
 class ObservadorQuePausa : public ObservadorGravador
 {
 public:
-    explicit ObservadorQuePausa(ServidorProprio &servidor) : FServidor(servidor) {}
+    explicit ObservadorQuePausa(fixtures::PrivateServer &servidor) : FServidor(servidor) {}
     void Progresso(TBarraProgresso barra, int valor, bool passo, int maximo) override
     {
         if (!FPausado) {
             FPausado = true;
-            FServidor.pausa();
+            FServidor.pause();
         }
         ObservadorGravador::Progresso(barra, valor, passo, maximo);
     }
 
 private:
-    ServidorProprio &FServidor;
+    fixtures::PrivateServer &FServidor;
     bool FPausado = false;
 };
 
@@ -109,12 +43,13 @@ TEST(CancelamentoGeracao, ACancelDuringAStalledStatementEndsTheRunWithinSecondsA
     inst.writeTabdefFile(QStringLiteral("SIOPS_RECEITA_2021.XML"), kListaReceitaVazia);
     inst.writeTabdefFile(QStringLiteral("SIOPS_DESPESA_2018.XML"), kListaDespesa);
     inst.releaseDatabases();
-    ServidorProprio servidor;
-    ASSERT_TRUE(servidor.inicia());
+    // A server of its own, so that pausing it disturbs no other test.
+    fixtures::PrivateServer servidor;
+    ASSERT_TRUE(servidor.start()) << servidor.error().toStdString();
 
     QTemporaryDir pastaSaida;
     const QString saida = QDir(pastaSaida.path()).absolutePath() + QLatin1Char('/');
-    const QString local = QStringLiteral("127.0.0.1/%1:").arg(servidor.porta) + inst.databasePath();
+    const QString local = servidor.location(inst.databasePath());
     GeracaoAmbiente ambiente(inst.programDir(), fixtures::openDatabase(local));
     TDialogRecorder dialogs;
     TdmGeraBimestral g(ambiente.conexaoAtual());
@@ -131,7 +66,7 @@ TEST(CancelamentoGeracao, ACancelDuringAStalledStatementEndsTheRunWithinSecondsA
         respondeu = true;
         execucao.Cancela();
     });
-    QTimer::singleShot(30000, [&] { servidor.retoma(); });
+    QTimer::singleShot(30000, [&] { servidor.resume(); });
     QElapsedTimer relogio;
     relogio.start();
     bool cancelada = false;
@@ -151,7 +86,7 @@ TEST(CancelamentoGeracao, ACancelDuringAStalledStatementEndsTheRunWithinSecondsA
     // The link that was cut is given up; the connection opens again on its
     // next use once the server answers.
     EXPECT_FALSE(ambiente.conexaoAtual().Connected());
-    servidor.retoma();
+    servidor.resume();
     ambiente.conexaoAtual().Open();
     TSQLQuery consulta;
     consulta.setSQLConnection(&ambiente.conexaoAtual());
