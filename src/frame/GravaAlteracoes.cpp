@@ -62,14 +62,16 @@ struct TGravacaoEmSegundoPlano
                             const QList<QPointer<QWidget>> &bloqueados)
         : FAndamento(andamento), FTrabalho([&conexao] { return QList<TSQLConnection *>{&conexao}; })
     {
+        // Under way before the controls go still: a control that loses the
+        // focus now may ask the screen, which must know.
+        FAndamento.FAbandonada = false;
+        FAndamento.FTrabalho = &FTrabalho;
         for (const QPointer<QWidget> &w : bloqueados) {
             if (w && w->isEnabled()) {
                 w->setEnabled(false);
                 FBloqueados << w;
             }
         }
-        FAndamento.FAbandonada = false;
-        FAndamento.FTrabalho = &FTrabalho;
     }
     ~TGravacaoEmSegundoPlano()
     {

@@ -162,6 +162,10 @@ void TFrmParamSIOPSArquivos::DBRadioGroup2Change()
 
 void TFrmParamSIOPSArquivos::editempresaExit()
 {
+    // The edit loses the focus as a save stills the input: the entity is
+    // looked up on the connection the save is using, so not now.
+    if (FGravacao.EmAndamento())
+        return;
     if (editempresa->text().isEmpty()) {
         LABELEMPRESA->clear();
         return;

@@ -446,18 +446,22 @@ TEST_F(ParametrosTest, ASaveWaitingOnAnotherSessionsLockIsAbandonedByTheCloseBox
 }
 
 // No to the question: the save goes on waiting and ends once the other
-// session lets the row go.
+// session lets the row go. The entity edit losing the focus meanwhile looks
+// nothing up: the connection is the save's.
 TEST_F(ParametrosTest, ASaveNotAbandonedEndsWhenTheOtherSessionLetsGo)
 {
-    inst.exec(QStringLiteral("INSERT INTO PARAMSIOPS (CODIGO, CODIGO_EMPRESA, USA_FUNDO) VALUES (1, 2, 'S');"));
+    inst.exec(QStringLiteral("INSERT INTO PARAMSIOPS (CODIGO, CODIGO_EMPRESA, USA_FUNDO) VALUES (1, NULL, 'N');"));
     inicia();
-    fixtures::RowLock outra(inst.connect(), QStringLiteral("UPDATE PARAMSIOPS SET CODIGO_EMPRESA = 3 WHERE CODIGO = 1"));
+    fixtures::RowLock outra(inst.connect(), QStringLiteral("UPDATE PARAMSIOPS SET CODIGO_EMPRESA = 2 WHERE CODIGO = 1"));
     ASSERT_TRUE(arquivos([&](TFrmParamSIOPSArquivos *t) {
-        t->DBRadioGroup2->Button(1)->click();
+        t->DBRadioGroup2->Button(0)->click();
+        Digita(t->editempresa, QStringLiteral("3"));
         bool esperando = false;
         DuranteAGravacao(
             outra,
             [&] {
+                Sai(t->editempresa);
+                EXPECT_TRUE(t->LABELEMPRESA->text().isEmpty());
                 dialogs.Answers = {mrNo};
                 t->BitBtn2->click();
                 QTimer::singleShot(500, t, [&] {
@@ -470,7 +474,7 @@ TEST_F(ParametrosTest, ASaveNotAbandonedEndsWhenTheOtherSessionLetsGo)
         EXPECT_FALSE(t->isVisible());
     }));
     EXPECT_EQ(dialogos(), (QStringList{kPerguntaAbandono, kSalvo}));
-    EXPECT_EQ(parametros(), QStringList{QStringLiteral("1|-|N")});
+    EXPECT_EQ(parametros(), QStringList{QStringLiteral("1|3|S")});
 }
 
 TEST_F(ParametrosTest, TheEntityLookUpTakesTheTextAsANumberOnly)
