@@ -25,8 +25,14 @@ void IniciaTransacaoGlobal(TSQLConnection &conexao)
 
 void DesfazTransacaoGlobal(TSQLConnection &conexao)
 {
-    if (TRANSACAO_GLOBAL && TRANSACAO_GLOBAL->Connection() == &conexao)
+    if (TRANSACAO_GLOBAL && TRANSACAO_GLOBAL->Connection() == &conexao) {
         conexao.RollbackIncompleteFreeAndNil(TRANSACAO_GLOBAL);
+    } else if (TRANSACAO_GLOBAL && !TRANSACAO_GLOBAL->Active()) {
+        // A link cut under the save closed the connection, which rolled the
+        // transaction back and left the handle inactive: ours to free.
+        delete TRANSACAO_GLOBAL;
+        TRANSACAO_GLOBAL = nullptr;
+    }
 }
 
 // Raised when the user abandoned the save, before the data set takes in

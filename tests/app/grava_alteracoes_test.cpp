@@ -5,7 +5,9 @@
 // abandoned while it waits on another session's row locks.
 
 #include "ProgramaFixture.h"
+#include "fixtures/Databases.h"
 #include "fixtures/Installation.h"
+#include "fixtures/PrivateServer.h"
 #include "fixtures/RowLock.h"
 #include "frame/BaseDados.h"
 #include "frame/GravaAlteracoes.h"
@@ -16,6 +18,8 @@
 #include "platform/os/Dialogs.h"
 #include "platform/os/Exceptions.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -36,14 +40,7 @@ protected:
             "CREATE TRIGGER PARAMSIOPS_TESTE FOR PARAMSIOPS ACTIVE BEFORE UPDATE POSITION 10 AS "
             "BEGIN IF (NEW.USA_FUNDO = 'X') THEN EXCEPTION E_GRAVACAO_TESTE; END^"
             "SET TERM ; ^"));
-        conexao = inst.connect();
-        sql.setSQLConnection(conexao.get());
-        dsp.DataSet = &sql;
-        dsp.Options = poAllowCommandText;
-        dsp.UpdateMode = upWhereKeyOnly;
-        cds.SetProvider(&dsp);
-        cds.CommandText = QStringLiteral("select * from PARAMSIOPS order by CODIGO");
-        cds.Open();
+        abre(inst.connect());
     }
     ~GravaAlteracoesTest() override
     {
@@ -55,27 +52,83 @@ protected:
         conexao->Close();
     }
 
+    // The data set over `c`, opened as a screen opens it.
+    void abre(std::unique_ptr<TSQLConnection> c)
+    {
+        conexao = std::move(c);
+        sql.setSQLConnection(conexao.get());
+        dsp.DataSet = &sql;
+        dsp.Options = poAllowCommandText;
+        dsp.UpdateMode = upWhereKeyOnly;
+        cds.SetProvider(&dsp);
+        cds.CommandText = QStringLiteral("select * from PARAMSIOPS order by CODIGO");
+        cds.Open();
+    }
+
     void muda(int codigo, const char *usaFundo)
     {
         ASSERT_TRUE(cds.Locate(QStringLiteral("CODIGO"), codigo));
         cds.Edit();
         cds.FieldByName(QStringLiteral("USA_FUNDO"))->setAsString(QLatin1String(usaFundo));
     }
+    // What was committed, read on a connection of its own (through the
+    // server at `local` when there is one).
     QString gravado() const
     {
+        const QString consulta = QStringLiteral("SELECT USA_FUNDO FROM PARAMSIOPS ORDER BY CODIGO");
         QStringList valores;
-        for (const QVariantList &l : inst.select(QStringLiteral("SELECT USA_FUNDO FROM PARAMSIOPS ORDER BY CODIGO")))
-            valores << l.value(0).toString();
+        if (local.isEmpty()) {
+            for (const QVariantList &l : inst.select(consulta))
+                valores << l.value(0).toString();
+            return valores.join(QLatin1Char(','));
+        }
+        auto leitura = fixtures::openDatabase(local);
+        TSQLQuery q;
+        q.setSQLConnection(leitura.get());
+        q.SQL.setText(consulta);
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next())
+            valores << q.Fields[0]->AsString();
+        q.Close();
+        leitura->Close();
         return valores.join(QLatin1Char(','));
     }
 
     fixtures::Installation inst;
+    QString local;
     std::unique_ptr<TSQLConnection> conexao;
     TSQLDataSet sql;
     TDataSetProvider dsp;
     TClientDataSet cds;
     TDialogRecorder dialogs;
     int erros = 0;
+};
+
+// The same rows through a Firebird server of the test's own, which a test
+// may pause. Server mode: run when SIOPS_TEST_FB_SERVER names a server.
+class GravaAlteracoesServidorTest : public GravaAlteracoesTest
+{
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariable("SIOPS_TEST_FB_SERVER").isEmpty())
+            GTEST_SKIP() << "SIOPS_TEST_FB_SERVER is not set";
+        cds.Close();
+        conexao->Close();
+        inst.releaseDatabases();
+        ASSERT_TRUE(servidor.start()) << servidor.error().toStdString();
+        local = servidor.location(inst.databasePath());
+        abre(fixtures::openDatabase(local));
+    }
+    void TearDown() override
+    {
+        // Before the server goes.
+        servidor.resume();
+        cds.Close();
+        conexao->Close();
+    }
+
+    fixtures::PrivateServer servidor;
 };
 
 } // namespace
@@ -217,5 +270,51 @@ TEST_F(GravaAlteracoesTest, AnAbandonedSaveOfSeveralLockedRowsEndsAtOnceAndKeeps
     EXPECT_FALSE(r.Abandonada);
     EXPECT_EQ(erros, 0);
     EXPECT_EQ(gravado(), QStringLiteral("N,S"));
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+// A save abandoned while its server has stopped answering: the cancel gets
+// no answer, so the link is cut within seconds; nothing is written and the
+// change stays. Once the server answers again the connection opens anew on
+// the next save, which goes through.
+TEST_F(GravaAlteracoesServidorTest, ASaveAbandonedOnAServerThatStoppedAnsweringEndsWithinSeconds)
+{
+    muda(1, "N");
+    cds.Post();
+    // The server stops answering just before the row's statement.
+    dsp.BeforeUpdateRecord = [this](TDataSetProvider &, TDataSet &, TClientDataSet &, TUpdateKind, bool &) {
+        servidor.pause();
+    };
+    TGravacaoEmAndamento andamento;
+    TOpcoesGravacao opcoes;
+    opcoes.Andamento = &andamento;
+    QObject contexto;
+    QElapsedTimer relogio;
+    QTimer::singleShot(500, &contexto, [&] {
+        relogio.start();
+        dialogs.Answers = {mrYes};
+        andamento.PerguntaAbandono();
+    });
+    // Should the cut not come, the server answers late: the test fails, not hangs.
+    QTimer::singleShot(30000, &contexto, [&] { servidor.resume(); });
+    const TResultadoGravacao r = GravaAlteracoes(cds, *conexao, erros, opcoes);
+    const qint64 ate = relogio.isValid() ? relogio.elapsed() : -1;
+
+    EXPECT_TRUE(r.Abandonada);
+    EXPECT_FALSE(r.Gravou);
+    EXPECT_GE(ate, 0);
+    EXPECT_LT(ate, 10000);
+    EXPECT_EQ(dialogs.texts(), (QStringList{kPerguntaAbandono, kGravacaoAbandonada}));
+    EXPECT_EQ(cds.ChangeCount(), 1);
+    EXPECT_EQ(TRANSACAO_GLOBAL, nullptr);
+    EXPECT_FALSE(conexao->Connected()) << "the link that was cut is given up";
+
+    servidor.resume();
+    EXPECT_EQ(gravado(), QStringLiteral("S,N"));
+    dsp.BeforeUpdateRecord = nullptr;
+    dialogs.clear();
+    const TResultadoGravacao depois = GravaAlteracoes(cds, *conexao, erros, opcoes);
+    EXPECT_TRUE(depois.Gravou);
+    EXPECT_EQ(gravado(), QStringLiteral("N,N"));
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
