@@ -250,9 +250,15 @@ void TClientDataSet::InternalOpen()
         Install(*m_pending);
         m_pending.reset();
     } else if (m_provider) {
-        const TDataPacket packet = m_provider->GetRecords(CommandText, Params);
+        const TDataPacket packet = m_provider->GetRecords(CommandText, Params, PacketRecords, this);
+        m_moreRecords = m_provider->FetchingFor(this);
         std::unique_ptr<Prepared> prep = Prepare(packet);
         Install(*prep);
+        // An index or a filter orders or picks among all the records.
+        const bool filtered = m_filtered && !m_filterText.trimmed().isEmpty();
+        if (!m_indexFieldNames.isEmpty() || !m_indexName.isEmpty() || filtered)
+            while (m_moreRecords)
+                FetchPacket();
     } else {
         DatabaseError(QStringLiteral("Missing data provider or data packet"));
     }
@@ -285,8 +291,69 @@ void TClientDataSet::FinishOpen()
     DoAfterOpen();
 }
 
+int TClientDataSet::FetchPacket()
+{
+    if (!m_moreRecords)
+        return 0;
+    // A fetch that fails leaves the flag set: what is missing is never
+    // taken for the end of the records.
+    const TDataPacket packet = m_provider->GetNextPacket(PacketRecords, this);
+    m_moreRecords = m_provider->FetchingFor(this);
+    std::unique_ptr<Prepared> prep = Prepare(packet);
+    quint64 rank = m_records.empty() ? 0 : m_records.back()->rank;
+    const bool calc = HasCalcFields() && OnCalcFields;
+    for (auto &rec : prep->records) {
+        rec->rank = (rank += kRankStep);
+        rec->values.resize(size_t(m_slotCount));
+        if (calc)
+            CalculateFields(rec->values);
+        if (m_keyIndexesBuilt)
+            IndexRecord(rec.get());
+        m_records.push_back(std::move(rec));
+    }
+    return int(prep->records.size());
+}
+
+int TClientDataSet::GetNextPacket()
+{
+    CheckActive();
+    if (!m_moreRecords)
+        return 0;
+    const int fetched = FetchPacket();
+    // Without an index or filter (both fetch everything) the new records
+    // come after those there: the current one keeps its place.
+    RebuildSorted();
+    RebuildView();
+    return fetched;
+}
+
+void TClientDataSet::FetchAll() const
+{
+    if (!m_moreRecords)
+        return;
+    auto *self = const_cast<TClientDataSet *>(this);
+    while (self->m_moreRecords)
+        self->FetchPacket();
+    self->RebuildSorted();
+    self->RebuildView();
+}
+
+void TClientDataSet::EnsureRecords(int count)
+{
+    while (m_moreRecords && int(m_view.size()) < count)
+        GetNextPacket();
+}
+
 void TClientDataSet::InternalClose()
 {
+    if (m_moreRecords) {
+        m_moreRecords = false;
+        try {
+            m_provider->EndFetch(this);
+        } catch (...) {
+            // The cursor is given up either way.
+        }
+    }
     ClearRecords();
     m_filter.reset();
     m_uniqueKeys.clear();
@@ -356,6 +423,11 @@ void TClientDataSet::EmptyDataSet()
 {
     CheckActive();
     Cancel();
+    if (m_moreRecords) {
+        // The records not fetched yet go with the rest.
+        m_moreRecords = false;
+        m_provider->EndFetch(this);
+    }
     ClearRecords();
     RebuildSorted();
     RebuildView();
@@ -873,11 +945,24 @@ void TClientDataSet::ChangeIndex(const QString &fieldNames, const QString &index
         m_indexName = oldName;
         throw;
     }
+    if (!m_index.empty())
+        FetchAll();
     ReorderKeepingCurrent(false);
 }
 
 void TClientDataSet::CheckUniqueKeys(const std::vector<QVariant> &values, const CdsRecord *self)
 {
+    if (m_moreRecords) {
+        // A key the post gives a record may be held by one not fetched yet.
+        bool newKey = false;
+        for (const std::vector<size_t> &keySlots : UniqueKeySlots())
+            for (size_t slot : keySlots)
+                if (!self || !CdsValues::Same(slot < values.size() ? values[slot] : QVariant(),
+                                              slot < self->values.size() ? self->values[slot] : QVariant()))
+                    newKey = true;
+        if (newKey)
+            FetchAll();
+    }
     if (!m_keyIndexesBuilt || m_keyIndexesSignature != UniqueDefsSignature())
         BuildKeyIndexes();
     for (CdsKeyIndex &index : m_keyIndexes)
@@ -896,14 +981,16 @@ QString TClientDataSet::UniqueDefsSignature() const
     return signature;
 }
 
-void TClientDataSet::BuildKeyIndexes()
+// Where the values of each unique key sit: the packet's keys and the
+// unique IndexDefs.
+std::vector<std::vector<size_t>> TClientDataSet::UniqueKeySlots() const
 {
-    m_keyIndexes.clear();
-    auto add = [this](const std::vector<KeyPart> &parts) {
+    std::vector<std::vector<size_t>> keys;
+    auto add = [&keys](const std::vector<KeyPart> &parts) {
         std::vector<size_t> keySlots;
         for (const KeyPart &p : parts)
             keySlots.push_back(size_t(p.slot));
-        m_keyIndexes.emplace_back(std::move(keySlots));
+        keys.push_back(std::move(keySlots));
     };
     for (const UniqueKey &uk : m_uniqueKeys)
         add(uk.parts);
@@ -915,6 +1002,14 @@ void TClientDataSet::BuildKeyIndexes()
                 // A definition naming no field of this data set keeps nothing unique.
             }
         }
+    return keys;
+}
+
+void TClientDataSet::BuildKeyIndexes()
+{
+    m_keyIndexes.clear();
+    for (std::vector<size_t> &keySlots : UniqueKeySlots())
+        m_keyIndexes.emplace_back(std::move(keySlots));
     for (CdsKeyIndex &index : m_keyIndexes)
         for (const auto &r : m_records)
             index.Put(r.get(), r->values);
@@ -979,6 +1074,8 @@ void TClientDataSet::ApplyFilterChange(const QString &text, bool filtered, TFilt
         ParseFilter();
         throw;
     }
+    if (m_filter)
+        FetchAll();
     RebuildView();
     Resync(m_view.empty() ? -1 : 0);
 }
@@ -1003,6 +1100,7 @@ void TClientDataSet::setFilterOptions(TFilterOptions options)
 int TClientDataSet::MatchRecord(const QString &keyFields, const QVariant &keyValues, TLocateOptions options) const
 {
     CheckActive();
+    FetchAll();
     const QStringList names = splitNames(keyFields);
     QVariantList values;
     if (names.size() == 1 && keyValues.metaType().id() != QMetaType::QVariantList)
@@ -1095,6 +1193,7 @@ bool TClientDataSet::FindKey(const QVariantList &values)
         DatabaseError(QStringLiteral("No index currently active"));
     if (values.isEmpty() || values.size() > int(m_index.size()))
         DatabaseError(QStringLiteral("Wrong number of key values"));
+    FetchAll();
     std::vector<QVariant> probe;
     for (int i = 0; i < values.size(); ++i)
         probe.push_back(CdsValues::Canonical(m_index[size_t(i)].type, -1, values[i]));
@@ -1259,6 +1358,7 @@ bool TClientDataSet::RevertRecord()
 
 void TClientDataSet::ForEachValue(const TField *field, const std::function<void(const QVariant &)> &visit) const
 {
+    FetchAll();
     const size_t slot = size_t(SlotOf(*field));
     for (const auto &r : m_records)
         if (slot < r->values.size())
@@ -1455,6 +1555,7 @@ TDataPacket TClientDataSet::Data() const
 {
     if (!Active())
         return TDataPacket();
+    FetchAll();
     return BuildPacket(true);
 }
 

@@ -95,6 +95,13 @@ public:
     QString ProviderName;       // kept for reference; the link is SetProvider
     QString CommandText;        // sent to the provider on open when not empty
     TParams Params;             // sent to the provider on open
+    // Records asked of the provider at a time (-1: all of them on open).
+    // The rest come as the records are walked past the last one fetched, or
+    // at once when something needs them all: Last, RecordCount, searches,
+    // an index or filter, the unique check of a new key, the data packet.
+    int PacketRecords = -1;
+    // Fetches the provider's next packet; returns how many records came.
+    int GetNextPacket();
 
     // Creates an empty, open data set from the persistent fields or FieldDefs.
     void CreateDataSet();
@@ -161,6 +168,7 @@ protected:
     void InternalClose() override;
     int InternalRecordCount() const override;
     void InternalSetPosition(int position) override;
+    void EnsureRecords(int count) override;
     void InternalEdit() override;
     void InternalInsert(bool append) override;
     void InternalPost() override;
@@ -201,6 +209,9 @@ private:
     std::unique_ptr<Prepared> Prepare(const TDataPacket &packet) const;
     void Install(Prepared &prepared);
     void FinishOpen();
+    int FetchPacket();   // appends the next packet's records; the views are not rebuilt
+    void FetchAll() const;
+    std::vector<std::vector<size_t>> UniqueKeySlots() const;
     void ClearRecords();
     std::vector<KeyPart> CurrentIndexParts() const;
     void ReorderKeepingCurrent(bool toFirst);
@@ -246,6 +257,7 @@ private:
     TDataPacket BuildPacket(bool withChangeLog) const;
 
     TDataSetProvider *m_provider = nullptr;
+    bool m_moreRecords = false;   // the provider holds records not fetched yet
     std::unique_ptr<Prepared> m_pending;   // what SetData is opening
     bool m_defaultFields = false;   // fields created by Open, dropped by Close
     // Where each field's value sits in a record; fields the program adds to

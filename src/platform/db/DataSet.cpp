@@ -2,6 +2,9 @@
 
 #include "platform/os/Exceptions.h"
 
+#include <algorithm>
+#include <climits>
+
 TDataSet::TDataSet() = default;
 
 // Subclasses close themselves in their own destructors: the hooks are gone here.
@@ -91,6 +94,7 @@ void TDataSet::Last()
     CheckBrowseMode();
     if (BeforeScroll)
         BeforeScroll(*this);
+    EnsureRecords(INT_MAX);
     const int count = InternalRecordCount();
     m_position = count - 1;
     m_eof = true;
@@ -119,6 +123,8 @@ int TDataSet::MoveBy(int distance)
         return 0;
     if (BeforeScroll)
         BeforeScroll(*this);
+    if (distance > 0)
+        EnsureRecords(int(std::min<qint64>(INT_MAX, qint64(std::max(m_position, 0)) + distance + 1)));
     const int count = InternalRecordCount();
     int moved = 0;
     m_bof = m_eof = false;
@@ -149,6 +155,8 @@ int TDataSet::MoveBy(int distance)
 int TDataSet::RecordCount() const
 {
     CheckActive();
+    // Counting is one of the things that needs every record.
+    const_cast<TDataSet *>(this)->EnsureRecords(INT_MAX);
     return InternalRecordCount();
 }
 
@@ -163,6 +171,7 @@ void TDataSet::setRecNo(int recNo)
 {
     CheckActive();
     CheckBrowseMode();
+    EnsureRecords(recNo);
     const int count = InternalRecordCount();
     if (recNo < 1 || recNo > count)
         return;

@@ -89,6 +89,9 @@ protected:
     virtual void InternalClose() = 0;
     virtual int InternalRecordCount() const = 0;
     virtual void InternalSetPosition(int position);  // 0-based current record; -1 when empty
+    // Makes at least `count` records available where the source fetches
+    // them in parts (INT_MAX: all); navigation and RecordCount call it.
+    virtual void EnsureRecords(int count) { Q_UNUSED(count); }
     virtual void InternalEdit();
     virtual void InternalInsert(bool append);
     virtual void InternalPost();

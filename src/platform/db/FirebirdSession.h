@@ -88,6 +88,39 @@ private:
 Result Run(TSQLConnection &connection, const QString &sql, const QVariantList &args, Mode mode,
            StatementCache *cache = nullptr);
 
+// A query's cursor left open after its first rows, so that the rest can be
+// read on demand. It runs in a read-only snapshot of its own: the rows read
+// later are those of the moment it opened (a row saved meanwhile neither
+// shows twice nor goes missing), and it holds no lock a save waits on.
+// Close, or the destructor, frees the cursor, its statement and its
+// transaction, so that the tables it read are no longer in use.
+class KeptCursor
+{
+public:
+    KeptCursor();
+    ~KeptCursor();
+    KeptCursor(const KeptCursor &) = delete;
+    KeptCursor &operator=(const KeptCursor &) = delete;
+
+    bool IsOpen() const { return bool(m_state); }
+    // Up to `count` further rows (-1: all); the cursor closes after its last row.
+    std::vector<QVariantList> Fetch(int count);
+    void Close();
+
+    struct State;
+
+private:
+    friend Result RunKeepingCursor(TSQLConnection &, const QString &, const QVariantList &, int, KeptCursor &);
+    std::unique_ptr<State> m_state;
+};
+
+// A query whose first `firstRows` rows are read now; when there may be more,
+// its cursor stays in `kept`. Inside the connection's explicit transaction
+// every row is read at once: the transaction's end would close the cursor
+// under its reader.
+Result RunKeepingCursor(TSQLConnection &connection, const QString &sql, const QVariantList &args, int firstRows,
+                        KeptCursor &kept);
+
 // A lost link reported without the engine's network-request line gets it,
 // naming the host of `location`.
 EFirebirdError WithNetworkHeader(const EFirebirdError &error, const QString &location);

@@ -4,7 +4,9 @@
 
 #include <firebird/Interface.h>
 
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 using namespace Firebird;
 
@@ -350,6 +352,17 @@ QVariant decodeValue(const unsigned char *buffer, const Layout &layout, ThrowSta
     }
 }
 
+QVariantList decodeRow(const unsigned char *buffer, const std::vector<Layout> &layouts, ThrowStatusWrapper &st,
+                       const QList<TSQLColumnInfo> &columns, const TSQLConnection::Session &session,
+                       IAttachment *attachment, ITransaction *transaction)
+{
+    QVariantList values;
+    values.reserve(int(layouts.size()));
+    for (size_t i = 0; i < layouts.size(); ++i)
+        values << decodeValue(buffer, layouts[i], st, columns[int(i)], session, attachment, transaction);
+    return values;
+}
+
 QList<TSQLColumnInfo> describe(IMessageMetadata *meta, ThrowStatusWrapper &st)
 {
     QList<TSQLColumnInfo> columns;
@@ -438,7 +451,57 @@ QVariantList ArgumentsFor(const QStringList &names, const TParams *params, const
     return args;
 }
 
-Result Run(TSQLConnection &connection, const QString &sql, const QVariantList &args, Mode mode, StatementCache *cache)
+struct KeptCursor::State
+{
+    IMaster *master = nullptr;
+    FirebirdClient *client = nullptr;
+    QString location;   // of the database, for the error of a lost link
+    const TSQLConnection::Session *session = nullptr;
+    IAttachment *attachment = nullptr;
+    ITransaction *transaction = nullptr;
+    IStatement *statement = nullptr;
+    IResultSet *cursor = nullptr;
+    IMessageMetadata *outMeta = nullptr;
+    QList<TSQLColumnInfo> columns;
+    std::vector<Layout> layouts;
+    std::vector<unsigned char> row;
+
+    ~State()
+    {
+        // Freed quietly: a lost link must not stop the data set closing.
+        CheckStatusWrapper quiet(master->getStatus());
+        auto failed = [&quiet] {
+            const bool f = quiet.getState() & IStatus::STATE_ERRORS;
+            quiet.init();
+            return f;
+        };
+        if (cursor) {
+            cursor->close(&quiet);
+            if (failed())
+                cursor->release();
+        }
+        if (statement) {
+            statement->free(&quiet);
+            if (failed())
+                statement->release();
+        }
+        if (outMeta)
+            outMeta->release();
+        if (transaction) {
+            transaction->commit(&quiet);   // read only: nothing to keep or undo
+            if (failed())
+                transaction->release();
+        }
+        quiet.dispose();
+    }
+};
+
+namespace {
+
+// Runs a statement; with `keep`, a query reads only `firstRows` rows and
+// leaves its cursor there when there may be more.
+Result runStatement(TSQLConnection &connection, const QString &sql, const QVariantList &args, Mode mode,
+                    StatementCache *cache, int firstRows, std::unique_ptr<KeptCursor::State> *keep)
 {
     TSQLConnection::Session &session = connection.session();
     FirebirdClient &client = *session.client;
@@ -448,11 +511,16 @@ Result Run(TSQLConnection &connection, const QString &sql, const QVariantList &a
     Result result;
     try {
         ITransaction *transaction = nullptr;
-        if (TDBXTransaction *current = connection.CurrentTransaction())
+        if (TDBXTransaction *current = connection.CurrentTransaction()) {
             transaction = static_cast<ITransaction *>(current->Handle());
-        else
+            keep = nullptr;
+        } else if (keep) {
+            static const unsigned char snapshot[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_nowait};
+            transaction = res.ownTransaction = attachment->startTransaction(&st, unsigned(sizeof snapshot), snapshot);
+        } else {
             transaction = res.ownTransaction = attachment->startTransaction(
                 &st, unsigned(session.tpb.size()), reinterpret_cast<const unsigned char *>(session.tpb.constData()));
+        }
 
         const bool cacheable = cache && mode != Mode::Describe;
         StatementCache::Prepared fresh;
@@ -556,19 +624,34 @@ Result Run(TSQLConnection &connection, const QString &sql, const QVariantList &a
         }
         std::vector<unsigned char> row(outCount > 0 ? outMeta->getMessageLength(&st) : 0);
         auto decodeRow = [&]() {
-            QVariantList values;
-            values.reserve(int(outCount));
-            for (unsigned i = 0; i < outCount; ++i)
-                values << decodeValue(row.data(), layouts[i], st, result.columns[int(i)], session, attachment,
-                                      transaction);
-            result.rows.push_back(std::move(values));
+            result.rows.push_back(
+                ::decodeRow(row.data(), layouts, st, result.columns, session, attachment, transaction));
         };
         if (cursor) {
             res.cursor = statement->openCursor(&st, transaction, res.argMeta, argBuffer.empty() ? nullptr : argBuffer.data(),
                                                    outMeta, 0);
             if (mode == Mode::Query) {
-                while (res.cursor->fetchNext(&st, row.data()) == IStatus::RESULT_OK)
+                const size_t limit = keep && firstRows >= 0 ? size_t(firstRows) : SIZE_MAX;
+                while (result.rows.size() < limit && res.cursor->fetchNext(&st, row.data()) == IStatus::RESULT_OK)
                     decodeRow();
+                if (result.rows.size() == limit && res.statement) {
+                    // There may be more: the cursor goes on where it stopped.
+                    auto kept = std::make_unique<KeptCursor::State>();
+                    kept->master = client.Master();
+                    kept->client = &client;
+                    kept->location = connection.Params.Values(QStringLiteral("Database"));
+                    kept->session = &session;
+                    kept->attachment = attachment;
+                    kept->columns = result.columns;
+                    kept->layouts = std::move(layouts);
+                    kept->row = std::move(row);
+                    kept->transaction = std::exchange(res.ownTransaction, nullptr);
+                    kept->statement = std::exchange(res.statement, nullptr);
+                    kept->outMeta = std::exchange(res.outMeta, nullptr);
+                    kept->cursor = std::exchange(res.cursor, nullptr);
+                    *keep = std::move(kept);
+                    return result;
+                }
             }
             res.cursor->close(&st);
             res.cursor = nullptr;
@@ -592,6 +675,54 @@ Result Run(TSQLConnection &connection, const QString &sql, const QVariantList &a
                                 connection.Params.Values(QStringLiteral("Database")));
     }
     return result;
+}
+
+}  // namespace
+
+Result Run(TSQLConnection &connection, const QString &sql, const QVariantList &args, Mode mode, StatementCache *cache)
+{
+    return runStatement(connection, sql, args, mode, cache, -1, nullptr);
+}
+
+Result RunKeepingCursor(TSQLConnection &connection, const QString &sql, const QVariantList &args, int firstRows,
+                        KeptCursor &kept)
+{
+    kept.Close();
+    return runStatement(connection, sql, args, Mode::Query, nullptr, firstRows, &kept.m_state);
+}
+
+KeptCursor::KeptCursor() = default;
+
+KeptCursor::~KeptCursor() = default;
+
+void KeptCursor::Close()
+{
+    m_state.reset();
+}
+
+std::vector<QVariantList> KeptCursor::Fetch(int count)
+{
+    std::vector<QVariantList> rows;
+    if (!m_state)
+        return rows;
+    State &s = *m_state;
+    RunResources res(s.master);
+    const size_t limit = count < 0 ? SIZE_MAX : size_t(count);
+    try {
+        while (rows.size() < limit) {
+            if (s.cursor->fetchNext(&res.status, s.row.data()) != IStatus::RESULT_OK) {
+                Close();   // the last row was read
+                break;
+            }
+            rows.push_back(decodeRow(s.row.data(), s.layouts, res.status, s.columns, *s.session, s.attachment,
+                                     s.transaction));
+        }
+    } catch (const FbException &e) {
+        const EFirebirdError error = WithNetworkHeader(s.client->ErrorFrom(e.getStatus()), s.location);
+        Close();
+        throw error;
+    }
+    return rows;
 }
 
 EFirebirdError WithNetworkHeader(const EFirebirdError &error, const QString &location)

@@ -123,8 +123,20 @@ QString TDataSetProvider::UpdateTableName(const QString &sql)
 
 // ---- reading ----------------------------------------------------------------
 
-TDataPacket TDataSetProvider::GetRecords(const QString &commandText, const TParams &params)
+TDataSetProvider::~TDataSetProvider()
 {
+    // A client still fetching from this provider has nothing more to ask.
+    if (m_fetchClient)
+        m_fetchClient->m_moreRecords = false;
+}
+
+TDataPacket TDataSetProvider::GetRecords(const QString &commandText, const TParams &params, int packetRecords,
+                                         TClientDataSet *client)
+{
+    if (TClientDataSet *previous = m_fetchClient) {
+        previous->m_moreRecords = false;   // its cursor goes with the reopening
+        EndFetch(previous);
+    }
     if (!DataSet)
         throw EDatabaseError(QStringLiteral("%1: Missing DataSet property").arg(Name));
     auto *sql = dynamic_cast<TSQLDataSet *>(DataSet);
@@ -155,7 +167,20 @@ TDataPacket TDataSetProvider::GetRecords(const QString &commandText, const TPara
     }
     if (DataSet->Active())
         DataSet->Close();
-    DataSet->Open();
+    const bool inPackets = sql && client && packetRecords > 0;
+    if (inPackets) {
+        const int saved = sql->RowsPerFetch;
+        sql->RowsPerFetch = packetRecords;
+        try {
+            DataSet->Open();
+        } catch (...) {
+            sql->RowsPerFetch = saved;
+            throw;
+        }
+        sql->RowsPerFetch = saved;
+    } else {
+        DataSet->Open();
+    }
 
     TDataPacket packet;
     const QString statement = statementOf(DataSet);
@@ -194,13 +219,7 @@ TDataPacket TDataSetProvider::GetRecords(const QString &commandText, const TPara
         packet.Fields.append(pf);
     }
     try {
-        for (DataSet->First(); !DataSet->Eof(); DataSet->Next()) {
-            TPacketRow row;
-            row.Values.reserve(nFields);
-            for (int i = 0; i < nFields; ++i)
-                row.Values.append(DataSet->Fields[i]->Value());
-            packet.Rows.append(std::move(row));
-        }
+        ReadRows(packet);
         // The table's keys, for the client to keep unique.
         if (sql && sql->SQLConnection() && !table.isEmpty()) {
             const TSQLTableInfo info = TableInfo(*sql->SQLConnection(), table);
@@ -231,8 +250,59 @@ TDataPacket TDataSetProvider::GetRecords(const QString &commandText, const TPara
         DataSet->Close();
         throw;
     }
-    DataSet->Close();
+    if (inPackets && sql->MoreRows()) {
+        m_fetchClient = client;
+        m_fetchFields = packet.Fields;
+    } else {
+        DataSet->Close();
+    }
     return packet;
+}
+
+void TDataSetProvider::ReadRows(TDataPacket &packet)
+{
+    const int nFields = DataSet->FieldCount();
+    for (DataSet->First(); !DataSet->Eof(); DataSet->Next()) {
+        TPacketRow row;
+        row.Values.reserve(nFields);
+        for (int i = 0; i < nFields; ++i)
+            row.Values.append(DataSet->Fields[i]->Value());
+        packet.Rows.append(std::move(row));
+    }
+}
+
+bool TDataSetProvider::FetchingFor(const TClientDataSet *client) const
+{
+    return m_fetchClient && m_fetchClient == client;
+}
+
+TDataPacket TDataSetProvider::GetNextPacket(int count, const TClientDataSet *client)
+{
+    auto *sql = dynamic_cast<TSQLDataSet *>(DataSet);
+    if (!FetchingFor(client) || !sql || !sql->Active())
+        throw EDatabaseError(QStringLiteral("%1: the rest of the records can no longer be fetched").arg(Name));
+    TDataPacket packet;
+    packet.Fields = m_fetchFields;
+    try {
+        sql->FetchRows(count);
+        ReadRows(packet);
+    } catch (...) {
+        EndFetch(client);
+        throw;
+    }
+    if (!sql->MoreRows())
+        EndFetch(client);
+    return packet;
+}
+
+void TDataSetProvider::EndFetch(const TClientDataSet *client)
+{
+    if (!FetchingFor(client))
+        return;
+    m_fetchClient = nullptr;
+    m_fetchFields.clear();
+    if (DataSet)
+        DataSet->Close();
 }
 
 TSQLTableInfo TDataSetProvider::TableInfo(TSQLConnection &connection, const QString &table)

@@ -50,9 +50,25 @@ public:
     TUpdateMode UpdateMode = upWhereAll;
     TBeforeUpdateRecordEvent BeforeUpdateRecord;
 
+    TDataSetProvider() = default;
+    ~TDataSetProvider();
+    TDataSetProvider(const TDataSetProvider &) = delete;
+    TDataSetProvider &operator=(const TDataSetProvider &) = delete;
+
     // Opens the source (with the client's statement and parameters when
-    // given) and returns all its rows; the source is closed again.
-    TDataPacket GetRecords(const QString &commandText, const TParams &params);
+    // given) and returns all its rows; the source is closed again. With
+    // packetRecords > 0 only that many rows come: an SQL source then stays
+    // open on its cursor, for `client`'s GetNextPacket, until its last row
+    // has been read or EndFetch.
+    TDataPacket GetRecords(const QString &commandText, const TParams &params, int packetRecords = -1,
+                           TClientDataSet *client = nullptr);
+    // The next `count` rows (-1: all the rest) for the client whose fetch is
+    // open, with the fields of its first packet. Raises an error when that
+    // fetch has been cut off (the source closed or opened for another).
+    TDataPacket GetNextPacket(int count, const TClientDataSet *client);
+    bool FetchingFor(const TClientDataSet *client) const;
+    // Releases the source's cursor when `client`'s fetch holds it.
+    void EndFetch(const TClientDataSet *client);
 
     // Applies the changes of `delta` in order. Inside the connection's
     // active transaction the changes apply under a savepoint and, when any
@@ -78,7 +94,11 @@ private:
                   const TSQLTableInfo &info, const std::vector<Column> &columns, const QStringList &primary,
                   TClientDataSet &delta, TUpdateKind kind, TApplyResult &res);
 
+    void ReadRows(TDataPacket &packet);
+
     QString m_lastCommandText;   // statement of the last GetRecords
+    TClientDataSet *m_fetchClient = nullptr;   // whose rows the open cursor holds
+    QList<TPacketField> m_fetchFields;
     // Field name (upper case) -> relation and column it came from; an empty
     // relation marks an expression of the statement.
     std::map<QString, std::pair<QString, QString>> m_origins;

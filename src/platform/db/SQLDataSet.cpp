@@ -12,14 +12,21 @@ TSQLDataSet::FieldRequiredRule &requiredRule()
 }
 
 // The text as written, or with its ":NAME" markers bound to the parameters.
+// With `kept`, a query reads `firstRows` rows and keeps its cursor there.
 FirebirdStatement::Result runText(TSQLConnection &connection, const QString &text, bool paramCheck,
-                                  const TParams &params, const QString &owner, FirebirdStatement::Mode mode)
+                                  const TParams &params, const QString &owner, FirebirdStatement::Mode mode,
+                                  FirebirdStatement::KeptCursor *kept = nullptr, int firstRows = -1)
 {
-    if (!paramCheck)
-        return FirebirdStatement::Run(connection, text, {}, mode);
-    const ParsedSql parsed = ParseSqlParams(text);
-    const QVariantList args = FirebirdStatement::ArgumentsFor(parsed.names, &params, owner);
-    return FirebirdStatement::Run(connection, parsed.sql, args, mode);
+    QString sql = text;
+    QVariantList args;
+    if (paramCheck) {
+        const ParsedSql parsed = ParseSqlParams(text);
+        args = FirebirdStatement::ArgumentsFor(parsed.names, &params, owner);
+        sql = parsed.sql;
+    }
+    if (kept)
+        return FirebirdStatement::RunKeepingCursor(connection, sql, args, firstRows, *kept);
+    return FirebirdStatement::Run(connection, sql, args, mode);
 }
 
 } // namespace
@@ -122,8 +129,10 @@ void TSQLDataSet::InternalOpen()
 {
     TSQLConnection &connection = RequireConnection();
     m_params.OwnerName = Name;
-    FirebirdStatement::Result result =
-        runText(connection, StatementText(), m_paramCheck, m_params, Name, FirebirdStatement::Mode::Query);
+    if (RowsPerFetch > 0)
+        m_cursor = std::make_unique<FirebirdStatement::KeptCursor>();
+    FirebirdStatement::Result result = runText(connection, StatementText(), m_paramCheck, m_params, Name,
+                                               FirebirdStatement::Mode::Query, m_cursor.get(), RowsPerFetch);
     m_prepared = true;
     FillPrecisions(connection, result.columns);
     m_columns = result.columns;
@@ -184,8 +193,22 @@ void TSQLDataSet::FillPrecisions(TSQLConnection &connection, QList<TSQLColumnInf
     }
 }
 
+bool TSQLDataSet::MoreRows() const
+{
+    return m_cursor && m_cursor->IsOpen();
+}
+
+int TSQLDataSet::FetchRows(int count)
+{
+    CheckActive();
+    m_rows = m_cursor ? m_cursor->Fetch(count) : std::vector<QVariantList>();
+    Resync(m_rows.empty() ? -1 : 0);
+    return int(m_rows.size());
+}
+
 void TSQLDataSet::InternalClose()
 {
+    m_cursor.reset();   // the tables it read are free again
     m_rows.clear();
     m_rows.shrink_to_fit();
     m_columns.clear();

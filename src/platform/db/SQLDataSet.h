@@ -1,6 +1,7 @@
 #pragma once
 // Read-only SQL data sets over a TSQLConnection. Open runs the statement and
-// reads every row into memory (the system's data sets are small); fields are
+// reads every row into memory (the system's data sets are small), or the
+// first rows when RowsPerFetch says so; fields are
 // typed from the engine's description of the result columns:
 //   SMALLINT ftSmallint, INTEGER ftInteger, BIGINT ftLargeint,
 //   NUMERIC/DECIMAL ftFMTBcd (Decimal; Size = scale), FLOAT/DOUBLE ftFloat,
@@ -15,7 +16,12 @@
 
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
+
+namespace FirebirdStatement {
+class KeptCursor;
+}
 
 enum TSQLCommandType { ctQuery, ctTable, ctStoredProc };
 
@@ -48,6 +54,15 @@ public:
 
     bool Prepared() const { return m_prepared; }
     void setPrepared(bool prepared);  // true checks the statement against the database
+
+    // Rows Open reads (-1: every row). With a limit the statement's cursor
+    // stays open after them, for FetchRows, until its last row has been read
+    // or the data set closes.
+    int RowsPerFetch = -1;
+    bool MoreRows() const;
+    // Replaces the rows held with the next `count` rows (-1: all) of the
+    // cursor Open left open, on the first of them; returns how many came.
+    int FetchRows(int count);
 
     // Runs the statement without reading rows; returns the rows it changed.
     int ExecSQL(bool execDirect = false);
@@ -87,6 +102,7 @@ private:
     TParams m_params;
     QList<TSQLColumnInfo> m_columns;
     std::vector<QVariantList> m_rows;
+    std::unique_ptr<FirebirdStatement::KeptCursor> m_cursor;
 };
 
 // Lines of SQL text, as a query's SQL property holds them.
