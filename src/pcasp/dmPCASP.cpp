@@ -109,6 +109,7 @@ TdmPCASP::TdmPCASP(QObject *AOwner)
     CDSCONPLA_TCE.Name = QStringLiteral("CDSCONPLA_TCE");
     CDSCONPLA_TCE.ProviderName = DSPCDSCONPLA_TCE.Name;
     CDSCONPLA_TCE.SetProvider(&DSPCDSCONPLA_TCE);
+    CDSCONPLA_TCE.PacketRecords = 50;
     CDSCONPLA_TCE.OnReconcileError = [this](TClientDataSet &d, EReconcileError &e, TUpdateKind k, TReconcileAction &a) {
         CDSCONPLA_TCEReconcileError(d, e, k, a);
     };

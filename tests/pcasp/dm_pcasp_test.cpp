@@ -17,6 +17,7 @@
 #include "QStringPrinter.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -184,6 +185,41 @@ TEST_F(DmPCASPTest, ChainsDeclareTheirFields)
     EXPECT_THROW(modulo->CdsValidaCatec.Post(), Exception);
     modulo->CdsValidaCatec.Cancel();
     modulo->CdsValidaCatec.Close();
+}
+
+TEST_F(DmPCASPTest, TheStateChartComesFiftyRowsAtATime)
+{
+    QString contas;
+    for (int i = 1; i <= 120; ++i)
+        contas += QStringLiteral("INSERT INTO CONPLA_TCE (PK_CONPLA_TCE, BALCO, TITCO) VALUES (%1, '%2', 'Conta %1');")
+                      .arg(i)
+                      .arg(1100000 + i);
+    inst.exec(contas);
+    prepara(QStringLiteral("SP"), 2024);
+    TClientDataSet &plano = modulo->CDSCONPLA_TCE;
+    EXPECT_EQ(modulo->CdsValidaCatec.PacketRecords, -1);
+
+    plano.Open();
+    // One packet came; the source keeps its cursor for the rest.
+    ASSERT_TRUE(modulo->SQLCDSCONPLA_TCE.Active());
+    EXPECT_EQ(modulo->SQLCDSCONPLA_TCE.RecordCount(), 50);
+    std::set<QString> vistas;
+    int passos = 0;
+    for (plano.First(); !plano.Eof(); plano.Next()) {
+        vistas.insert(plano.FieldByName(QStringLiteral("BALCO"))->AsString());
+        ++passos;
+    }
+    EXPECT_EQ(passos, 120);
+    EXPECT_EQ(vistas.size(), 120u);
+    EXPECT_FALSE(modulo->SQLCDSCONPLA_TCE.Active());
+    plano.Close();
+
+    // Closing before the last packet lets the cursor go.
+    plano.Open();
+    ASSERT_TRUE(modulo->SQLCDSCONPLA_TCE.Active());
+    plano.Close();
+    EXPECT_FALSE(modulo->SQLCDSCONPLA_TCE.Active());
+    EXPECT_FALSE(modulo->DSPCDSCONPLA_TCE.FetchingFor(&plano));
 }
 
 TEST_F(DmPCASPTest, ReconcileErrorsGoThroughTheErrorTranslator)
