@@ -345,6 +345,30 @@ TEST_F(CdsPackets, InsideATransactionEveryRowComesAtOnce)
     EXPECT_EQ(Walk(c->cds), Range(1, 120));
 }
 
+TEST_F(CdsPackets, ACallersTransactionDoesNotCutTheCursor)
+{
+    Fill(120);
+    auto c = Open(50);
+    c->cds.FieldByName("ID")->ProviderFlags = pfInUpdate | pfInWhere | pfInKey;
+    for (bool commit : {true, false}) {
+        SCOPED_TRACE(commit);
+        TDBXTransaction *t = conn->BeginTransaction();
+        c->cds.First();
+        c->cds.Edit();
+        c->cds.FieldByName("NOME")->setAsString(commit ? "gravado" : "desfeito");
+        c->cds.Post();
+        EXPECT_EQ(c->cds.ApplyUpdates(0), 0);
+        if (commit)
+            conn->CommitFreeAndNil(t);
+        else
+            conn->RollbackFreeAndNil(t);
+        EXPECT_TRUE(c->sql.Active());
+    }
+    EXPECT_EQ(Rows("SELECT NOME FROM PACOTE WHERE ID = 1"), QStringList{"gravado"});
+    EXPECT_EQ(Walk(c->cds), Range(1, 120));
+    EXPECT_EQ(c->loaded, 120);
+}
+
 TEST_F(CdsPackets, AllRowsByDefault)
 {
     Fill(120);
