@@ -171,6 +171,14 @@ TEST_F(CdsPackets, GetNextPacketAndMoveByFetchOnlyWhatIsNeeded)
     EXPECT_EQ(d->cds.MoveBy(1000), 45);
     EXPECT_TRUE(d->cds.Eof());
     EXPECT_EQ(d->cds.FieldByName("ID")->AsInteger(), 120);
+
+    // Without a packet size the next packet is all the rest.
+    for (int size : {0, -1}) {
+        auto e = Open(50);
+        e->cds.PacketRecords = size;
+        EXPECT_EQ(e->cds.GetNextPacket(), 70);
+        EXPECT_FALSE(e->sql.Active());
+    }
 }
 
 TEST_F(CdsPackets, OperationsThatNeedMoreRecordsFetchThem)

@@ -297,7 +297,7 @@ int TClientDataSet::FetchPacket()
         return 0;
     // A fetch that fails leaves the flag set: what is missing is never
     // taken for the end of the records.
-    const TDataPacket packet = m_provider->GetNextPacket(PacketRecords, this);
+    const TDataPacket packet = m_provider->GetNextPacket(PacketRecords > 0 ? PacketRecords : -1, this);
     m_moreRecords = m_provider->FetchingFor(this);
     std::unique_ptr<Prepared> prep = Prepare(packet);
     quint64 rank = m_records.empty() ? 0 : m_records.back()->rank;

@@ -95,7 +95,7 @@ public:
     QString ProviderName;       // kept for reference; the link is SetProvider
     QString CommandText;        // sent to the provider on open when not empty
     TParams Params;             // sent to the provider on open
-    // Records asked of the provider at a time (-1: all of them on open).
+    // Records asked of the provider at a time (-1 or 0: all of them at once).
     // The rest come as the records are walked past the last one fetched, or
     // at once when something needs them all: Last, RecordCount, searches,
     // an index or filter, the unique check of a new key, the data packet.
