@@ -342,6 +342,27 @@ TEST_F(CdsPackets, AFetchCutOffIsAnErrorNotTheEnd)
     EXPECT_EQ(DropFromAnotherConnection(), QString());
 }
 
+TEST_F(CdsPackets, AnotherClientOpeningTheProviderCutsTheFetchOff)
+{
+    Fill(120);
+    auto c = Open(50);
+    TClientDataSet other;
+    other.SetProvider(&c->dsp);
+    other.PacketRecords = 50;
+    other.Open();
+    EXPECT_FALSE(c->dsp.FetchingFor(&c->cds));
+    EXPECT_TRUE(c->dsp.FetchingFor(&other));
+    c->cds.MoveBy(49);
+    EXPECT_THROW(c->cds.Next(), EDatabaseError);
+    EXPECT_EQ(c->cds.FieldByName("ID")->AsInteger(), 50);
+    EXPECT_EQ(other.RecordCount(), 120);
+    other.Close();
+    // Opened again, it has every row.
+    c->cds.Close();
+    c->cds.Open();
+    EXPECT_EQ(Walk(c->cds), Range(1, 120));
+}
+
 TEST_F(CdsPackets, InsideATransactionEveryRowComesAtOnce)
 {
     Fill(120);

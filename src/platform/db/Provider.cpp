@@ -133,10 +133,9 @@ TDataSetProvider::~TDataSetProvider()
 TDataPacket TDataSetProvider::GetRecords(const QString &commandText, const TParams &params, int packetRecords,
                                          TClientDataSet *client)
 {
-    if (TClientDataSet *previous = m_fetchClient) {
-        previous->m_moreRecords = false;   // its cursor goes with the reopening
-        EndFetch(previous);
-    }
+    // A client still fetching loses its cursor with the reopening: its next
+    // fetch fails rather than taking these rows for its own.
+    EndFetch(m_fetchClient);
     if (!DataSet)
         throw EDatabaseError(QStringLiteral("%1: Missing DataSet property").arg(Name));
     auto *sql = dynamic_cast<TSQLDataSet *>(DataSet);
