@@ -15,7 +15,7 @@ const QStringList AnalyticsExcludedForms = {
 
 TForm::TForm(const QString &className, QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
-    , m_className(className)
+    , FClassName(className)
 {
 }
 
@@ -26,12 +26,12 @@ void TForm::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     FormShow();
-    if (AnalyticsExcludedForms.contains(m_className, Qt::CaseSensitive))
+    if (AnalyticsExcludedForms.contains(FClassName, Qt::CaseSensitive))
         return;
     if (GA::MeasurementId().trimmed().isEmpty())
         return;
     try {
-        AnalyticsClient()->PageView(m_className, m_className);
+        AnalyticsClient()->PageView(FClassName, FClassName);
     } catch (...) {
         // Analytics never stops a window from showing.
     }

@@ -16,7 +16,7 @@ public:
     // "TFrmFonteSTN"), sent as page and title.
     explicit TForm(const QString &className, QWidget *parent = nullptr, Qt::WindowFlags flags = {});
 
-    const QString &ClassName() const { return m_className; }
+    const QString &ClassName() const { return FClassName; }
 
 protected:
     // The window's own show handler; runs before the page view is sent.
@@ -27,5 +27,5 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QString m_className;
+    QString FClassName;
 };

@@ -22,14 +22,14 @@ public:
     QString Value(const QString &name) const;
     bool Contains(const QString &name) const;
 
-    const QList<Line> &Lines() const { return m_lines; }
-    qsizetype Count() const { return m_lines.size(); }
-    bool IsEmpty() const { return m_lines.isEmpty(); }
+    const QList<Line> &Lines() const { return FLines; }
+    qsizetype Count() const { return FLines.size(); }
+    bool IsEmpty() const { return FLines.isEmpty(); }
 
     bool operator==(const QueryParams &other) const = default;
 
 private:
     qsizetype indexOf(const QString &name) const;
 
-    QList<Line> m_lines;
+    QList<Line> FLines;
 };

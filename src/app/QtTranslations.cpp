@@ -14,7 +14,7 @@ QtTranslations::QtTranslations()
     for (const QString &folder : folders) {
         if (translator->load(brasil, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
             if (QCoreApplication::installTranslator(translator.get()))
-                m_translator = std::move(translator);
+                FTranslator = std::move(translator);
             return;
         }
     }
@@ -22,11 +22,11 @@ QtTranslations::QtTranslations()
 
 QtTranslations::~QtTranslations()
 {
-    if (m_translator)
-        QCoreApplication::removeTranslator(m_translator.get());
+    if (FTranslator)
+        QCoreApplication::removeTranslator(FTranslator.get());
 }
 
 QString QtTranslations::FileName() const
 {
-    return m_translator ? m_translator->filePath() : QString();
+    return FTranslator ? FTranslator->filePath() : QString();
 }

@@ -21,10 +21,10 @@ public:
     QtTranslations(const QtTranslations &) = delete;
     QtTranslations &operator=(const QtTranslations &) = delete;
 
-    bool Loaded() const { return m_translator != nullptr; }
+    bool Loaded() const { return FTranslator != nullptr; }
     // The translation file in use; empty when none was found.
     QString FileName() const;
 
 private:
-    std::unique_ptr<QTranslator> m_translator;
+    std::unique_ptr<QTranslator> FTranslator;
 };

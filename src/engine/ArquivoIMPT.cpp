@@ -289,11 +289,11 @@ void ConfereNomeArquivoIMPT(const QString &nomeCompleto)
 }
 
 TArquivoIMPT::TArquivoIMPT(const QString &nomeCompleto, TConjuntoArquivosIMPT *conjunto)
-    : m_nome(nomeCompleto), m_conjunto(conjunto)
+    : FNome(nomeCompleto), FConjunto(conjunto)
 {
-    ConfereNomeArquivoIMPT(m_nome);
-    if (!QFileInfo(PastaDe(m_nome)).isDir())
-        throw Exception(QStringLiteral("Não foi possível criar o arquivo ") + m_nome
+    ConfereNomeArquivoIMPT(FNome);
+    if (!QFileInfo(PastaDe(FNome)).isDir())
+        throw Exception(QStringLiteral("Não foi possível criar o arquivo ") + FNome
                         + QStringLiteral(": a pasta não existe."));
 }
 
@@ -301,13 +301,13 @@ TArquivoIMPT::~TArquivoIMPT() = default;
 
 void TArquivoIMPT::GravaCampos(const QStringList &campos)
 {
-    if (m_concluido)
-        throw Exception(QStringLiteral("O arquivo ") + m_nome + QStringLiteral(" já foi concluído."));
+    if (FConcluido)
+        throw Exception(QStringLiteral("O arquivo ") + FNome + QStringLiteral(" já foi concluído."));
     for (const QString &campo : campos) {
-        m_conteudo += TextoWin1252(campo);
-        m_conteudo += ';';
+        FConteudo += TextoWin1252(campo);
+        FConteudo += ';';
     }
-    m_conteudo += "\r\n";
+    FConteudo += "\r\n";
 }
 
 void TArquivoIMPT::GravaRegistro(const TLayoutIMPT &layout, const TRegistroIMPT &registro)
@@ -317,40 +317,40 @@ void TArquivoIMPT::GravaRegistro(const TLayoutIMPT &layout, const TRegistroIMPT 
 
 void TArquivoIMPT::Conclui()
 {
-    if (m_concluido)
+    if (FConcluido)
         return;
     std::optional<TConjuntoArquivosIMPT> proprio;
-    TConjuntoArquivosIMPT *conjunto = m_conjunto;
+    TConjuntoArquivosIMPT *conjunto = FConjunto;
     if (!conjunto)
-        conjunto = &proprio.emplace(PastaDe(m_nome), QString());
+        conjunto = &proprio.emplace(PastaDe(FNome), QString());
     QString temporario;
-    const int fd = conjunto->NovoTemporario(m_nome, temporario);
-    if (const int erro = WriteAll(fd, m_conteudo)) {
-        throw Exception(QStringLiteral("Não foi possível gravar o arquivo ") + m_nome + QStringLiteral(": ")
-                        + FileFailureReason(erro, PastaDe(m_nome)));
+    const int fd = conjunto->NovoTemporario(FNome, temporario);
+    if (const int erro = WriteAll(fd, FConteudo)) {
+        throw Exception(QStringLiteral("Não foi possível gravar o arquivo ") + FNome + QStringLiteral(": ")
+                        + FileFailureReason(erro, PastaDe(FNome)));
     }
-    conjunto->Registra(fd, temporario, m_nome);
+    conjunto->Registra(fd, temporario, FNome);
     if (proprio)
         proprio->Publica();
-    m_concluido = true;
+    FConcluido = true;
 }
 
 TConjuntoArquivosIMPT::TConjuntoArquivosIMPT(const QString &pasta, const QString &prefixo,
                                              const QStringList &nomes)
-    : m_pasta(pasta), m_prefixo(prefixo), m_nomes(nomes)
+    : FPasta(pasta), FPrefixo(prefixo), FNomes(nomes)
 {
     if (!QFileInfo(pasta).isDir())
         throw Exception(QStringLiteral("A pasta ") + pasta + QStringLiteral(" não existe."));
-    PreparaPastaIMPT(m_pasta);
+    PreparaPastaIMPT(FPasta);
 }
 
 TConjuntoArquivosIMPT::~TConjuntoArquivosIMPT()
 {
     EncerraSincronizacao();
-    for (const TTemporario &temporario : std::as_const(m_temporarios)) {
+    for (const TTemporario &temporario : std::as_const(FTemporarios)) {
         // Removed while still held, so no other run's cleaning takes a
         // name that is about to be free.
-        if (!m_manterTemporarios)
+        if (!FManterTemporarios)
             QFile::remove(temporario.nome);
         ::close(temporario.fd);
     }
@@ -359,42 +359,42 @@ TConjuntoArquivosIMPT::~TConjuntoArquivosIMPT()
 int TConjuntoArquivosIMPT::NovoTemporario(const QString &nomeCompleto, QString &temporario)
 {
     // The publishing renames within one folder only.
-    if (QDir::cleanPath(PastaDe(nomeCompleto)) != QDir(m_pasta).absolutePath())
+    if (QDir::cleanPath(PastaDe(nomeCompleto)) != QDir(FPasta).absolutePath())
         throw Exception(QStringLiteral("Não foi possível criar o arquivo ") + nomeCompleto
-                        + QStringLiteral(": fora da pasta ") + m_pasta + QStringLiteral("."));
-    const int fd = NovoTemporarioIMPT(m_pasta, nomeCompleto, temporario);
-    m_temporarios.append({temporario, fd});
+                        + QStringLiteral(": fora da pasta ") + FPasta + QStringLiteral("."));
+    const int fd = NovoTemporarioIMPT(FPasta, nomeCompleto, temporario);
+    FTemporarios.append({temporario, fd});
     return fd;
 }
 
 void TConjuntoArquivosIMPT::Registra(int fd, const QString &temporario, const QString &nomeCompleto)
 {
-    m_concluidos.append({temporario, nomeCompleto});
+    FConcluidos.append({temporario, nomeCompleto});
     {
-        const std::lock_guard<std::mutex> trava(m_trava);
-        m_pendentes.push_back({fd, nomeCompleto});
+        const std::lock_guard<std::mutex> trava(FTrava);
+        FPendentes.push_back({fd, nomeCompleto});
     }
-    if (!m_sincronizador.joinable()) {
+    if (!FSincronizador.joinable()) {
         try {
-            m_sincronizador = std::thread([this] { Sincroniza(); });
+            FSincronizador = std::thread([this] { Sincroniza(); });
         } catch (const std::system_error &) {
             // No thread to be had: the file is synced here and now.
-            const std::lock_guard<std::mutex> trava(m_trava);
-            for (const TPendente &pendente : m_pendentes)
+            const std::lock_guard<std::mutex> trava(FTrava);
+            for (const TPendente &pendente : FPendentes)
                 GuardaFalha(::fsync(pendente.fd) == 0 ? 0 : errno, pendente.nome);
-            m_pendentes.clear();
+            FPendentes.clear();
             return;
         }
     }
-    m_aviso.notify_one();
+    FAviso.notify_one();
 }
 
 // Keeps the run's first failure to sync (called under the lock).
 void TConjuntoArquivosIMPT::GuardaFalha(int erro, const QString &nome)
 {
-    if (erro != 0 && m_falhaErro == 0) {
-        m_falhaErro = erro;
-        m_falhaNome = nome;
+    if (erro != 0 && FFalhaErro == 0) {
+        FFalhaErro = erro;
+        FFalhaNome = nome;
     }
 }
 
@@ -403,13 +403,13 @@ void TConjuntoArquivosIMPT::GuardaFalha(int erro, const QString &nome)
 // against other runs' cleaning, until they are published or given up.
 void TConjuntoArquivosIMPT::Sincroniza()
 {
-    std::unique_lock<std::mutex> trava(m_trava);
+    std::unique_lock<std::mutex> trava(FTrava);
     for (;;) {
-        m_aviso.wait(trava, [this] { return m_encerrar || !m_pendentes.empty(); });
-        if (m_pendentes.empty())
+        FAviso.wait(trava, [this] { return FEncerrar || !FPendentes.empty(); });
+        if (FPendentes.empty())
             return;
-        const TPendente pendente = m_pendentes.front();
-        m_pendentes.pop_front();
+        const TPendente pendente = FPendentes.front();
+        FPendentes.pop_front();
         trava.unlock();
         const int erro = ::fsync(pendente.fd) == 0 ? 0 : errno;
         trava.lock();
@@ -419,64 +419,64 @@ void TConjuntoArquivosIMPT::Sincroniza()
 
 void TConjuntoArquivosIMPT::EncerraSincronizacao()
 {
-    if (!m_sincronizador.joinable())
+    if (!FSincronizador.joinable())
         return;
     {
-        const std::lock_guard<std::mutex> trava(m_trava);
-        m_encerrar = true;
+        const std::lock_guard<std::mutex> trava(FTrava);
+        FEncerrar = true;
     }
-    m_aviso.notify_one();
-    m_sincronizador.join();
-    m_encerrar = false;
+    FAviso.notify_one();
+    FSincronizador.join();
+    FEncerrar = false;
 }
 
 void TConjuntoArquivosIMPT::Publica()
 {
     // Nothing takes its final name before every file is on the disk.
     EncerraSincronizacao();
-    if (m_falhaErro != 0)
-        throw Exception(QStringLiteral("Não foi possível gravar o arquivo ") + m_falhaNome + QStringLiteral(": ")
-                        + FileFailureReason(m_falhaErro, PastaDe(m_falhaNome)));
+    if (FFalhaErro != 0)
+        throw Exception(QStringLiteral("Não foi possível gravar o arquivo ") + FFalhaNome + QStringLiteral(": ")
+                        + FileFailureReason(FFalhaErro, PastaDe(FFalhaNome)));
 
-    const TTravaPastaIMPT trava(m_pasta, EnsaioPublicacaoIMPT().espera);
+    const TTravaPastaIMPT trava(FPasta, EnsaioPublicacaoIMPT().espera);
     // A run killed while this one was writing may have left a step half done.
-    AcertaDiarioIMPT(m_pasta);
+    AcertaDiarioIMPT(FPasta);
 
     QList<TItemPublicacaoIMPT> itens;
     QSet<QString> finais;
-    for (const auto &[temporario, final] : std::as_const(m_concluidos)) {
+    for (const auto &[temporario, final] : std::as_const(FConcluidos)) {
         itens.append({QFileInfo(final).fileName(), QFileInfo(temporario).fileName()});
         finais.insert(QFileInfo(final).fileName());
     }
     // Files of the same bimester that this run did not write belong to an
     // earlier run: they go, so the folder holds one run's files only.
-    if (!m_prefixo.isEmpty()) {
-        for (const QString &nome : std::as_const(m_nomes)) {
-            const QString antigo = m_prefixo + nome;
-            if (!finais.contains(antigo) && QFileInfo(QDir(m_pasta).filePath(antigo)).isFile())
+    if (!FPrefixo.isEmpty()) {
+        for (const QString &nome : std::as_const(FNomes)) {
+            const QString antigo = FPrefixo + nome;
+            if (!finais.contains(antigo) && QFileInfo(QDir(FPasta).filePath(antigo)).isFile())
                 itens.append({antigo, QString()});
         }
     }
     bool pendente = false;
     try {
-        PublicaItensIMPT(m_pasta, itens, pendente);
+        PublicaItensIMPT(FPasta, itens, pendente);
     } catch (...) {
-        m_manterTemporarios = pendente;
+        FManterTemporarios = pendente;
         throw;
     }
 
     // The published temporaries are the final files now. They were synced,
     // so closing them has nothing left to report.
     QSet<QString> publicados;
-    for (const auto &concluido : std::as_const(m_concluidos))
+    for (const auto &concluido : std::as_const(FConcluidos))
         publicados.insert(concluido.first);
-    for (qsizetype i = m_temporarios.size() - 1; i >= 0; --i) {
-        if (publicados.contains(m_temporarios[i].nome)) {
-            ::close(m_temporarios[i].fd);
-            m_temporarios.removeAt(i);
+    for (qsizetype i = FTemporarios.size() - 1; i >= 0; --i) {
+        if (publicados.contains(FTemporarios[i].nome)) {
+            ::close(FTemporarios[i].fd);
+            FTemporarios.removeAt(i);
         }
     }
-    m_concluidos.clear();
+    FConcluidos.clear();
 }
 
 void GravaArquivoIMPT(const QString &nomeCompleto, const TLayoutIMPT &layout,

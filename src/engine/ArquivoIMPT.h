@@ -123,13 +123,13 @@ public:
     void GravaRegistro(const TLayoutIMPT &layout, const TRegistroIMPT &registro);
     void Conclui();
 
-    const QString &NomeCompleto() const { return m_nome; }
+    const QString &NomeCompleto() const { return FNome; }
 
 private:
-    QString m_nome;
-    TConjuntoArquivosIMPT *m_conjunto;
-    QByteArray m_conteudo;
-    bool m_concluido = false;
+    QString FNome;
+    TConjuntoArquivosIMPT *FConjunto;
+    QByteArray FConteudo;
+    bool FConcluido = false;
 };
 
 // The files of one run in one folder, which appear together or not at all:
@@ -168,19 +168,19 @@ private:
     void GuardaFalha(int erro, const QString &nome);
     void EncerraSincronizacao();
 
-    QString m_pasta;
-    QString m_prefixo;
-    QStringList m_nomes;
+    QString FPasta;
+    QString FPrefixo;
+    QStringList FNomes;
     struct TTemporario
     {
         QString nome;
         int fd;
     };
-    QList<TTemporario> m_temporarios;               // created, not yet published
-    QList<QPair<QString, QString>> m_concluidos;  // temporary, final name
+    QList<TTemporario> FTemporarios;               // created, not yet published
+    QList<QPair<QString, QString>> FConcluidos;  // temporary, final name
     // A publishing that could not be put back leaves the temporaries to the
     // next run, which settles it.
-    bool m_manterTemporarios = false;
+    bool FManterTemporarios = false;
 
     // Files written, waiting for the disk: a thread syncs them while the run
     // goes on, so that the run does not wait for the disk once per file.
@@ -189,13 +189,13 @@ private:
         int fd;
         QString nome;
     };
-    std::thread m_sincronizador;
-    std::mutex m_trava;
-    std::condition_variable m_aviso;
-    std::deque<TPendente> m_pendentes;
-    bool m_encerrar = false;
-    int m_falhaErro = 0;            // the first failure to sync, and its file
-    QString m_falhaNome;
+    std::thread FSincronizador;
+    std::mutex FTrava;
+    std::condition_variable FAviso;
+    std::deque<TPendente> FPendentes;
+    bool FEncerrar = false;
+    int FFalhaErro = 0;            // the first failure to sync, and its file
+    QString FFalhaNome;
 };
 
 // Checks that a file of that full name can be created here: its name and

@@ -278,9 +278,9 @@ TEnsaioPublicacaoIMPT &EnsaioPublicacaoIMPT()
 }
 
 TTravaPastaIMPT::TTravaPastaIMPT(const QString &pasta, std::chrono::milliseconds espera)
-    : m_caminho(NaPasta(pasta, kTrava))
+    : FCaminho(NaPasta(pasta, kTrava))
 {
-    const QByteArray caminho = QFile::encodeName(m_caminho);
+    const QByteArray caminho = QFile::encodeName(FCaminho);
     const auto limite = std::chrono::steady_clock::now() + espera;
     for (;;) {
         const int fd = AbreParaSegurar(caminho, O_CREAT);
@@ -295,7 +295,7 @@ TTravaPastaIMPT::TTravaPastaIMPT(const QString &pasta, std::chrono::milliseconds
             struct stat aberto {}, nomeado {};
             if (::fstat(fd, &aberto) == 0 && Existe(caminho, &nomeado) && aberto.st_dev == nomeado.st_dev
                 && aberto.st_ino == nomeado.st_ino) {
-                m_fd = fd;
+                FFd = fd;
                 return;
             }
             ::close(fd);
@@ -303,7 +303,7 @@ TTravaPastaIMPT::TTravaPastaIMPT(const QString &pasta, std::chrono::milliseconds
         }
         const int erro = errno;
         if (SemTravas(erro)) {
-            m_fd = fd;
+            FFd = fd;
             return;
         }
         ::close(fd);
@@ -320,8 +320,8 @@ TTravaPastaIMPT::TTravaPastaIMPT(const QString &pasta, std::chrono::milliseconds
 
 TTravaPastaIMPT::~TTravaPastaIMPT()
 {
-    ::unlink(QFile::encodeName(m_caminho).constData());
-    ::close(m_fd);
+    ::unlink(QFile::encodeName(FCaminho).constData());
+    ::close(FFd);
 }
 
 int NovoTemporarioIMPT(const QString &pasta, const QString &nomeCompleto, QString &nome)

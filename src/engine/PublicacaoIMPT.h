@@ -36,8 +36,8 @@ public:
     TTravaPastaIMPT &operator=(const TTravaPastaIMPT &) = delete;
 
 private:
-    QString m_caminho;
-    int m_fd = -1;
+    QString FCaminho;
+    int FFd = -1;
 };
 
 // With the folder held: finishes or undoes a publishing a killed run left

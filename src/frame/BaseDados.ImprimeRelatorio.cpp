@@ -8,21 +8,21 @@ namespace {
 class ControlsDisabled
 {
 public:
-    explicit ControlsDisabled(TDataSet *dataSet) : m_dataSet(dataSet)
+    explicit ControlsDisabled(TDataSet *dataSet) : FDataSet(dataSet)
     {
-        if (m_dataSet)
-            m_dataSet->DisableControls();
+        if (FDataSet)
+            FDataSet->DisableControls();
     }
     ~ControlsDisabled()
     {
-        if (m_dataSet)
-            m_dataSet->EnableControls();
+        if (FDataSet)
+            FDataSet->EnableControls();
     }
     ControlsDisabled(const ControlsDisabled &) = delete;
     ControlsDisabled &operator=(const ControlsDisabled &) = delete;
 
 private:
-    TDataSet *m_dataSet;
+    TDataSet *FDataSet;
 };
 
 }  // namespace

@@ -17,155 +17,155 @@ int Nearest(double value)
 TEvGauge::TEvGauge(QWidget *parent)
     : QWidget(parent)
 {
-    m_color = palette().color(QPalette::Button);
+    FColor = palette().color(QPalette::Button);
     resize(200, 18);
 }
 
 void TEvGauge::setAutoSize(bool value)
 {
-    if (value == m_autoSize)
+    if (value == FAutoSize)
         return;
-    m_autoSize = value;
+    FAutoSize = value;
     AdjustSize();
 }
 
 void TEvGauge::setBevelStyle(TEvGaugeBevel value)
 {
-    if (value == m_bevelStyle)
+    if (value == FBevelStyle)
         return;
-    m_bevelStyle = value;
+    FBevelStyle = value;
     AdjustSize();
     update();
 }
 
 void TEvGauge::setBorderStyle(TBorderStyle value)
 {
-    if (value == m_borderStyle)
+    if (value == FBorderStyle)
         return;
-    m_borderStyle = value;
+    FBorderStyle = value;
     AdjustSize();
     update();
 }
 
 void TEvGauge::setBoxColor(const QColor &value)
 {
-    if (value == m_boxColor)
+    if (value == FBoxColor)
         return;
-    m_boxColor = value;
+    FBoxColor = value;
     update();
 }
 
 void TEvGauge::setBoxNumber(int value)
 {
-    if (value == m_boxNumber || value < 2 || value > 100)
+    if (value == FBoxNumber || value < 2 || value > 100)
         return;
-    m_boxNumber = value;
-    if (m_autoSize) {
+    FBoxNumber = value;
+    if (FAutoSize) {
         AdjustSize();
     } else {
         // Without auto-size the width stays, and the number is what fits in it.
         const int w = BoxWidth();
-        m_boxNumber = int(std::ceil(double(width() - 2 * Inset()) / double(w + m_boxSpace)));
+        FBoxNumber = int(std::ceil(double(width() - 2 * Inset()) / double(w + FBoxSpace)));
     }
     update();
 }
 
 void TEvGauge::setBoxSpace(int value)
 {
-    if (value == m_boxSpace || value == 0 || value > 10)
+    if (value == FBoxSpace || value == 0 || value > 10)
         return;
-    m_boxSpace = value;
+    FBoxSpace = value;
     AdjustSize();
     update();
 }
 
 void TEvGauge::setGaugeStyle(TEvGaugeStyle value)
 {
-    if (value == m_gaugeStyle)
+    if (value == FGaugeStyle)
         return;
-    m_gaugeStyle = value;
+    FGaugeStyle = value;
     AdjustSize();
     update();
 }
 
 void TEvGauge::setImage(const QImage &value)
 {
-    m_image = value.copy();
+    FImage = value.copy();
     AdjustSize();
     update();
 }
 
 void TEvGauge::setMargin(int value)
 {
-    if (value == m_margin || value < 0 || value > 9)
+    if (value == FMargin || value < 0 || value > 9)
         return;
-    m_margin = value;
+    FMargin = value;
     AdjustSize();
     update();
 }
 
 void TEvGauge::setMaxValue(int value)
 {
-    if (value == m_maxValue || value <= m_minValue)
+    if (value == FMaxValue || value <= FMinValue)
         return;
-    m_maxValue = value;
-    m_progress = qBound(m_minValue, m_progress, m_maxValue);
+    FMaxValue = value;
+    FProgress = qBound(FMinValue, FProgress, FMaxValue);
     update();
 }
 
 void TEvGauge::setMinValue(int value)
 {
-    if (value == m_minValue || value >= m_maxValue)
+    if (value == FMinValue || value >= FMaxValue)
         return;
-    m_minValue = value;
-    m_progress = qBound(m_minValue, m_progress, m_maxValue);
+    FMinValue = value;
+    FProgress = qBound(FMinValue, FProgress, FMaxValue);
     update();
 }
 
 void TEvGauge::setProgress(int value)
 {
-    value = qBound(m_minValue, value, m_maxValue);
-    if (value == m_progress)
+    value = qBound(FMinValue, value, FMaxValue);
+    if (value == FProgress)
         return;
-    m_progress = value;
+    FProgress = value;
     repaint();
 }
 
 void TEvGauge::setShowPercent(bool value)
 {
-    if (value == m_showPercent)
+    if (value == FShowPercent)
         return;
-    m_showPercent = value;
+    FShowPercent = value;
     update();
 }
 
 void TEvGauge::setColor(const QColor &value)
 {
-    if (value == m_color)
+    if (value == FColor)
         return;
-    m_color = value;
+    FColor = value;
     update();
 }
 
 void TEvGauge::setFontColor(const QColor &value)
 {
-    if (value == m_fontColor)
+    if (value == FFontColor)
         return;
-    m_fontColor = value;
+    FFontColor = value;
     update();
 }
 
 void TEvGauge::setAlign(TAlign value)
 {
-    if (value == m_align)
+    if (value == FAlign)
         return;
-    m_align = value;
+    FAlign = value;
     AdjustSize();
 }
 
 void TEvGauge::Add(int n)
 {
-    setProgress(m_progress + n);
+    setProgress(FProgress + n);
     repaint();
 }
 
@@ -184,31 +184,31 @@ QSize TEvGauge::sizeHint() const
 
 int TEvGauge::Inset() const
 {
-    return (m_bevelStyle != bvNone ? 1 : 0) + (m_borderStyle == bsSingle ? 1 : 0) + m_margin;
+    return (FBevelStyle != bvNone ? 1 : 0) + (FBorderStyle == bsSingle ? 1 : 0) + FMargin;
 }
 
 int TEvGauge::BoxWidth() const
 {
-    const double free = width() - 2 * Inset() - m_boxSpace * (m_boxNumber - 1);
-    return int(std::ceil(free / m_boxNumber));
+    const double free = width() - 2 * Inset() - FBoxSpace * (FBoxNumber - 1);
+    return int(std::ceil(free / FBoxNumber));
 }
 
 double TEvGauge::Fraction() const
 {
-    return double(m_progress - m_minValue) / double(m_maxValue - m_minValue);
+    return double(FProgress - FMinValue) / double(FMaxValue - FMinValue);
 }
 
 void TEvGauge::AdjustSize()
 {
-    if (!m_autoSize || m_adjusting)
+    if (!FAutoSize || FAdjusting)
         return;
-    m_adjusting = true;
+    FAdjusting = true;
     const int inset = Inset();
-    if (m_gaugeStyle == gsBoxes && (m_align == alNone || m_align == alLeft || m_align == alRight))
-        resize(BoxWidth() * m_boxNumber + 2 * inset + m_boxSpace * (m_boxNumber - 1), height());
-    else if (m_gaugeStyle == gsImage && !m_image.isNull())
-        resize(m_image.width() + 2 * inset, m_image.height() + 2 * inset);
-    m_adjusting = false;
+    if (FGaugeStyle == gsBoxes && (FAlign == alNone || FAlign == alLeft || FAlign == alRight))
+        resize(BoxWidth() * FBoxNumber + 2 * inset + FBoxSpace * (FBoxNumber - 1), height());
+    else if (FGaugeStyle == gsImage && !FImage.isNull())
+        resize(FImage.width() + 2 * inset, FImage.height() + 2 * inset);
+    FAdjusting = false;
 }
 
 void TEvGauge::resizeEvent(QResizeEvent *event)
@@ -219,29 +219,29 @@ void TEvGauge::resizeEvent(QResizeEvent *event)
 
 void TEvGauge::PaintBody(QPainter &canvas, int width, int height) const
 {
-    canvas.fillRect(0, 0, width, height, m_color);
+    canvas.fillRect(0, 0, width, height, FColor);
     const double fraction = Fraction();
-    switch (m_gaugeStyle) {
+    switch (FGaugeStyle) {
     case gsBoxes: {
         const int boxWidth = BoxWidth();
-        const int boxes = Nearest(fraction * m_boxNumber);
-        for (int i = 0, x = 0; i < boxes; ++i, x += boxWidth + m_boxSpace)
-            canvas.fillRect(x, 0, boxWidth, height, m_boxColor);
+        const int boxes = Nearest(fraction * FBoxNumber);
+        for (int i = 0, x = 0; i < boxes; ++i, x += boxWidth + FBoxSpace)
+            canvas.fillRect(x, 0, boxWidth, height, FBoxColor);
         break;
     }
     case gsBar:
-        canvas.fillRect(0, 0, Nearest(width * fraction), height, m_boxColor);
+        canvas.fillRect(0, 0, Nearest(width * fraction), height, FBoxColor);
         break;
     case gsImage:
-        if (!m_image.isNull())
-            canvas.drawImage(QRect(0, 0, Nearest(width * fraction), height), m_image,
-                             QRect(0, 0, Nearest(m_image.width() * fraction), m_image.height()));
+        if (!FImage.isNull())
+            canvas.drawImage(QRect(0, 0, Nearest(width * fraction), height), FImage,
+                             QRect(0, 0, Nearest(FImage.width() * fraction), FImage.height()));
         break;
     }
-    if (m_showPercent) {
+    if (FShowPercent) {
         const QString text = QString::number(Nearest(fraction * 100)) + QLatin1Char('%');
         canvas.setFont(font());
-        canvas.setPen(m_fontColor);
+        canvas.setPen(FFontColor);
         const QFontMetrics metrics(font());
         const int left = (width - metrics.horizontalAdvance(text)) / 2;
         const int top = (height - metrics.height()) / 2;
@@ -252,20 +252,20 @@ void TEvGauge::PaintBody(QPainter &canvas, int width, int height) const
 void TEvGauge::paintEvent(QPaintEvent *)
 {
     QPainter canvas(this);
-    canvas.fillRect(rect(), m_color);
+    canvas.fillRect(rect(), FColor);
 
     // Frame, then a one-pixel 3-D edge, each shrinking the rectangle.
     QRect r = rect();
-    if (m_borderStyle == bsSingle) {
+    if (FBorderStyle == bsSingle) {
         canvas.setPen(palette().color(QPalette::WindowText));
         canvas.drawRect(r.adjusted(0, 0, -1, -1));
         r.adjust(1, 1, -1, -1);
     }
-    if (m_bevelStyle != bvNone) {
+    if (FBevelStyle != bvNone) {
         const QColor shadow = palette().color(QPalette::Dark);
         const QColor highlight = palette().color(QPalette::Light);
-        const QColor topLeft = m_bevelStyle == bvLowered ? shadow : highlight;
-        const QColor bottomRight = m_bevelStyle == bvLowered ? highlight : shadow;
+        const QColor topLeft = FBevelStyle == bvLowered ? shadow : highlight;
+        const QColor bottomRight = FBevelStyle == bvLowered ? highlight : shadow;
         canvas.setPen(topLeft);
         canvas.drawLine(r.left(), r.top(), r.right(), r.top());
         canvas.drawLine(r.left(), r.top(), r.left(), r.bottom());

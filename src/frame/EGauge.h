@@ -18,41 +18,41 @@ class TEvGauge : public QWidget
 public:
     explicit TEvGauge(QWidget *parent = nullptr);
 
-    bool AutoSize() const { return m_autoSize; }
+    bool AutoSize() const { return FAutoSize; }
     void setAutoSize(bool value);
-    TEvGaugeBevel BevelStyle() const { return m_bevelStyle; }
+    TEvGaugeBevel BevelStyle() const { return FBevelStyle; }
     void setBevelStyle(TEvGaugeBevel value);
-    TBorderStyle BorderStyle() const { return m_borderStyle; }
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
     void setBorderStyle(TBorderStyle value);
-    QColor BoxColor() const { return m_boxColor; }
+    QColor BoxColor() const { return FBoxColor; }
     void setBoxColor(const QColor &value);
-    int BoxNumber() const { return m_boxNumber; }
+    int BoxNumber() const { return FBoxNumber; }
     void setBoxNumber(int value);        // 2 to 100; others ignored
-    int BoxSpace() const { return m_boxSpace; }
+    int BoxSpace() const { return FBoxSpace; }
     void setBoxSpace(int value);         // 1 to 10; others ignored
-    TEvGaugeStyle GaugeStyle() const { return m_gaugeStyle; }
+    TEvGaugeStyle GaugeStyle() const { return FGaugeStyle; }
     void setGaugeStyle(TEvGaugeStyle value);
-    const QImage &Image() const { return m_image; }
+    const QImage &Image() const { return FImage; }
     void setImage(const QImage &value);  // copied in
-    int Margin() const { return m_margin; }
+    int Margin() const { return FMargin; }
     void setMargin(int value);           // 0 to 9; others ignored
-    int MaxValue() const { return m_maxValue; }
+    int MaxValue() const { return FMaxValue; }
     void setMaxValue(int value);         // only above MinValue
-    int MinValue() const { return m_minValue; }
+    int MinValue() const { return FMinValue; }
     void setMinValue(int value);         // only below MaxValue
-    int Progress() const { return m_progress; }
+    int Progress() const { return FProgress; }
     void setProgress(int value);         // clamped to MinValue..MaxValue
-    bool ShowPercent() const { return m_showPercent; }
+    bool ShowPercent() const { return FShowPercent; }
     void setShowPercent(bool value);
 
     // The control's colour (behind the body) and its font colour.
-    QColor Color() const { return m_color; }
+    QColor Color() const { return FColor; }
     void setColor(const QColor &value);
-    QColor FontColor() const { return m_fontColor; }
+    QColor FontColor() const { return FFontColor; }
     void setFontColor(const QColor &value);
     // Alignment in the parent; an auto-sized row of boxes keeps its width
     // only when aligned to the top, bottom or whole client area.
-    TAlign Align() const { return m_align; }
+    TAlign Align() const { return FAlign; }
     void setAlign(TAlign value);
 
     // Progress + n, drawn at once.
@@ -73,21 +73,21 @@ private:
     void AdjustSize();
     void PaintBody(QPainter &canvas, int width, int height) const;
 
-    bool m_autoSize = true;
-    TEvGaugeBevel m_bevelStyle = bvLowered;
-    TBorderStyle m_borderStyle = bsNone;
-    QColor m_boxColor{0, 0, 128};
-    int m_boxNumber = 20;
-    int m_boxSpace = 1;
-    TEvGaugeStyle m_gaugeStyle = gsBoxes;
-    QImage m_image;
-    int m_margin = 1;
-    int m_maxValue = 100;
-    int m_minValue = 0;
-    int m_progress = 20;
-    bool m_showPercent = false;
-    QColor m_color;
-    QColor m_fontColor{Qt::white};
-    TAlign m_align = alNone;
-    bool m_adjusting = false;
+    bool FAutoSize = true;
+    TEvGaugeBevel FBevelStyle = bvLowered;
+    TBorderStyle FBorderStyle = bsNone;
+    QColor FBoxColor{0, 0, 128};
+    int FBoxNumber = 20;
+    int FBoxSpace = 1;
+    TEvGaugeStyle FGaugeStyle = gsBoxes;
+    QImage FImage;
+    int FMargin = 1;
+    int FMaxValue = 100;
+    int FMinValue = 0;
+    int FProgress = 20;
+    bool FShowPercent = false;
+    QColor FColor;
+    QColor FFontColor{Qt::white};
+    TAlign FAlign = alNone;
+    bool FAdjusting = false;
 };

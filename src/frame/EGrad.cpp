@@ -20,52 +20,52 @@ TEvGradient::TEvGradient(QWidget *parent)
 
 void TEvGradient::setBeginColor(const QColor &value)
 {
-    if (value == m_beginColor)
+    if (value == FBeginColor)
         return;
-    m_beginColor = value;
-    m_palette.clear();
+    FBeginColor = value;
+    FPalette.clear();
     update();
 }
 
 void TEvGradient::setEndColor(const QColor &value)
 {
-    if (value == m_endColor)
+    if (value == FEndColor)
         return;
-    m_endColor = value;
-    m_palette.clear();
+    FEndColor = value;
+    FPalette.clear();
     update();
 }
 
 void TEvGradient::setDirection(TEvFillDirection value)
 {
-    if (value == m_direction)
+    if (value == FDirection)
         return;
-    m_direction = value;
+    FDirection = value;
     update();
 }
 
 void TEvGradient::BuildPalette()
 {
-    const QColor begin = m_beginColor.toRgb();
-    const QColor end = m_endColor.toRgb();
+    const QColor begin = FBeginColor.toRgb();
+    const QColor end = FEndColor.toRgb();
     auto component = [](int from, int to, int i) { return Nearest(from + i * double(to - from) / 255.0); };
-    m_palette.resize(255);
+    FPalette.resize(255);
     for (int i = 0; i < 255; ++i)
-        m_palette[i] = QColor(component(begin.red(), end.red(), i), component(begin.green(), end.green(), i),
+        FPalette[i] = QColor(component(begin.red(), end.red(), i), component(begin.green(), end.green(), i),
                               component(begin.blue(), end.blue(), i));
 }
 
 void TEvGradient::Paint(QPainter &canvas, const QSize &area)
 {
-    if (m_palette.isEmpty())
+    if (FPalette.isEmpty())
         BuildPalette();
-    const bool vertical = m_direction == fdTopToBottom || m_direction == fdBottomToTop;
+    const bool vertical = FDirection == fdTopToBottom || FDirection == fdBottomToTop;
     const int extent = vertical ? area.height() : area.width();
     if (extent <= 0)
         return;
     for (int a = 0; a <= extent; ++a) {
-        canvas.setPen(m_palette[qBound(0, Nearest(253.0 / extent * a + 1), 254)]);
-        switch (m_direction) {
+        canvas.setPen(FPalette[qBound(0, Nearest(253.0 / extent * a + 1), 254)]);
+        switch (FDirection) {
         case fdTopToBottom: canvas.drawLine(0, a, area.width(), a); break;
         case fdBottomToTop: canvas.drawLine(0, area.height() - a, area.width(), area.height() - a); break;
         case fdLeftToRight: canvas.drawLine(a, 0, a, area.height()); break;

@@ -15,11 +15,11 @@ class TEvGradient : public QWidget
 public:
     explicit TEvGradient(QWidget *parent = nullptr);
 
-    QColor BeginColor() const { return m_beginColor; }
+    QColor BeginColor() const { return FBeginColor; }
     void setBeginColor(const QColor &value);
-    QColor EndColor() const { return m_endColor; }
+    QColor EndColor() const { return FEndColor; }
     void setEndColor(const QColor &value);
-    TEvFillDirection Direction() const { return m_direction; }
+    TEvFillDirection Direction() const { return FDirection; }
     void setDirection(TEvFillDirection value);
 
     // Draws the gradient over an area of the given size; an area without
@@ -32,8 +32,8 @@ protected:
 private:
     void BuildPalette();
 
-    QColor m_beginColor{0, 0, 255};
-    QColor m_endColor{0, 0, 0};
-    TEvFillDirection m_direction = fdTopToBottom;
-    QVector<QColor> m_palette;
+    QColor FBeginColor{0, 0, 255};
+    QColor FEndColor{0, 0, 0};
+    TEvFillDirection FDirection = fdTopToBottom;
+    QVector<QColor> FPalette;
 };

@@ -24,33 +24,33 @@ QString Literal(QString text)
 } // namespace
 
 TPainelTitulo::TPainelTitulo(QWidget *parent)
-    : TEvGradient(parent), m_caption(new QLabel(this))
+    : TEvGradient(parent), FCaption(new QLabel(this))
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 4, 10, 4);
-    layout->addWidget(m_caption);
-    QFont font = m_caption->font();
+    layout->addWidget(FCaption);
+    QFont font = FCaption->font();
     font.setBold(true);
     font.setPointSize(font.pointSize() + 2);
-    m_caption->setFont(font);
-    QPalette white = m_caption->palette();
+    FCaption->setFont(font);
+    QPalette white = FCaption->palette();
     white.setColor(QPalette::WindowText, Qt::white);
-    m_caption->setPalette(white);
+    FCaption->setPalette(white);
 }
 
 void TPainelTitulo::setBuddy(QWidget *control)
 {
-    m_caption->setBuddy(control);
+    FCaption->setBuddy(control);
 }
 
 QString TPainelTitulo::Caption() const
 {
-    return m_caption->text();
+    return FCaption->text();
 }
 
 void TPainelTitulo::setCaption(const QString &caption)
 {
-    m_caption->setText(caption);
+    FCaption->setText(caption);
 }
 
 TFLista::TFLista(QWidget *owner)
@@ -175,7 +175,7 @@ int TFLista::ShowModal()
 
 void TFLista::FormShow()
 {
-    m_carregado = false;
+    FCarregado = false;
     cdsDados.Close();
     cdsDados.setFiltered(false);
     cdsDados.setFilter(QString());
@@ -184,7 +184,7 @@ void TFLista::FormShow()
     cdsDados.setIndexFieldNames(QStringLiteral("CODIGO"));
     cdsDados.setFilterOptions(foCaseInsensitive);
     cdsDados.First();
-    m_carregado = true;
+    FCarregado = true;
     if (!edCodigo->text().isEmpty() || !edPesquisa->text().isEmpty())
         Pesquisa();
 }
@@ -193,7 +193,7 @@ void TFLista::Pesquisa()
 {
     // The list is read once per showing; a search only filters it. Before
     // the window shows, the typed texts wait for the list to be loaded.
-    if (!m_carregado)
+    if (!FCarregado)
         return;
     cdsDados.setFiltered(false);
     cdsDados.setFilter(QString());

@@ -25,7 +25,7 @@ public:
     void setBuddy(QWidget *control);
 
 private:
-    QLabel *m_caption;
+    QLabel *FCaption;
 };
 
 class TFLista : public QDialog
@@ -71,5 +71,5 @@ protected:
 
 private:
     void DBGrid1DblClick();
-    bool m_carregado = false;
+    bool FCarregado = false;
 };

@@ -290,7 +290,7 @@ void TfrmAppException::Reconnect()
 {
     // A failed reconnect is reported through the exception event like any
     // error, once: it does not reconnect again from there.
-    if (m_reconnecting)
+    if (FReconnecting)
         return;
     TSQLConnection *conexao = Application.FindConnection(QStringLiteral("dm"), QStringLiteral("Conexao"));
     if (!conexao)
@@ -299,9 +299,9 @@ void TfrmAppException::Reconnect()
         conexao->Close();
         conexao->Open();
     } catch (...) {
-        m_reconnecting = true;
+        FReconnecting = true;
         Application.HandleException(this, std::current_exception());
-        m_reconnecting = false;
+        FReconnecting = false;
     }
 }
 

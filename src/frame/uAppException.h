@@ -26,7 +26,7 @@ private:
     void Classify(const Exception &E);
     void MessageTable(const QString &message);
     void Reconnect();
-    bool m_reconnecting = false;
+    bool FReconnecting = false;
 };
 
 // Created by the first installation; lives as long as the application.

@@ -13,20 +13,20 @@ class TAno
 {
 public:
     explicit TAno(const QString &exercicio)
-        : m_exercicio(exercicio)
+        : FExercicio(exercicio)
     {
     }
 
     int Valor()
     {
-        if (!m_valor)
-            m_valor = StrToInt(m_exercicio);
-        return *m_valor;
+        if (!FValor)
+            FValor = StrToInt(FExercicio);
+        return *FValor;
     }
 
 private:
-    const QString &m_exercicio;
-    std::optional<int> m_valor;
+    const QString &FExercicio;
+    std::optional<int> FValor;
 };
 
 QVariant Resultado(const TResposta &resposta, const QString &filtroFonte)

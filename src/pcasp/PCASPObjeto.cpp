@@ -27,46 +27,46 @@ QObject *companheiroPickList(QObject *grade)
 
 bool TPCASPObjeto::EhCheckListBox() const
 {
-    return m_controle && m_controle->inherits("TCheckListBox");
+    return FControle && FControle->inherits("TCheckListBox");
 }
 
 bool TPCASPObjeto::EhDBGrid() const
 {
-    return m_controle && m_controle->inherits("TDBGrid");
+    return FControle && FControle->inherits("TDBGrid");
 }
 
 bool TPCASPObjeto::EhComboBox() const
 {
-    return m_controle && m_controle->inherits("QComboBox");
+    return FControle && FControle->inherits("QComboBox");
 }
 
 void TPCASPObjeto::LimpaItens() const
 {
-    invoca(m_controle, "Clear");
+    invoca(FControle, "Clear");
 }
 
 void TPCASPObjeto::AdicionaItem(const QString &texto) const
 {
-    invoca(m_controle, "AddItem", QGenericReturnArgument(), Q_ARG(QString, texto));
+    invoca(FControle, "AddItem", QGenericReturnArgument(), Q_ARG(QString, texto));
 }
 
 int TPCASPObjeto::QuantidadeItens() const
 {
     int quantidade = 0;
-    invoca(m_controle, "Count", Q_RETURN_ARG(int, quantidade));
+    invoca(FControle, "Count", Q_RETURN_ARG(int, quantidade));
     return quantidade;
 }
 
 bool TPCASPObjeto::Marcado(int indice) const
 {
     bool marcado = false;
-    invoca(m_controle, "Checked", Q_RETURN_ARG(bool, marcado), Q_ARG(int, indice));
+    invoca(FControle, "Checked", Q_RETURN_ARG(bool, marcado), Q_ARG(int, indice));
     return marcado;
 }
 
 void TPCASPObjeto::PreenchePickList(const QStringList &campos, const QStringList &itens) const
 {
-    QObject *pickList = companheiroPickList(m_controle);
+    QObject *pickList = companheiroPickList(FControle);
     if (!pickList)
         return;
     int coluna = -1;
@@ -80,9 +80,9 @@ void TPCASPObjeto::PreenchePickList(const QStringList &campos, const QStringList
 
 void TPCASPObjeto::PreencheComboBox(const QStringList &itens) const
 {
-    invoca(m_controle, "clear");
+    invoca(FControle, "clear");
     // The combo box keeps its items in the item model it owns.
-    auto *modelo = m_controle->findChild<QAbstractItemModel *>(QString(), Qt::FindDirectChildrenOnly);
+    auto *modelo = FControle->findChild<QAbstractItemModel *>(QString(), Qt::FindDirectChildrenOnly);
     if (!modelo || !modelo->insertRows(0, int(itens.size())))
         throw Exception(QStringLiteral("A caixa de combinação não aceitou os itens."));
     for (int i = 0; i < itens.size(); ++i)

@@ -17,17 +17,17 @@ class TPCASPObjeto
 public:
     TPCASPObjeto() = default;
     TPCASPObjeto(std::nullptr_t) {}
-    TPCASPObjeto(QObject *controle) : m_controle(controle) {}
-    TPCASPObjeto(const QList<int> *numeros) : m_numeros(numeros) {}
-    TPCASPObjeto(QStringList *textos) : m_textos(textos) {}
+    TPCASPObjeto(QObject *controle) : FControle(controle) {}
+    TPCASPObjeto(const QList<int> *numeros) : FNumeros(numeros) {}
+    TPCASPObjeto(QStringList *textos) : FTextos(textos) {}
 
     // The platform's check-list box ("TCheckListBox").
     bool EhCheckListBox() const;
     // A data grid ("TDBGrid") whose pick lists are kept by its companion.
     bool EhDBGrid() const;
     bool EhComboBox() const;
-    const QList<int> *Numeros() const { return m_numeros; }
-    QStringList *Textos() const { return m_textos; }
+    const QList<int> *Numeros() const { return FNumeros; }
+    QStringList *Textos() const { return FTextos; }
 
     // Check-list box.
     void LimpaItens() const;
@@ -44,7 +44,7 @@ public:
     void PreencheComboBox(const QStringList &itens) const;
 
 private:
-    QObject *m_controle = nullptr;
-    const QList<int> *m_numeros = nullptr;
-    QStringList *m_textos = nullptr;
+    QObject *FControle = nullptr;
+    const QList<int> *FNumeros = nullptr;
+    QStringList *FTextos = nullptr;
 };

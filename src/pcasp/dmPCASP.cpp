@@ -51,28 +51,28 @@ class TUsoConexao
 {
 public:
     explicit TUsoConexao(TSQLConnection &conexao)
-        : m_conexao(conexao)
-        , m_estavaConectada(conexao.Connected())
+        : FConexao(conexao)
+        , FEstavaConectada(conexao.Connected())
     {
     }
     ~TUsoConexao()
     {
-        if (!m_estavaConectada) {
+        if (!FEstavaConectada) {
             try {
-                m_conexao.Close();
+                FConexao.Close();
             } catch (...) {
             }
         }
     }
     void Conecta()
     {
-        if (!m_conexao.Connected())
-            m_conexao.Open();
+        if (!FConexao.Connected())
+            FConexao.Open();
     }
 
 private:
-    TSQLConnection &m_conexao;
-    bool m_estavaConectada;
+    TSQLConnection &FConexao;
+    bool FEstavaConectada;
 };
 
 }  // namespace
@@ -133,7 +133,7 @@ TdmPCASP::~TdmPCASP()
 
 void TdmPCASP::DefinePrincipal(IdmPrincipal *principal)
 {
-    m_principal = principal;
+    FPrincipal = principal;
     QrValidaCatec.setSQLConnection(principal ? &principal->Conexao() : nullptr);
     SQLCDSCONPLA_TCE.setSQLConnection(principal ? &principal->Conexao() : nullptr);
 }
@@ -145,9 +145,9 @@ TCadCli *TdmPCASP::_CadCli() const
 
 IdmPrincipal &TdmPCASP::principal() const
 {
-    if (!m_principal)
+    if (!FPrincipal)
         throw Exception(QStringLiteral("Módulo de dados principal não informado ao módulo do PCASP."));
-    return *m_principal;
+    return *FPrincipal;
 }
 
 QString TdmPCASP::FiltraDB(const QString &tpFiltro) const

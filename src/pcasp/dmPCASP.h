@@ -39,7 +39,7 @@ public:
 
     // The main data module; the two chains take its entity connection.
     void DefinePrincipal(IdmPrincipal *principal);
-    IdmPrincipal *Principal() const { return m_principal; }
+    IdmPrincipal *Principal() const { return FPrincipal; }
 
     // The module's rules object; set by the main data module.
     IPCASPRef PCASP_OBJ;
@@ -78,7 +78,7 @@ private:
     QString FiltraDB(const QString &tpFiltro) const;
     // The main data module; raises when none was handed over.
     IdmPrincipal &principal() const;
-    IdmPrincipal *m_principal = nullptr;
+    IdmPrincipal *FPrincipal = nullptr;
 };
 
 // The one chart-of-accounts data module, created first at start-up; set
