@@ -5,7 +5,10 @@
 #include "platform/db/SQLDataSet.h"
 #include "engine/UdmSIOPS.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -110,23 +113,37 @@ bool TListaSIOPS::ExisteLinha(const QString &codigo) const
     return false;
 }
 
-std::optional<QString> BuscaCorrelacaoReceita(TSQLConnection &conexao, const QString &prefixo, const QString &uf)
+TBuscaCorrelacao CarregaCorrelacoesReceita(TSQLConnection &conexao, const QString &uf)
 {
-    // The prefix and the state go in as values, never as statement text;
-    // the order makes the answer the same whatever order the rows lie in.
+    // One statement for the whole state in place of one per account and
+    // prefix length; the state goes in as a value, never as statement text.
+    // The order is the one a search by prefix takes its first row in, so
+    // the first row that reaches a prefix is the answer for it.
     TSQLQuery consulta;
     consulta.setSQLConnection(&conexao);
-    consulta.SQL.setText(QStringLiteral("select first 1 CODRE_ANT from correlacao_receita "
-                                        "where CODRE_ATUAL starting with :PREFIXO and UF = :UF "
-                                        "order by CODRE_ATUAL, CODRE_ANT"));
-    consulta.ParamByName(QStringLiteral("PREFIXO"))->setAsString(prefixo);
+    consulta.SQL.setText(QStringLiteral("select CODRE_ATUAL, CODRE_ANT from correlacao_receita "
+                                        "where UF = :UF order by CODRE_ATUAL, CODRE_ANT"));
     consulta.ParamByName(QStringLiteral("UF"))->setAsString(uf);
     consulta.Open();
-    std::optional<QString> achado;
-    if (!consulta.IsEmpty())
-        achado = consulta.FieldByName(QStringLiteral("CODRE_ANT"))->AsString();
+    auto primeiro = std::make_shared<QHash<QString, QString>>();
+    const TField *atual = consulta.FieldByName(QStringLiteral("CODRE_ATUAL"));
+    const TField *anterior = consulta.FieldByName(QStringLiteral("CODRE_ANT"));
+    for (; !consulta.Eof(); consulta.Next()) {
+        const QString codigo = atual->AsString();
+        const QString resposta = anterior->AsString();
+        for (qsizetype n = 0; n <= codigo.size(); ++n) {
+            const QString prefixo = codigo.left(n);
+            if (!primeiro->contains(prefixo))
+                primeiro->insert(prefixo, resposta);
+        }
+    }
     consulta.Close();
-    return achado;
+    return [primeiro](const QString &prefixo) -> std::optional<QString> {
+        const auto achado = primeiro->constFind(prefixo);
+        if (achado == primeiro->constEnd())
+            return std::nullopt;
+        return *achado;
+    };
 }
 
 void RelacionaReceitaAtual(TClientDataSet &receita, const TListaSIOPS &lista)

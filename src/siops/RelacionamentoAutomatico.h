@@ -49,7 +49,10 @@ private:
 // CODRE_ANT of the first correlation (in a fixed order) whose CODRE_ATUAL
 // begins with the prefix, for the state; nothing when there is none.
 using TBuscaCorrelacao = std::function<std::optional<QString>(const QString &prefixo)>;
-std::optional<QString> BuscaCorrelacaoReceita(TSQLConnection &conexao, const QString &prefixo, const QString &uf);
+// The state's correlations read once from the reference database: every
+// prefix of each CODRE_ATUAL, the empty one included, answered from memory
+// with the CODRE_ANT of the first row in CODRE_ATUAL, CODRE_ANT order.
+TBuscaCorrelacao CarregaCorrelacoesReceita(TSQLConnection &conexao, const QString &uf);
 
 // Current-exercise revenue accounts (fields CODRE, TIPO, CONTA_SIOPS_2016).
 void RelacionaReceitaAtual(TClientDataSet &receita, const TListaSIOPS &lista);

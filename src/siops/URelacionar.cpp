@@ -725,9 +725,7 @@ void TFRelacionar::BitRelacionarClick()
               + QStringLiteral("Utilize a impressão do Relacionamento para uma melhor visualização"));
         auto aguarde = MostraAguarde();
         if (g->seguinte)
-            RelacionaReceitaSeguinte(cds, FLista, [](const QString &prefixo) {
-                return BuscaCorrelacaoReceita(dm->ConexaoPCASP, prefixo, UF_ENTIDADE);
-            });
+            RelacionaReceitaSeguinte(cds, FLista, CarregaCorrelacoesReceita(dm->ConexaoPCASP, UF_ENTIDADE));
         else
             RelacionaReceitaAtual(cds, FLista);
     } else {
