@@ -31,6 +31,7 @@
 #include "fontes/VerificacoesCadastro.h"
 #include "frame/BaseDados.h"
 #include "platform/db/ClientDataSet.h"
+#include "platform/db/Field.h"
 #include "platform/db/SQLConnection.h"
 #include "platform/db/SQLDataSet.h"
 #include "platform/os/Application.h"
@@ -163,6 +164,30 @@ QList<TOperacao> Mede(const TTamanho &t)
                   "END^"
                   "SET TERM ; ^")
                   .arg(t.fontesSemUso));
+    // The reference database's revenue correlations: three states; in the
+    // program's one, three accounts in four have a correlation of their own
+    // (every third of them two), the fourth finds one by a shorter prefix.
+    inst.execReference(QStringLiteral(
+                           "SET TERM ^ ;"
+                           "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE CODRE VARCHAR(25); "
+                           "DECLARE SIOPS VARCHAR(25); "
+                           "BEGIN "
+                           "  WHILE (I <= %1) DO BEGIN "
+                           "    CODRE = '1' || LPAD(I, 9, '0'); "
+                           "    SIOPS = '1' || LPAD(1000000 + MOD(I - 1, 40) * 137, 7, '0'); "
+                           "    IF (MOD(I, 4) <> 0) THEN BEGIN "
+                           "      INSERT INTO CORRELACAO_RECEITA (CODRE_ATUAL, CODRE_ANT, UF) VALUES (:CODRE, :SIOPS, 'ES'); "
+                           "      INSERT INTO CORRELACAO_RECEITA (CODRE_ATUAL, CODRE_ANT, UF) VALUES (:CODRE, :SIOPS, 'SP'); "
+                           "      INSERT INTO CORRELACAO_RECEITA (CODRE_ATUAL, CODRE_ANT, UF) VALUES (:CODRE, :SIOPS, 'MG'); "
+                           "      IF (MOD(I, 3) = 0) THEN "
+                           "        INSERT INTO CORRELACAO_RECEITA (CODRE_ATUAL, CODRE_ANT, UF) "
+                           "          VALUES (:CODRE, '1' || LPAD(1000000 + MOD(:I, 40) * 137, 7, '0'), 'ES'); "
+                           "    END "
+                           "    I = I + 1; "
+                           "  END "
+                           "END^"
+                           "SET TERM ; ^")
+                           .arg(t.contas));
 
     fixtures::ProgramFolder pasta(inst);
     TDialogRecorder dialogos;
@@ -238,6 +263,13 @@ QList<TOperacao> Mede(const TTamanho &t)
             receita->LimparTodosSIOPS1Click();
             mede(QStringLiteral("relacionamento automatico (seguinte)"), pisoContasSeg,
                  [&] { receita->BitRelacionarClick(); });
+            int semCodigo = 0;
+            TField *codigo = receita->cdsRECEITA_S.FieldByName(QStringLiteral("CONTA_SIOPS_2016"));
+            TField *codre = receita->cdsRECEITA_S.FieldByName(QStringLiteral("CODRE"));
+            for (receita->cdsRECEITA_S.First(); !receita->cdsRECEITA_S.Eof(); receita->cdsRECEITA_S.Next())
+                semCodigo += codre->AsString().startsWith(QLatin1Char('1')) && codigo->AsString().isEmpty();
+            if (semCodigo > 0)
+                erros << QStringLiteral("%1 contas do exercicio seguinte sem codigo apos o relacionamento").arg(semCodigo);
         }
         {
             auto despesa = tela(&TFRelacionar::TabSheetDespesa);
