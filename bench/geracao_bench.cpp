@@ -29,6 +29,7 @@
 //   bench_geracao_bench [--receitas N] [--lancamentos N] [--despesas N] [--empenhos N | --empenhos Kx]
 //                       [--restos N] [--contas N] [--movimentos N] [--consorcios N]
 //                       [--medio | --grande] [--categorias N] [--expoente] [--progresso]
+//                       [--guarda-base PASTA]
 //
 // --grande: 5000 revenue records, 2,000,000 postings, 20,000 expense
 // records, 200,000 commitments, 50,000 commitments of earlier exercises,
@@ -305,6 +306,9 @@ struct TMedida
 // Builds the exercise of size `t` (with `categorias` categories without
 // code that no record uses), runs the sixth bimester and prints the
 // figures. Nothing when the run failed.
+// --guarda-base: folder the generated exercise databases are copied to.
+QString gGuardaBase;
+
 std::optional<TMedida> Mede(const Tamanho &t, int categorias)
 {
     std::printf("receitas %d, lancamentos %d, despesas %d, empenhos %d, restos %d, contas %d, movimentos %d, "
@@ -324,6 +328,16 @@ std::optional<TMedida> Mede(const Tamanho &t, int categorias)
         }
         Progresso(QStringLiteral("base gerada"));
         FimProgresso();
+        if (!gGuardaBase.isEmpty()) {
+            // A copy of the exercise databases, to try statements on by hand.
+            QDir().mkpath(gGuardaBase);
+            for (int ano : {2024, 2025}) {
+                const QString destino = gGuardaBase + QStringLiteral("/RERI%1.FDB").arg(ano);
+                QFile::remove(destino);
+                if (!QFile::copy(inst.databasePath(ano), destino))
+                    std::fprintf(stderr, "copia da base %d nao gravada em %s\n", ano, qPrintable(destino));
+            }
+        }
         std::printf("base gerada em %.1f s [alvo em --grande < 180 s]\n", carga.wall / 1000.0);
 
         auto conexao = inst.connect();
@@ -568,7 +582,9 @@ int main(int argc, char **argv)
         else if (!std::strcmp(argv[i], "--grande")) {
             t = {5000, 2000000, 20000, 200000, 50000, 500, 200000, 20000};
             gProgresso = true;
-        } else if (!std::strcmp(argv[i], "--progresso"))
+        } else if (!std::strcmp(argv[i], "--guarda-base") && i + 1 < argc)
+            gGuardaBase = QString::fromLocal8Bit(argv[++i]);
+        else if (!std::strcmp(argv[i], "--progresso"))
             gProgresso = true;
         else {
             std::fprintf(stderr, "opção desconhecida: %s\n", argv[i]);
