@@ -20,7 +20,10 @@ QString InstrucaoReceita(const QString &ano, const QString &dataInicial, const Q
     // postings by date once for every record. The deductions are the few
     // postings with a deducted record: every record number is at least the
     // smallest INTEGER, so the range reads just them through the index,
-    // where "IS NOT NULL" would read every posting. The outer join to the
+    // where "IS NOT NULL" would read every posting; their dates are
+    // expressions (+ 0) as well, so that the engine does not also range
+    // over the date index, which from 1 January holds most of the year's
+    // postings. The outer join to the
     // commitments (by their primary key, and no column of theirs used) left
     // the rows as they were and is gone.
     return QStringLiteral(
@@ -41,7 +44,7 @@ QString InstrucaoReceita(const QString &ano, const QString &dataInicial, const Q
                "FROM RECEIT INNER JOIN RECDIS A ON A.FICHA + 0 = RECEIT.FICHA + 0 "
                "INNER JOIN RECDIS B ON B.FICHA + 0 = RECEIT.FICHADEDUZ + 0 "
                "WHERE (A.EXTRA = 'N') AND RECEIT.FICHADEDUZ >= -2147483648 AND B.conta_siops_2016 IS NOT NULL "
-               "AND RECEIT.DTLAN >= '01.01.%1' AND RECEIT.DTLAN <= '%3' "
+               "AND RECEIT.DTLAN + 0 >= '01.01.%1' AND RECEIT.DTLAN + 0 <= '%3' "
                "GROUP BY B.conta_siops_2016) X "
                "GROUP BY X.CODRE HAVING COUNT(X.TOTAIS) > 0 "
                "ORDER BY 1")
