@@ -40,6 +40,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/PageControl.h"
 #include "siops/InstrucoesCategorias.h"
+#include "siops/RelacionamentoAutomatico.h"
 #include "siops/UPrincipalSIOPS2022.h"
 #include "siops/URelacionar.h"
 
@@ -263,6 +264,18 @@ QList<TOperacao> Mede(const TTamanho &t)
             receita->LimparTodosSIOPS1Click();
             mede(QStringLiteral("relacionamento automatico (seguinte)"), pisoContasSeg,
                  [&] { receita->BitRelacionarClick(); });
+            // Its reading of the reference database on its own: the rest of
+            // it is the work on the accounts' rows.
+            {
+                auto referencia = inst.connectReference();
+                const double pisoCorrelacoes = Piso(*referencia, {QStringLiteral("CORRELACAO_RECEITA")});
+                mede(QStringLiteral("  correlacoes da receita (leitura)"), pisoCorrelacoes, [&] {
+                    const TBuscaCorrelacao busca = CarregaCorrelacoesReceita(*referencia, QStringLiteral("ES"));
+                    if (!busca(QStringLiteral("1")))
+                        erros << QStringLiteral("correlacoes da receita nao lidas");
+                });
+                operacoes.last().instrucoes = operacoes.last().wall;
+            }
             int semCodigo = 0;
             TField *codigo = receita->cdsRECEITA_S.FieldByName(QStringLiteral("CONTA_SIOPS_2016"));
             TField *codre = receita->cdsRECEITA_S.FieldByName(QStringLiteral("CODRE"));
