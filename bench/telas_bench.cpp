@@ -279,8 +279,11 @@ QList<TOperacao> Mede(const TTamanho &t)
             int semCodigo = 0;
             TField *codigo = receita->cdsRECEITA_S.FieldByName(QStringLiteral("CONTA_SIOPS_2016"));
             TField *codre = receita->cdsRECEITA_S.FieldByName(QStringLiteral("CODRE"));
+            // The grid follows no move of the check.
+            receita->cdsRECEITA_S.DisableControls();
             for (receita->cdsRECEITA_S.First(); !receita->cdsRECEITA_S.Eof(); receita->cdsRECEITA_S.Next())
                 semCodigo += codre->AsString().startsWith(QLatin1Char('1')) && codigo->AsString().isEmpty();
+            receita->cdsRECEITA_S.EnableControls();
             if (semCodigo > 0)
                 erros << QStringLiteral("%1 contas do exercicio seguinte sem codigo apos o relacionamento").arg(semCodigo);
         }
