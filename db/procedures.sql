@@ -696,7 +696,14 @@ END^
 
 /* Commitments still unpaid at DATA: APAGAR = committed - paid, PROCESSADO =
    liquidated - paid, NPROCESSADO = committed - liquidated (positions as in
-   CALCULA_SITUACAO). Rows whose three amounts are zero are left out. */
+   CALCULA_SITUACAO). Rows whose three amounts are zero are left out.
+   Commitments with their annulments, liquidations and payments are read
+   once each and grouped by commitment; the commitment's own row carries
+   through the grouping what the answer takes of it and of its record (the
+   records are hashed: few against the commitments), so that no commitment
+   is looked up again (every commitment has its record: not null, foreign
+   key). A group without its own row (dated after DATA, or an annulment)
+   is no commitment at DATA. */
 CREATE PROCEDURE CALCULA_APAGAR (DATA DATE)
 RETURNS (
     PKEMP        INTEGER,
@@ -714,29 +721,34 @@ DECLARE VARIABLE EMPENHADO NUMERIC(15,2);
 DECLARE VARIABLE LIQUIDADO NUMERIC(15,2);
 DECLARE VARIABLE PAGO NUMERIC(15,2);
 BEGIN
-  FOR SELECT X.PKEMP, COALESCE(E.EMPRESA, D.EMPRESA), E.NEMPG, E.FICHA,
-             COALESCE(E.CATEC, D.CATEC), E.DB,
-             IIF(D.EXTRA = 'S' AND D.RPROC = 'S', 1, 0),
-             X.EMPENHADO, X.LIQUIDADO, X.PAGO
-        FROM (SELECT M.PKEMP, SUM(M.EMPENHADO) AS EMPENHADO, SUM(M.LIQUIDADO) AS LIQUIDADO, SUM(M.PAGO) AS PAGO
-                FROM (SELECT COALESCE(A.PKEMP_ANULADO, A.PKEMP) AS PKEMP,
-                             CAST(A.VADEM AS NUMERIC(18,2)) AS EMPENHADO,
-                             CAST(0 AS NUMERIC(18,2)) AS LIQUIDADO, CAST(0 AS NUMERIC(18,2)) AS PAGO
-                        FROM DESPES A
-                       WHERE A.DATAE <= :DATA
-                      UNION ALL
-                      SELECT L.PKEMP, 0, L.VALIQ, 0 FROM DESLIQ L WHERE L.DATAL <= :DATA
-                      UNION ALL
-                      SELECT P.PKEMP, 0, 0, P.VALOR FROM RATEIO_PAGAMENTO P WHERE P.DTLAN <= :DATA) M
-               GROUP BY M.PKEMP) X
-        LEFT JOIN DESPES E ON E.PKEMP = X.PKEMP
-        LEFT JOIN DESDIS D ON D.FICHA = E.FICHA
-       WHERE E.PKEMP_ANULADO IS NULL AND E.DATAE <= :DATA
+  FOR SELECT M.PKEMP, MAX(M.EMPRESA), MAX(M.NEMPG), MAX(M.FICHA), MAX(M.CATEC), MAX(M.DB), MAX(M.PROPRIO),
+             SUM(M.EMPENHADO), SUM(M.LIQUIDADO), SUM(M.PAGO)
+        FROM (SELECT COALESCE(A.PKEMP_ANULADO, A.PKEMP) AS PKEMP,
+                     IIF(A.PKEMP_ANULADO IS NULL, COALESCE(A.EMPRESA, D.EMPRESA), NULL) AS EMPRESA,
+                     IIF(A.PKEMP_ANULADO IS NULL, A.NEMPG, NULL) AS NEMPG,
+                     IIF(A.PKEMP_ANULADO IS NULL, A.FICHA, NULL) AS FICHA,
+                     IIF(A.PKEMP_ANULADO IS NULL, COALESCE(A.CATEC, D.CATEC), NULL) AS CATEC,
+                     IIF(A.PKEMP_ANULADO IS NULL, A.DB, NULL) AS DB,
+                     CAST(IIF(A.PKEMP_ANULADO IS NULL, IIF(D.EXTRA = 'S' AND D.RPROC = 'S', 2, 1), NULL)
+                          AS SMALLINT) AS PROPRIO,
+                     CAST(A.VADEM AS NUMERIC(18,2)) AS EMPENHADO,
+                     CAST(0 AS NUMERIC(18,2)) AS LIQUIDADO, CAST(0 AS NUMERIC(18,2)) AS PAGO
+                FROM DESPES A
+                JOIN DESDIS D ON D.FICHA + 0 = A.FICHA + 0
+               WHERE A.DATAE + 0 <= :DATA
+              UNION ALL
+              SELECT L.PKEMP, NULL, NULL, NULL, NULL, NULL, NULL, 0, L.VALIQ, 0
+                FROM DESLIQ L WHERE L.DATAL + 0 <= :DATA
+              UNION ALL
+              SELECT P.PKEMP, NULL, NULL, NULL, NULL, NULL, NULL, 0, 0, P.VALOR
+                FROM RATEIO_PAGAMENTO P WHERE P.DTLAN + 0 <= :DATA) M
+       GROUP BY M.PKEMP
+       HAVING MAX(M.PROPRIO) IS NOT NULL
         INTO :PKEMP, :EMPRESA, :NEMPG, :FICHA, :CATEC, :DB, :PROCESSADO_ANTES,
              :EMPENHADO, :LIQUIDADO, :PAGO
   DO
   BEGIN
-    IF (PROCESSADO_ANTES = 1) THEN
+    IF (PROCESSADO_ANTES = 2) THEN
       LIQUIDADO = EMPENHADO;
     APAGAR = EMPENHADO - PAGO;
     PROCESSADO = LIQUIDADO - PAGO;

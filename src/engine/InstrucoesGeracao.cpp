@@ -101,11 +101,7 @@ QString Agrupada(const TOrigemTipos &o)
 
 // The grouped rows of every source are matched to the types whose funding
 // sources they belong to (a row may belong to more than one) and summed
-// per type and column. The sources join their records on expressions
-// (+ 0), which the engine joins by hashing the records rather than by
-// looking them up for every row; the procedure's rows, as many as the
-// commitments, look their commitments up (outer joins that the conditions
-// make inner), which costs less than hashing that many.
+// per type and column.
 QString PorTipo(const TdmGeraBimestral &g, const QList<TOrigemTipos> &origens, const QList<TColunaTipos> &colunas)
 {
     QStringList agrupadas;
@@ -145,7 +141,14 @@ QList<TColunaTipos> Pares(int primeiroPar, int ultimoPar, int anoDoPar0)
 }
 
 const QString kAno = QStringLiteral("COALESCE(DESPES.ANO_RESTO,EXTRACT(YEAR FROM DESPES.DATAE))");
-const QString kDespesDesdis = QStringLiteral("DESPES INNER JOIN DESDIS ON DESDIS.FICHA + 0 = DESPES.FICHA + 0");
+// The unpaid commitments of earlier exercises hang on their own records
+// (extra-budgetary, balance account 3211), registered together when the
+// exercise opens: the statements start from those records and reach their
+// commitments through the index of the commitment's record, so that they
+// read those commitments only, however many the exercise's own are. The
+// dates are compared as expressions (+ 0): an index on them would be read
+// whole for every record.
+const QString kDespesDesdis = QStringLiteral("DESDIS INNER JOIN DESPES ON DESPES.FICHA = DESDIS.FICHA + 0");
 
 } // namespace
 
@@ -346,7 +349,7 @@ QString InstrucaoRestosInscritos(const TdmGeraBimestral &g)
     const TOrigemTipos empenhos{
         QStringLiteral("2"), QStringLiteral("DESDIS.RPROC"), kAno, QStringLiteral("DESPES.VADEM"), QStringLiteral("NULL"),
         kDespesDesdis,
-        QStringLiteral("DESPES.DATAE <= '") + g.DATA_FINAL
+        QStringLiteral("DESPES.DATAE + 0 <= '") + g.DATA_FINAL
             + QStringLiteral("' AND DESDIS.EXTRA = 'S' AND DESDIS.BALCO LIKE '3211%' AND DESPES.CFPRO_ANT LIKE '10%'")};
     return PorTipo(g, {empenhos}, Pares(1, 9, ANO_EXERCICIO));
 }
@@ -356,9 +359,8 @@ QString InstrucaoRestosPagos(const TdmGeraBimestral &g)
     const TOrigemTipos pagamentos{
         QStringLiteral("2"), QStringLiteral("DESDIS.RPROC"), kAno, QStringLiteral("RATEIO_PAGAMENTO.VALOR"),
         QStringLiteral("NULL"),
-        QStringLiteral("RATEIO_PAGAMENTO INNER JOIN DESPES ON DESPES.PKEMP + 0 = RATEIO_PAGAMENTO.PKEMP + 0 "
-                       "INNER JOIN DESDIS ON DESDIS.FICHA + 0 = DESPES.FICHA + 0"),
-        QStringLiteral("RATEIO_PAGAMENTO.DTLAN <= '") + g.DATA_FINAL
+        kDespesDesdis + QStringLiteral(" INNER JOIN RATEIO_PAGAMENTO ON RATEIO_PAGAMENTO.PKEMP = DESPES.PKEMP + 0"),
+        QStringLiteral("RATEIO_PAGAMENTO.DTLAN + 0 <= '") + g.DATA_FINAL
             + QStringLiteral("' AND DESDIS.EXTRA = 'S' AND DESDIS.BALCO LIKE '3211%' AND DESPES.CFPRO_ANT LIKE '10%'")};
     return PorTipo(g, {pagamentos}, Pares(0, 8, ANO_EXERCICIO - 1));
 }
@@ -368,7 +370,7 @@ QString InstrucaoRestosCanceladosPrescritos(const TdmGeraBimestral &g)
     const TOrigemTipos cancelamentos{
         QStringLiteral("2"), QStringLiteral("DESDIS.RPROC"), kAno, QStringLiteral("DESPES.VADEM * -1"),
         QStringLiteral("NULL"), kDespesDesdis,
-        QStringLiteral("DESPES.VADEM < 0 AND DESPES.DATAE <= '") + g.DATA_FINAL
+        QStringLiteral("DESPES.VADEM < 0 AND DESPES.DATAE + 0 <= '") + g.DATA_FINAL
             + QStringLiteral("' AND DESDIS.EXTRA = 'S' AND DESDIS.BALCO LIKE '3211%' AND DESPES.CFPRO_ANT LIKE '10%'")};
     return PorTipo(g, {cancelamentos}, Pares(0, 8, ANO_EXERCICIO - 1));
 }

@@ -258,6 +258,61 @@ END^
 
 SET TERM ; ^)SQL");
 
+// The unpaid-commitment procedure as it was before the commitment's own
+// row carried its columns through the grouping: it looked every grouped
+// commitment and its record up again.
+inline const QString kCalculaApagarAnterior = QStringLiteral(R"SQL(SET TERM ^ ;
+CREATE PROCEDURE CALCULA_APAGAR_ANTERIOR (DATA DATE)
+RETURNS (
+    PKEMP        INTEGER,
+    EMPRESA      INTEGER,
+    NEMPG        INTEGER,
+    APAGAR       NUMERIC(15,2),
+    PROCESSADO   NUMERIC(15,2),
+    NPROCESSADO  NUMERIC(15,2),
+    FICHA        INTEGER,
+    CATEC        VARCHAR(12),
+    DB           INTEGER)
+AS
+DECLARE VARIABLE PROCESSADO_ANTES SMALLINT;
+DECLARE VARIABLE EMPENHADO NUMERIC(15,2);
+DECLARE VARIABLE LIQUIDADO NUMERIC(15,2);
+DECLARE VARIABLE PAGO NUMERIC(15,2);
+BEGIN
+  FOR SELECT X.PKEMP, COALESCE(E.EMPRESA, D.EMPRESA), E.NEMPG, E.FICHA,
+             COALESCE(E.CATEC, D.CATEC), E.DB,
+             IIF(D.EXTRA = 'S' AND D.RPROC = 'S', 1, 0),
+             X.EMPENHADO, X.LIQUIDADO, X.PAGO
+        FROM (SELECT M.PKEMP, SUM(M.EMPENHADO) AS EMPENHADO, SUM(M.LIQUIDADO) AS LIQUIDADO, SUM(M.PAGO) AS PAGO
+                FROM (SELECT COALESCE(A.PKEMP_ANULADO, A.PKEMP) AS PKEMP,
+                             CAST(A.VADEM AS NUMERIC(18,2)) AS EMPENHADO,
+                             CAST(0 AS NUMERIC(18,2)) AS LIQUIDADO, CAST(0 AS NUMERIC(18,2)) AS PAGO
+                        FROM DESPES A
+                       WHERE A.DATAE <= :DATA
+                      UNION ALL
+                      SELECT L.PKEMP, 0, L.VALIQ, 0 FROM DESLIQ L WHERE L.DATAL <= :DATA
+                      UNION ALL
+                      SELECT P.PKEMP, 0, 0, P.VALOR FROM RATEIO_PAGAMENTO P WHERE P.DTLAN <= :DATA) M
+               GROUP BY M.PKEMP) X
+        LEFT JOIN DESPES E ON E.PKEMP = X.PKEMP
+        LEFT JOIN DESDIS D ON D.FICHA = E.FICHA
+       WHERE E.PKEMP_ANULADO IS NULL AND E.DATAE <= :DATA
+        INTO :PKEMP, :EMPRESA, :NEMPG, :FICHA, :CATEC, :DB, :PROCESSADO_ANTES,
+             :EMPENHADO, :LIQUIDADO, :PAGO
+  DO
+  BEGIN
+    IF (PROCESSADO_ANTES = 1) THEN
+      LIQUIDADO = EMPENHADO;
+    APAGAR = EMPENHADO - PAGO;
+    PROCESSADO = LIQUIDADO - PAGO;
+    NPROCESSADO = EMPENHADO - LIQUIDADO;
+    IF (APAGAR <> 0 OR PROCESSADO <> 0 OR NPROCESSADO <> 0) THEN
+      SUSPEND;
+  END
+END^
+
+SET TERM ; ^)SQL");
+
 // The rows of a procedure and of its former body (created by `script`
 // under the name `nome` + "_ANTERIOR" through `exec`) for each argument
 // list, ordered by `ordem`.
@@ -277,8 +332,8 @@ inline void ConfereProcedimento(TSQLConnection &conexao, const std::function<voi
     EXPECT_GT(linhas, 0) << contexto << " " << nome.toStdString();
 }
 
-// The revenue procedure against its former body, for periods of the
-// exercise `ano` and one before it.
+// The revenue and the unpaid-commitment procedures against their former
+// bodies, for periods and dates of the exercise `ano` and one before it.
 inline void ConfereProcedimentos(TSQLConnection &conexao, const std::function<void(const QString &)> &exec, int ano,
                                  const std::string &contexto)
 {
@@ -287,6 +342,12 @@ inline void ConfereProcedimentos(TSQLConnection &conexao, const std::function<vo
                         QStringLiteral("FICHA"),
                         {QStringLiteral("'01.01.%1', '28.02.%1'").arg(y), QStringLiteral("'01.03.%1', '30.04.%1'").arg(y),
                          QStringLiteral("'01.01.%1', '31.12.%1'").arg(y), QStringLiteral("'01.12.%1', '31.12.%1'").arg(ano - 1)},
+                        contexto);
+    ConfereProcedimento(conexao, exec, kCalculaApagarAnterior, QStringLiteral("CALCULA_APAGAR"),
+                        QStringLiteral("PKEMP"),
+                        {QStringLiteral("'28.02.%1'").arg(y), QStringLiteral("'30.06.%1'").arg(y),
+                         QStringLiteral("'31.12.%1'").arg(y), QStringLiteral("'31.12.%1'").arg(ano - 1),
+                         QStringLiteral("'31.12.'||(SELECT MEXER FROM CADCLI)")},
                         contexto);
 }
 

@@ -212,7 +212,7 @@ TEST_P(BordasTest, SameRowsTablesAndFilesAsTheGivenStatements)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_P(BordasTest, RevenueProcedureGivesTheRowsOfItsFormerBody)
+TEST_P(BordasTest, AmountProceduresGiveTheRowsOfTheirFormerBodies)
 {
     auto conexao = inst.connect();
     diferencial::ConfereProcedimentos(*conexao, [&](const QString &sql) { inst.exec(sql); }, exercicio, "bordas");
