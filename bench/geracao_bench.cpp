@@ -274,8 +274,9 @@ std::array<QList<TInstrucao>, kSecoes> InstrucoesDaExecucao(TGeracaoMedida &g, T
     // first section that needs them.
     junta(g.SextoBimestre() ? sDespesa : sRAPInscritos, conexao, InstrucaoApagarExercicio(g));
     junta(sDespesa, conexaoSeg, g.cdsDespesaSEG.CommandText);
-    junta(sRAPCancelados, conexao, InstrucaoDespesaCusteadaRestos(g.DATA_FINAL));
-    junta(sLimiteNaoCumprido, conexao, InstrucaoDespesaCusteadaLimite(g.DATA_FINAL));
+    // The make-up spending of both sets, read once by the first of their
+    // sections.
+    junta(sRAPCancelados, conexao, InstrucaoDespesaCusteada(g.DATA_FINAL));
     junta(sDispCaixa, conexao, g.cdsDispCaixa.CommandText);
     auto porTipo = [&](Secao s, TClientDataSet &carregada, QString (TdmGeraBimestral::*sql)(int) const) {
         for (carregada.First(); !carregada.Eof(); carregada.Next())

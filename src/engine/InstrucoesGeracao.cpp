@@ -404,24 +404,23 @@ void CarregaRestosPorTipo(TSQLConnection &conexao, TClientDataSet &destino, cons
     }
 }
 
-namespace {
-
-QString DespesaCusteada(const QString &modalidades, const QString &dataFinal)
+QString InstrucaoDespesaCusteada(const QString &dataFinal)
 {
     // The commitments are read once, in the order they are stored, and kept
-    // when their record has one of the modalities (the records are hashed:
-    // their key is an expression, + 0, so that no index serves it); each
-    // kept commitment looks its liquidations and payments up through the
-    // index of the table that references it, in about the order they were
-    // stored too. Reaching the commitments from the records through their
-    // index instead reads their pages in no order at all, once per
-    // commitment, which costs more than its share once the table outgrows
-    // the engine's cache. The amounts are summed per commitment and then
-    // per exercise referred to, which gives the sums over the rows.
+    // when their record has one of the modalities of either set (the
+    // records are hashed: their key is an expression, + 0, so that no index
+    // serves it); each kept commitment looks its liquidations and payments
+    // up through the index of the table that references it, in about the
+    // order they were stored too. Reaching the commitments from the records
+    // through their index instead reads their pages in no order at all,
+    // once per commitment, which costs more than its share once the table
+    // outgrows the engine's cache. The amounts are summed per commitment and
+    // then per set and exercise referred to, which gives the sums over the
+    // rows.
     const QString data = QStringLiteral("'") + dataFinal + QStringLiteral("'");
-    return QStringLiteral("SELECT X.ANO_REF, COALESCE(SUM(X.EMPENHADO),0) AS EMPENHADO, "
+    return QStringLiteral("SELECT X.CONJUNTO, X.ANO_REF, COALESCE(SUM(X.EMPENHADO),0) AS EMPENHADO, "
                           "COALESCE(SUM(X.LIQUIDADO),0) AS LIQUIDADO, COALESCE(SUM(X.PAGO),0) AS PAGO FROM ("
-                          "SELECT Y.ANO_REF, IIF(Y.DATAE <= ")
+                          "SELECT IIF(D.MODALIDADE IN (35,45,75,95), 1, 2) AS CONJUNTO, Y.ANO_REF, IIF(Y.DATAE <= ")
         + data
         + QStringLiteral(", Y.VADEM, NULL) AS EMPENHADO, "
                          "(SELECT SUM(V.VADEM) FROM VIEWLIQ V WHERE V.PKEMP = Y.PKEMP AND V.DATAE + 0 <= ")
@@ -429,40 +428,36 @@ QString DespesaCusteada(const QString &modalidades, const QString &dataFinal)
         + QStringLiteral(") AS LIQUIDADO, "
                          "(SELECT SUM(V.VALOR) FROM RATEIO_PAGAMENTO V WHERE V.PKEMP = Y.PKEMP AND V.DTLAN + 0 <= ")
         + data
-        + QStringLiteral(") AS PAGO FROM DESPES Y INNER JOIN DESDIS D ON D.FICHA + 0 = Y.FICHA + 0 WHERE ")
-        + modalidades + QStringLiteral(" AND D.FUNCAO = '10' AND D.EXTRA = 'N') X GROUP BY X.ANO_REF");
+        + QStringLiteral(") AS PAGO FROM DESPES Y INNER JOIN DESDIS D ON D.FICHA + 0 = Y.FICHA + 0 WHERE "
+                         "(D.MODALIDADE IN (35,45,75,95) OR D.MODALIDADE IN (36,46,76,96)) "
+                         "AND D.FUNCAO = '10' AND D.EXTRA = 'N') X GROUP BY X.CONJUNTO, X.ANO_REF");
 }
 
-} // namespace
-
-QString InstrucaoDespesaCusteadaRestos(const QString &dataFinal)
-{
-    return DespesaCusteada(QStringLiteral("D.MODALIDADE IN (35,45,75,95)"), dataFinal);
-}
-
-QString InstrucaoDespesaCusteadaLimite(const QString &dataFinal)
-{
-    return DespesaCusteada(QStringLiteral("D.MODALIDADE IN (36,46,76,96)"), dataFinal);
-}
-
-void CarregaDespesaCusteadaPorExercicio(TSQLConnection &conexao, TClientDataSet &destino, const QString &sql,
-                                        int primeiro, const QList<int> &linhas)
+TDespesaCusteada CarregaDespesaCusteada(TSQLConnection &conexao, const QString &dataFinal)
 {
     static const char *const kCampos[] = {"EMPENHADO", "LIQUIDADO", "PAGO"};
     TSQLQuery consulta;
     consulta.setSQLConnection(&conexao);
-    consulta.SQL.setText(sql);
+    consulta.SQL.setText(InstrucaoDespesaCusteada(dataFinal));
     consulta.Open();
-    QHash<int, QList<double>> exercicios;
+    TDespesaCusteada custeada;
     for (consulta.First(); !consulta.Eof(); consulta.Next()) {
         const TField *ano = consulta.FieldByName(QStringLiteral("ANO_REF"));
         if (ano->IsNull())
             continue;
-        QList<double> &valores = exercicios[ano->AsInteger()];
+        const int conjunto = consulta.FieldByName(QStringLiteral("CONJUNTO"))->AsInteger();
+        QList<double> &valores = custeada.conjunto[conjunto - 1][ano->AsInteger()];
         for (const char *c : kCampos)
             valores << consulta.FieldByName(QLatin1String(c))->AsFloat();
     }
     consulta.Close();
+    return custeada;
+}
+
+void PreencheDespesaCusteadaPorExercicio(const QHash<int, QList<double>> &exercicios, TClientDataSet &destino,
+                                         int primeiro, const QList<int> &linhas)
+{
+    static const char *const kCampos[] = {"EMPENHADO", "LIQUIDADO", "PAGO"};
     for (int n = 0; n < linhas.size(); ++n) {
         const QList<double> valores = exercicios.value(primeiro - n, QList<double>{0.0, 0.0, 0.0});
         destino.Append();

@@ -7,6 +7,7 @@
 // that reads the tables again for every code, type or exercise.
 
 #include <QList>
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 
@@ -89,14 +90,22 @@ QString InstrucaoRestosCanceladosPrescritos(const TdmGeraBimestral &g);
 void CarregaRestosPorTipo(TSQLConnection &conexao, TClientDataSet &destino, const QString &sql);
 
 // Spending of the exercise that makes up for cancelled commitments
-// (modalities 35, 45, 75, 95) or an unmet minimum (36, 46, 76, 96): one row
-// per exercise referred to (ANO_REF) with EMPENHADO, LIQUIDADO and PAGO up
-// to the end date.
-QString InstrucaoDespesaCusteadaRestos(const QString &dataFinal);
-QString InstrucaoDespesaCusteadaLimite(const QString &dataFinal);
+// (modalities 35, 45, 75, 95: CONJUNTO 1) or an unmet minimum (36, 46, 76,
+// 96: CONJUNTO 2), both read in one pass: one row per set and exercise
+// referred to (ANO_REF) with EMPENHADO, LIQUIDADO and PAGO up to the end
+// date.
+QString InstrucaoDespesaCusteada(const QString &dataFinal);
+
+// The rows of that statement: per set (1, 2), per exercise referred to,
+// EMPENHADO, LIQUIDADO and PAGO.
+struct TDespesaCusteada
+{
+    QHash<int, QList<double>> conjunto[2];
+};
+TDespesaCusteada CarregaDespesaCusteada(TSQLConnection &conexao, const QString &dataFinal);
 
 // Fills `destino` (LINHA_NUMERO, EMPENHADO, LIQUIDADO, PAGO) with one
-// record per line, line n holding the exercise `primeiro` - n; an exercise
-// without a row has every value 0.
-void CarregaDespesaCusteadaPorExercicio(TSQLConnection &conexao, TClientDataSet &destino, const QString &sql,
-                                        int primeiro, const QList<int> &linhas);
+// record per line, line n holding the exercise `primeiro` - n of
+// `exercicios`; an exercise without a row has every value 0.
+void PreencheDespesaCusteadaPorExercicio(const QHash<int, QList<double>> &exercicios, TClientDataSet &destino,
+                                         int primeiro, const QList<int> &linhas);

@@ -201,6 +201,7 @@ void TdmGeraBimestral::CARREGA_DADOS()
     ConfereData(DATA_INICIAL);
     ConfereData(DATA_FINAL);
     FApagar.reset();
+    FCusteada.reset();
     CARREGA_RECEITA();
     CARREGA_DESPESA();
     CARREGA_RAP_CANCELADOS();
@@ -211,6 +212,14 @@ void TdmGeraBimestral::CARREGA_DADOS()
     CARREGA_RAP_PAGOS();
     CARREGA_RAP_CANCELADOS_PRESCRITOS();
     FApagar.reset();
+    FCusteada.reset();
+}
+
+const TDespesaCusteada &TdmGeraBimestral::DespesaCusteada()
+{
+    if (!FCusteada)
+        FCusteada = CarregaDespesaCusteada(Conexao(), DATA_FINAL);
+    return *FCusteada;
 }
 
 const TApagarExercicio &TdmGeraBimestral::ApagarExercicio()

@@ -246,6 +246,10 @@ private:
     // section that needs them and kept until the data phase ends.
     const TApagarExercicio &ApagarExercicio();
     std::optional<TApagarExercicio> FApagar;
+    // The make-up spending of both sets, read by the first of their two
+    // sections and kept until the data phase ends.
+    const TDespesaCusteada &DespesaCusteada();
+    std::optional<TDespesaCusteada> FCusteada;
     void SecaoArquivo(const QString &titulo, const QString &tituloFinal, void (TdmGeraBimestral::*gera)());
 
     TdmSIOPS *FDmSIOPS = nullptr;

@@ -244,16 +244,16 @@ QString TdmGeraBimestral::SQL_LIMITE_NAO_CUMPRIDO(const QString &exercicio) cons
 void TdmGeraBimestral::CARREGA_RAP_CANCELADOS()
 {
     Progresso(TBarraProgresso::Parte, 0, false, 2);
-    CarregaDespesaCusteadaPorExercicio(Conexao(), cdsRAPCancelados, InstrucaoDespesaCusteadaRestos(DATA_FINAL),
-                                       ANO_EXERCICIO, {2132, 1624, 793, 792, 791, 790, 789, 788, 787, 786});
+    PreencheDespesaCusteadaPorExercicio(DespesaCusteada().conjunto[0], cdsRAPCancelados, ANO_EXERCICIO,
+                                        {2132, 1624, 793, 792, 791, 790, 789, 788, 787, 786});
     Progresso(TBarraProgresso::Parte, -99, true, -99);
 }
 
 void TdmGeraBimestral::CARREGA_LIMITE_NAO_CUMPRIDO()
 {
     Progresso(TBarraProgresso::Parte, 0, false, 2);
-    CarregaDespesaCusteadaPorExercicio(Conexao(), cdsRAPNaoCumprido, InstrucaoDespesaCusteadaLimite(DATA_FINAL),
-                                       ANO_EXERCICIO - 1, {2133, 1623, 785, 784, 783, 782, 781, 780, 779});
+    PreencheDespesaCusteadaPorExercicio(DespesaCusteada().conjunto[1], cdsRAPNaoCumprido, ANO_EXERCICIO - 1,
+                                        {2133, 1623, 785, 784, 783, 782, 781, 780, 779});
     Progresso(TBarraProgresso::Parte, -99, true, -99);
 }
 
