@@ -433,9 +433,14 @@ QString InstrucaoDespesaCusteada(const QString &dataFinal)
                          "AND D.FUNCAO = '10' AND D.EXTRA = 'N') X GROUP BY X.CONJUNTO, X.ANO_REF");
 }
 
+namespace {
+
+const char *const kCamposCusteada[] = {"EMPENHADO", "LIQUIDADO", "PAGO"};
+
+} // namespace
+
 TDespesaCusteada CarregaDespesaCusteada(TSQLConnection &conexao, const QString &dataFinal)
 {
-    static const char *const kCampos[] = {"EMPENHADO", "LIQUIDADO", "PAGO"};
     TSQLQuery consulta;
     consulta.setSQLConnection(&conexao);
     consulta.SQL.setText(InstrucaoDespesaCusteada(dataFinal));
@@ -447,7 +452,7 @@ TDespesaCusteada CarregaDespesaCusteada(TSQLConnection &conexao, const QString &
             continue;
         const int conjunto = consulta.FieldByName(QStringLiteral("CONJUNTO"))->AsInteger();
         QList<double> &valores = custeada.conjunto[conjunto - 1][ano->AsInteger()];
-        for (const char *c : kCampos)
+        for (const char *c : kCamposCusteada)
             valores << consulta.FieldByName(QLatin1String(c))->AsFloat();
     }
     consulta.Close();
@@ -457,13 +462,12 @@ TDespesaCusteada CarregaDespesaCusteada(TSQLConnection &conexao, const QString &
 void PreencheDespesaCusteadaPorExercicio(const QHash<int, QList<double>> &exercicios, TClientDataSet &destino,
                                          int primeiro, const QList<int> &linhas)
 {
-    static const char *const kCampos[] = {"EMPENHADO", "LIQUIDADO", "PAGO"};
     for (int n = 0; n < linhas.size(); ++n) {
         const QList<double> valores = exercicios.value(primeiro - n, QList<double>{0.0, 0.0, 0.0});
         destino.Append();
         destino.FieldByName(QStringLiteral("LINHA_NUMERO"))->setAsInteger(linhas[n]);
         for (int c = 0; c < 3; ++c)
-            destino.FieldByName(QLatin1String(kCampos[c]))->setAsFloat(valores[c]);
+            destino.FieldByName(QLatin1String(kCamposCusteada[c]))->setAsFloat(valores[c]);
         destino.Post();
     }
 }
