@@ -163,7 +163,9 @@ namespace {
 // by what the joins and conditions read of them (record, element, and the
 // commitment's record and source), so that the records are looked up and
 // the conditions worked out once per such group rather than once per
-// commitment.
+// commitment. Of the commitment's former programme (CFPRO_ANT) the
+// conditions read only whether it is of health, so the rows are summed by
+// that alone: fewer groups to look up.
 QString ApagarAgrupado()
 {
     return QStringLiteral(
@@ -173,10 +175,10 @@ QString ApagarAgrupado()
         "COALESCE(C.TIPO_MSC, 'N') AS MSC, D.CONTA_SIOPS_2016 AS CODIGO, C.SUBFUNCAO, "
         "IIF(G.COM_EMPENHO = 1 AND C.FICHA IS NOT NULL AND D.CATEC IS NOT NULL AND C.FUNCAO = '10', 1, 0) "
         "AS DESPESA, "
-        "IIF((E.CFPRO LIKE '10%' AND E.EXTRA = 'N') OR (G.CFPRO_ANT LIKE '10%' AND E.EXTRA = 'S'), 1, 0) "
+        "IIF((E.CFPRO LIKE '10%' AND E.EXTRA = 'N') OR (G.CFPRO_SAUDE = 1 AND E.EXTRA = 'S'), 1, 0) "
         "AS RESTOS, G.FONTE_STN, G.TIPO_MSC, G.PROCESSADO, G.NPROCESSADO FROM ("
         "SELECT A.FICHA, A.CATEC, B.FICHA AS FICHA_EMPENHO, IIF(B.PKEMP IS NOT NULL, 1, 0) AS COM_EMPENHO, "
-        "B.FONTE_STN, B.TIPO_MSC, B.CFPRO_ANT, SUM(A.PROCESSADO) AS PROCESSADO, "
+        "B.FONTE_STN, B.TIPO_MSC, IIF(B.CFPRO_ANT LIKE '10%', 1, 0) AS CFPRO_SAUDE, SUM(A.PROCESSADO) AS PROCESSADO, "
         "SUM(A.NPROCESSADO) AS NPROCESSADO "
         "FROM CALCULA_APAGAR('31.12.'||(SELECT MEXER FROM CADCLI)) A "
         "LEFT JOIN DESPES B ON B.PKEMP = A.PKEMP "
