@@ -122,6 +122,14 @@ protected:
 
     TfrmRelacionarFONTESTN *telaFonte() const { return qobject_cast<TfrmRelacionarFONTESTN *>(telaAberta()); }
 
+    // Starts the program and opens the funding-source relationship screen.
+    TfrmRelacionarFONTESTN *abreTela()
+    {
+        inicia();
+        principal()->RelacionamentodaFONTSTN1->trigger();
+        return telaFonte();
+    }
+
     // F2 on the relationship screen's current record; in the lookup window
     // the user picks `codigo` and confirms (an empty code: cancels).
     bool escolhe(TfrmRelacionarFONTESTN *tela, const QString &codigo)
@@ -386,9 +394,7 @@ TEST_F(FonteSTNTest, EveryShowingOfTheLookupSendsOnePageView)
     overrides.internetConnected = [] { return true; };
     GA::SetTestOverrides(overrides);
 
-    inicia();
-    principal()->RelacionamentodaFONTSTN1->trigger();
-    TfrmRelacionarFONTESTN *tela = telaFonte();
+    TfrmRelacionarFONTESTN *tela = abreTela();
     ASSERT_NE(tela, nullptr);
     EXPECT_TRUE(escolhe(tela, QString()));
     EXPECT_TRUE(escolhe(tela, QString()));
@@ -477,9 +483,7 @@ TEST_F(FonteSTNTest, AllocationsShowAsAmountsUnderHeadingsAUserReads)
     inst.exec(QStringLiteral("UPDATE DESDIS SET DOTAC = 472882.51 WHERE FICHA = 101;"
                              "UPDATE DESDIS SET DOTAC = -1234.5 WHERE FICHA = 102;"
                              "UPDATE DESDIS SET DOTAC = 0 WHERE FICHA = 103;"));
-    inicia();
-    principal()->RelacionamentodaFONTSTN1->trigger();
-    TfrmRelacionarFONTESTN *tela = telaFonte();
+    TfrmRelacionarFONTESTN *tela = abreTela();
     ASSERT_NE(tela, nullptr);
     EXPECT_EQ(Coluna(tela->DBGrid1, QStringLiteral("DOTAC")), (QStringList{"472.882,51", "-1.234,50", "0,00"}));
     // Only what is shown changes: the record keeps the amount.
@@ -500,9 +504,7 @@ TEST_F(FonteSTNTest, AllocationsShowAsAmountsUnderHeadingsAUserReads)
 TEST_F(FonteSTNTest, F2GivesTheChosenCodeAndSavingWritesIt)
 {
     fichasDeSaude();
-    inicia();
-    principal()->RelacionamentodaFONTSTN1->trigger();
-    TfrmRelacionarFONTESTN *tela = telaFonte();
+    TfrmRelacionarFONTESTN *tela = abreTela();
     ASSERT_NE(tela, nullptr);
     TClientDataSet &cds = tela->FDmRelatorio->cdsFichas;
 
@@ -606,9 +608,7 @@ TEST_P(FechaTest, OtherWaysOfClosingAskAboutUnsavedCodes)
     const int como = std::get<0>(GetParam());
     const CasoFecha c = std::get<1>(GetParam());
     fichasDeSaude();
-    inicia();
-    principal()->RelacionamentodaFONTSTN1->trigger();
-    TfrmRelacionarFONTESTN *tela = telaFonte();
+    TfrmRelacionarFONTESTN *tela = abreTela();
     ASSERT_NE(tela, nullptr);
     ASSERT_TRUE(tela->FDmRelatorio->cdsFichas.Locate(QStringLiteral("FICHA"), 101));
     ASSERT_TRUE(escolhe(tela, QStringLiteral("1.500")));
@@ -716,9 +716,7 @@ TEST_F(FonteSTNTest, AFailedSaveSaysWhyAndKeepsTheCodes)
 TEST_F(FonteSTNTest, ASaveWaitingOnAnotherSessionsLockIsAbandonedFromSair)
 {
     fichasDeSaude();
-    inicia();
-    principal()->RelacionamentodaFONTSTN1->trigger();
-    TfrmRelacionarFONTESTN *tela = telaFonte();
+    TfrmRelacionarFONTESTN *tela = abreTela();
     ASSERT_NE(tela, nullptr);
     TClientDataSet &cds = tela->FDmRelatorio->cdsFichas;
     ASSERT_TRUE(cds.Locate(QStringLiteral("FICHA"), 101));

@@ -140,6 +140,20 @@ protected:
 
     // The changes of a whole run's publishing, in order, as the seam sees
     // them; the folder is made afresh after it.
+    // Publishes the fixture's new set on a thread of its own, marked as the
+    // first run; what it raises is kept in `falha`.
+    std::thread PublicaAoFundo(std::exception_ptr &falha)
+    {
+        return std::thread([this, &falha] {
+            tPrimeiraExecucao = true;
+            try {
+                Publica();
+            } catch (...) {
+                falha = std::current_exception();
+            }
+        });
+    }
+
     QList<TPassoPublicacaoIMPT> PassosDeUmaPublicacao()
     {
         QList<TPassoPublicacaoIMPT> passos;
@@ -380,14 +394,7 @@ TEST_F(PublicacaoTest, ASecondRunPublishingIntoTheSameFolderRefusesAfterItsWaitA
         },
         std::chrono::milliseconds(300));
     std::exception_ptr falhaA;
-    std::thread a([&] {
-        tPrimeiraExecucao = true;
-        try {
-            Publica();
-        } catch (...) {
-            falhaA = std::current_exception();
-        }
-    });
+    std::thread a = PublicaAoFundo(falhaA);
     ASSERT_EQ(aMeio.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
 
     try {
@@ -423,14 +430,7 @@ TEST_F(PublicacaoTest, ASecondRunWaitsForTheFirstAndPublishesItsWholeSetAfterIt)
         return 0;
     });
     std::exception_ptr falhaA;
-    std::thread a([&] {
-        tPrimeiraExecucao = true;
-        try {
-            Publica();
-        } catch (...) {
-            falhaA = std::current_exception();
-        }
-    });
+    std::thread a = PublicaAoFundo(falhaA);
     ASSERT_EQ(aMeio.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
     b.Publica();
     a.join();

@@ -5,6 +5,7 @@
 // database's, on the demonstration installation and on the synthetic
 // exercise; and the administrative sub-functions (12x) all go to the
 // "Administrativas" file.
+#include "exercicio_sintetico.h"
 #include "secoes_comum.h"
 
 #include "fixtures/Demo.h"
@@ -117,10 +118,9 @@ TEST(ConservacaoDespesa, DemoFilesHoldEveryHealthRecordOnce)
 
 TEST(ConservacaoDespesa, SyntheticFilesHoldEveryHealthRecordOnce)
 {
-    fixtures::Installation inst(2024, QStringLiteral("ES"));
-    fixtures::buildSyntheticExercise(inst, fixtures::SyntheticSize{});
-    GeracaoAmbiente ambiente(inst.programDir(), inst.connect());
-    ambiente.defineConexaoSeg(inst.connect(2025));
+    ExercicioSintetico sintetico;
+    fixtures::Installation &inst = sintetico.inst;
+    GeracaoAmbiente &ambiente = sintetico.ambiente;
     TDialogRecorder dialogs;
     QTemporaryDir pasta;
     auto conexao = inst.connect();

@@ -3,6 +3,7 @@
 // installation, the benchmark's synthetic exercise and a database made of
 // edge cases, and the revenue rows under every kind of state filter.
 #include "diferencial.h"
+#include "exercicio_sintetico.h"
 #include "secoes_comum.h"
 
 #include "fixtures/Demo.h"
@@ -295,10 +296,9 @@ TEST_F(DemoDiferencialTest, EveryBimesterAsWithTheGivenStatements)
 
 TEST(SinteticaDiferencialTest, BenchmarkExerciseAsWithTheGivenStatements)
 {
-    fixtures::Installation inst(2024, QStringLiteral("ES"));
-    fixtures::buildSyntheticExercise(inst, fixtures::SyntheticSize{});
-    GeracaoAmbiente ambiente(inst.programDir(), inst.connect());
-    ambiente.defineConexaoSeg(inst.connect(2025));
+    ExercicioSintetico sintetico;
+    fixtures::Installation &inst = sintetico.inst;
+    GeracaoAmbiente &ambiente = sintetico.ambiente;
     TDialogRecorder dialogs;
     QTemporaryDir pasta;
     ConfereDiferencial(ambiente, pasta.path() + QLatin1Char('/'), 3, QStringLiteral("30.06.2024"), "sintetica");
