@@ -148,7 +148,7 @@ const QString kAno = QStringLiteral("COALESCE(DESPES.ANO_RESTO,EXTRACT(YEAR FROM
 // read those commitments only, however many the exercise's own are. The
 // dates are compared as expressions (+ 0): an index on them would be read
 // whole for every record.
-const QString kDespesDesdis = QStringLiteral("DESDIS INNER JOIN DESPES ON DESPES.FICHA = DESDIS.FICHA + 0");
+const QString kDesdisDespes = QStringLiteral("DESDIS INNER JOIN DESPES ON DESPES.FICHA = DESDIS.FICHA + 0");
 
 } // namespace
 
@@ -350,7 +350,7 @@ QString InstrucaoRestosInscritos(const TdmGeraBimestral &g)
 {
     const TOrigemTipos empenhos{
         QStringLiteral("2"), QStringLiteral("DESDIS.RPROC"), kAno, QStringLiteral("DESPES.VADEM"), QStringLiteral("NULL"),
-        kDespesDesdis,
+        kDesdisDespes,
         QStringLiteral("DESPES.DATAE + 0 <= '") + g.DATA_FINAL
             + QStringLiteral("' AND DESDIS.EXTRA = 'S' AND DESDIS.BALCO LIKE '3211%' AND DESPES.CFPRO_ANT LIKE '10%'")};
     return PorTipo(g, {empenhos}, Pares(1, 9, ANO_EXERCICIO));
@@ -361,7 +361,7 @@ QString InstrucaoRestosPagos(const TdmGeraBimestral &g)
     const TOrigemTipos pagamentos{
         QStringLiteral("2"), QStringLiteral("DESDIS.RPROC"), kAno, QStringLiteral("RATEIO_PAGAMENTO.VALOR"),
         QStringLiteral("NULL"),
-        kDespesDesdis + QStringLiteral(" INNER JOIN RATEIO_PAGAMENTO ON RATEIO_PAGAMENTO.PKEMP = DESPES.PKEMP + 0"),
+        kDesdisDespes + QStringLiteral(" INNER JOIN RATEIO_PAGAMENTO ON RATEIO_PAGAMENTO.PKEMP = DESPES.PKEMP + 0"),
         QStringLiteral("RATEIO_PAGAMENTO.DTLAN + 0 <= '") + g.DATA_FINAL
             + QStringLiteral("' AND DESDIS.EXTRA = 'S' AND DESDIS.BALCO LIKE '3211%' AND DESPES.CFPRO_ANT LIKE '10%'")};
     return PorTipo(g, {pagamentos}, Pares(0, 8, ANO_EXERCICIO - 1));
@@ -371,7 +371,7 @@ QString InstrucaoRestosCanceladosPrescritos(const TdmGeraBimestral &g)
 {
     const TOrigemTipos cancelamentos{
         QStringLiteral("2"), QStringLiteral("DESDIS.RPROC"), kAno, QStringLiteral("DESPES.VADEM * -1"),
-        QStringLiteral("NULL"), kDespesDesdis,
+        QStringLiteral("NULL"), kDesdisDespes,
         QStringLiteral("DESPES.VADEM < 0 AND DESPES.DATAE + 0 <= '") + g.DATA_FINAL
             + QStringLiteral("' AND DESDIS.EXTRA = 'S' AND DESDIS.BALCO LIKE '3211%' AND DESPES.CFPRO_ANT LIKE '10%'")};
     return PorTipo(g, {cancelamentos}, Pares(0, 8, ANO_EXERCICIO - 1));
@@ -406,6 +406,14 @@ void CarregaRestosPorTipo(TSQLConnection &conexao, TClientDataSet &destino, cons
     }
 }
 
+namespace {
+
+// The records of each set of make-up spending, by their modality.
+const QString kRestosCancelados = QStringLiteral("D.MODALIDADE IN (35,45,75,95)");
+const QString kLimiteNaoCumprido = QStringLiteral("D.MODALIDADE IN (36,46,76,96)");
+
+} // namespace
+
 QString InstrucaoDespesaCusteada(const QString &dataFinal)
 {
     // The commitments are read once, in the order they are stored, and kept
@@ -422,7 +430,8 @@ QString InstrucaoDespesaCusteada(const QString &dataFinal)
     const QString data = QStringLiteral("'") + dataFinal + QStringLiteral("'");
     return QStringLiteral("SELECT X.CONJUNTO, X.ANO_REF, COALESCE(SUM(X.EMPENHADO),0) AS EMPENHADO, "
                           "COALESCE(SUM(X.LIQUIDADO),0) AS LIQUIDADO, COALESCE(SUM(X.PAGO),0) AS PAGO FROM ("
-                          "SELECT IIF(D.MODALIDADE IN (35,45,75,95), 1, 2) AS CONJUNTO, Y.ANO_REF, IIF(Y.DATAE <= ")
+                          "SELECT IIF(")
+        + kRestosCancelados + QStringLiteral(", 1, 2) AS CONJUNTO, Y.ANO_REF, IIF(Y.DATAE <= ")
         + data
         + QStringLiteral(", Y.VADEM, NULL) AS EMPENHADO, "
                          "(SELECT SUM(V.VADEM) FROM VIEWLIQ V WHERE V.PKEMP = Y.PKEMP AND V.DATAE + 0 <= ")
@@ -430,9 +439,9 @@ QString InstrucaoDespesaCusteada(const QString &dataFinal)
         + QStringLiteral(") AS LIQUIDADO, "
                          "(SELECT SUM(V.VALOR) FROM RATEIO_PAGAMENTO V WHERE V.PKEMP = Y.PKEMP AND V.DTLAN + 0 <= ")
         + data
-        + QStringLiteral(") AS PAGO FROM DESPES Y INNER JOIN DESDIS D ON D.FICHA + 0 = Y.FICHA + 0 WHERE "
-                         "(D.MODALIDADE IN (35,45,75,95) OR D.MODALIDADE IN (36,46,76,96)) "
-                         "AND D.FUNCAO = '10' AND D.EXTRA = 'N') X GROUP BY X.CONJUNTO, X.ANO_REF");
+        + QStringLiteral(") AS PAGO FROM DESPES Y INNER JOIN DESDIS D ON D.FICHA + 0 = Y.FICHA + 0 WHERE (")
+        + kRestosCancelados + QStringLiteral(" OR ") + kLimiteNaoCumprido
+        + QStringLiteral(") AND D.FUNCAO = '10' AND D.EXTRA = 'N') X GROUP BY X.CONJUNTO, X.ANO_REF");
 }
 
 namespace {
