@@ -106,7 +106,7 @@ struct TIndiceContas
 } // namespace
 
 TResultadoImportacao ImportaRelacionamento(const QString &arquivo, TClientDataSet &contas, bool receita,
-                                           const std::function<bool(const QString &)> &naLista)
+                                           const std::function<TSituacaoCodigo(const QString &)> &situacao)
 {
     TClientDataSet pacote;
     pacote.LoadFromFile(arquivo);
@@ -206,8 +206,10 @@ TResultadoImportacao ImportaRelacionamento(const QString &arquivo, TClientDataSe
             contas.Edit();
             codigo->setAsString(codigos[i]);
             contas.Post();
-            if (naLista && !naLista(codigos[i]))
-                resultado.ForaDaLista << chave->AsString() + QStringLiteral(" - ") + codigos[i];
+            const TSituacaoCodigo onde = situacao ? situacao(codigos[i]) : TSituacaoCodigo::Linha;
+            if (onde != TSituacaoCodigo::Linha)
+                (onde == TSituacaoCodigo::ForaDaLista ? resultado.ForaDaLista : resultado.ForaDasLinhas)
+                    << chave->AsString() + QStringLiteral(" - ") + codigos[i];
         }
         contas.First();
     } catch (...) {

@@ -15,6 +15,14 @@ class TClientDataSet;
 // replaced whole or left as it was. The data set ends on its first row.
 void ExportaRelacionamento(TClientDataSet &contas, const QString &campoCodigo, const QString &arquivo);
 
+// Where a new code stands in the exercise's code list.
+enum class TSituacaoCodigo
+{
+    Linha,          // on a line marked "#"
+    ForaDasLinhas,  // in the list, on a line without "#"
+    ForaDaLista,    // not in the list
+};
+
 struct TResultadoImportacao
 {
     int Linhas = 0;     // rows of the file
@@ -22,16 +30,18 @@ struct TResultadoImportacao
     // "<account> - <code>" of the accounts whose new code the exercise's
     // code list lacks, in the tab's order.
     QStringList ForaDaLista;
+    // The same of the accounts whose new code is on a line without "#".
+    QStringList ForaDasLinhas;
 };
 
 // Reads the file into `contas`. Revenue (`receita`): the first account in
 // CODRE order whose CODRE begins with the row's CODIGO, ignoring case,
 // takes the row's code, replacing its own. Expense: every category whose
 // CATEC begins with CODIGO and that has no code takes it. Rows with an
-// empty code or an empty CODIGO change nothing. `naLista` tells whether a
-// code is one of the exercise's code list (none: every code is). Raises,
-// changing nothing, when the file is not a relationship packet or a code
-// is longer than the account's code field. The data set ends on its first
-// row.
+// empty code or an empty CODIGO change nothing. `situacao` tells where a
+// code stands in the exercise's code list (none: every code is on a
+// line). Raises, changing nothing, when the file is not a relationship
+// packet or a code is longer than the account's code field. The data set
+// ends on its first row.
 TResultadoImportacao ImportaRelacionamento(const QString &arquivo, TClientDataSet &contas, bool receita,
-                                           const std::function<bool(const QString &)> &naLista = {});
+                                           const std::function<TSituacaoCodigo(const QString &)> &situacao = {});

@@ -113,6 +113,13 @@ bool TListaSIOPS::ExisteLinha(const QString &codigo) const
     return false;
 }
 
+bool TListaSIOPS::Existe(const QString &codigo) const
+{
+    // The rows a prefix reaches come in ascending order: the code itself first.
+    const QList<const Linha *> linhas = ComPrefixo(codigo);
+    return !linhas.isEmpty() && linhas.first()->CODIGO == codigo;
+}
+
 TBuscaCorrelacao CarregaCorrelacoesReceita(TSQLConnection &conexao, const QString &uf)
 {
     // One statement for the whole state in place of one per account and

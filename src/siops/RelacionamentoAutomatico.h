@@ -41,6 +41,8 @@ public:
     QList<const Linha *> ComPrefixo(const QString &prefixo) const;
     // Whether some row's CODIGO begins with the code and its key field with "#".
     bool ExisteLinha(const QString &codigo) const;
+    // Whether some row's CODIGO is the code.
+    bool Existe(const QString &codigo) const;
 
 private:
     QList<Linha> FLinhas;

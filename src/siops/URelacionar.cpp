@@ -767,40 +767,55 @@ void TFRelacionar::BntImportarClick()
     const QString arquivo = ExecuteFileDialog(this, pedido);
     if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile())
         return;
-    // The codes are checked as the grid colours them.
-    std::function<bool(const QString &)> naLista;
+    // The generation takes the codes of the list, on a "#" line or not; a
+    // code off the "#" lines is told apart as the grid colours it.
+    std::function<TSituacaoCodigo(const QString &)> situacao;
     if (ListaExiste(g->arquivoLista()))
-        naLista = [this](const QString &codigo) { return FLista.ExisteLinha(codigo); };
+        situacao = [this](const QString &codigo) {
+            if (!FLista.Existe(codigo))
+                return TSituacaoCodigo::ForaDaLista;
+            return FLista.ExisteLinha(codigo) ? TSituacaoCodigo::Linha : TSituacaoCodigo::ForaDasLinhas;
+        };
     TResultadoImportacao resultado;
     {
         auto aguarde = MostraAguarde();
-        resultado = ImportaRelacionamento(arquivo, *g->cds, g->dados == TTipoDados::Receita, naLista);
+        resultado = ImportaRelacionamento(arquivo, *g->cds, g->dados == TTipoDados::Receita, situacao);
     }
     // A file that relates no account of this tab says so.
     if (resultado.Alteradas == 0)
         Aviso(QStringLiteral("Nenhuma Conta Encontrada para Relacionamento no Arquivo!"));
     else
-        Aviso(QStringLiteral("Arquivo Importado Com Sucesso!") + AvisoForaDaLista(resultado.ForaDaLista));
+        Aviso(QStringLiteral("Arquivo Importado Com Sucesso!") + AvisoForaDaLista(resultado));
 }
 
-QString TFRelacionar::AvisoForaDaLista(const QStringList &contas)
+QString TFRelacionar::AvisoForaDaLista(const TResultadoImportacao &resultado)
 {
-    if (contas.isEmpty())
-        return QString();
+    constexpr int kMostradas = 20;
+    QString texto;
+    auto grupo = [&](const QStringList &contas, const QString &uma, const QString &varias) {
+        if (contas.isEmpty())
+            return;
+        texto += QStringLiteral("\r\r") + QString::number(contas.size()) + QLatin1Char(' ')
+            + (contas.size() == 1 ? uma : varias);
+        for (int i = 0; i < contas.size() && i < kMostradas; ++i)
+            texto += QLatin1Char('\r') + contas[i];
+        if (contas.size() > kMostradas)
+            texto += QStringLiteral("\r... e mais ") + QString::number(contas.size() - kMostradas) + QLatin1Char('.');
+    };
     // Such accounts are left out of the generated files: the user must see
     // them before generating.
-    constexpr int kMostradas = 20;
-    QString texto = QStringLiteral("\r\r");
-    texto += contas.size() == 1
-        ? QStringLiteral("1 conta recebeu um código que não está na lista de códigos do SIOPS do exercício "
-                         "(destacada na tabela) e ficará fora dos arquivos gerados até receber um código da lista:")
-        : QString::number(contas.size())
-            + QStringLiteral(" contas receberam códigos que não estão na lista de códigos do SIOPS do exercício "
-                             "(destacadas na tabela) e ficarão fora dos arquivos gerados até receberem um código "
-                             "da lista:");
-    for (int i = 0; i < contas.size() && i < kMostradas; ++i)
-        texto += QLatin1Char('\r') + contas[i];
-    if (contas.size() > kMostradas)
-        texto += QStringLiteral("\r... e mais ") + QString::number(contas.size() - kMostradas) + QLatin1Char('.');
+    grupo(resultado.ForaDaLista,
+          QStringLiteral("conta recebeu um código que não está na lista de códigos do SIOPS do exercício "
+                         "(destacada na tabela) e ficará fora dos arquivos gerados até receber um código da lista:"),
+          QStringLiteral("contas receberam códigos que não estão na lista de códigos do SIOPS do exercício "
+                         "(destacadas na tabela) e ficarão fora dos arquivos gerados até receberem um código "
+                         "da lista:"));
+    // These reach the files as any code of the list does; they are named
+    // because the grid marks them.
+    grupo(resultado.ForaDasLinhas,
+          QStringLiteral("conta recebeu um código que está na lista de códigos do SIOPS do exercício numa linha "
+                         "sem \"#\" (destacada na tabela):"),
+          QStringLiteral("contas receberam códigos que estão na lista de códigos do SIOPS do exercício em linhas "
+                         "sem \"#\" (destacadas na tabela):"));
     return texto;
 }

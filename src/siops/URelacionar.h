@@ -30,6 +30,7 @@ class TPageControl;
 class TSQLConnection;
 class TTabSheet;
 class TdmSIOPS;
+struct TResultadoImportacao;
 
 // File names of the code lists, set when the screen is shown.
 extern QString ARQUIVO_XML_RECEITA;
@@ -135,8 +136,8 @@ private:
     static bool ListaExiste(const QString &arquivo);
     static void MostraListaAusente();
     // What the import's closing message adds about the accounts whose new
-    // code the exercise's code list lacks.
-    static QString AvisoForaDaLista(const QStringList &contas);
+    // code the exercise's code list lacks or has on a line without "#".
+    static QString AvisoForaDaLista(const TResultadoImportacao &resultado);
 
     // Whether the tab's data set has changes not saved.
     static bool TemPendencias(const TClientDataSet &cds);

@@ -987,6 +987,71 @@ TEST_F(RelacionarArquivoTest, CodesTheListLacksAreTakenCountedNamedAndShownInThe
                                          "fora dos arquivos gerados até receber um código da lista:\r1112 - X1")});
 }
 
+// The generation writes every code of the list, on a "#" line or not, and
+// leaves out only the codes the list lacks: the message says "fora dos
+// arquivos gerados" of these alone and names the others for what they are.
+TEST_F(RelacionarArquivoTest, TheImportMessageSaysLeftOutOnlyOfCodesTheListLacks)
+{
+    const QString sucesso = QStringLiteral("Arquivo Importado Com Sucesso!");
+    const QString ausente1 = QStringLiteral(
+        "\r\r1 conta recebeu um código que não está na lista de códigos do SIOPS do exercício (destacada na "
+        "tabela) e ficará fora dos arquivos gerados até receber um código da lista:");
+    const QString ausentes2 = QStringLiteral(
+        "\r\r2 contas receberam códigos que não estão na lista de códigos do SIOPS do exercício (destacadas na "
+        "tabela) e ficarão fora dos arquivos gerados até receberem um código da lista:");
+    const QString semCerquilha1 = QStringLiteral(
+        "\r\r1 conta recebeu um código que está na lista de códigos do SIOPS do exercício numa linha sem \"#\" "
+        "(destacada na tabela):");
+    const QString semCerquilha2 = QStringLiteral(
+        "\r\r2 contas receberam códigos que estão na lista de códigos do SIOPS do exercício em linhas sem \"#\" "
+        "(destacadas na tabela):");
+    struct Caso
+    {
+        const char *porque;
+        QByteArray linhas;
+        QString mensagem;
+    };
+    // 11120000 is the list's line without "#", 11125301 and 11130311 lines
+    // with it; 88888888 and 99999999 are not in it.
+    const Caso casos[] = {
+        {"a code of each kind",
+         "<ROW CONTA_SIOPS_2016=\"11120000\" CODIGO=\"1112\"/>"
+         "<ROW CONTA_SIOPS_2016=\"11125301\" CODIGO=\"1112500100\"/>"
+         "<ROW CONTA_SIOPS_2016=\"99999999\" CODIGO=\"1113031100\"/>",
+         sucesso + ausente1 + QStringLiteral("\r1113031100 - 99999999") + semCerquilha1
+             + QStringLiteral("\r1112 - 11120000")},
+        {"only codes of a line without \"#\"",
+         "<ROW CONTA_SIOPS_2016=\"11120000\" CODIGO=\"1112\"/>"
+         "<ROW CONTA_SIOPS_2016=\"11120000\" CODIGO=\"1112500100\"/>",
+         sucesso + semCerquilha2 + QStringLiteral("\r1112 - 11120000\r1112500100 - 11120000")},
+        {"two of each",
+         "<ROW CONTA_SIOPS_2016=\"11120000\" CODIGO=\"1112\"/>"
+         "<ROW CONTA_SIOPS_2016=\"11120000\" CODIGO=\"1112500100\"/>"
+         "<ROW CONTA_SIOPS_2016=\"88888888\" CODIGO=\"1112530100\"/>"
+         "<ROW CONTA_SIOPS_2016=\"99999999\" CODIGO=\"1113031100\"/>",
+         sucesso + ausentes2 + QStringLiteral("\r1112530100 - 88888888\r1113031100 - 99999999") + semCerquilha2
+             + QStringLiteral("\r1112 - 11120000\r1112500100 - 11120000")},
+        {"only codes of lines with \"#\"",
+         "<ROW CONTA_SIOPS_2016=\"11130311\" CODIGO=\"1112\"/>"
+         "<ROW CONTA_SIOPS_2016=\"11125301\" CODIGO=\"1112500100\"/>",
+         sucesso},
+    };
+    resposta = pasta.filePath(QStringLiteral("linhas.xml"));
+    for (const Caso &c : casos) {
+        QFile f(resposta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(ArquivoReceita(c.linhas));
+        f.close();
+        auto tela = abre(&TFRelacionar::TabSheetReceita);
+        dialogs.clear();
+        tela->BntImportar->click();
+        EXPECT_EQ(dialogos(), QStringList{c.mensagem}) << c.porque;
+        dialogs.Answers = {mrNo};
+        tela->btncancelar->click();
+    }
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(RelacionarArquivoTest, ACancelledDialogWritesAndReadsNothing)
 {
     auto tela = abre(&TFRelacionar::TabSheetReceita);
