@@ -88,6 +88,24 @@ QList<SheetRow> xlsxRows(const QString &xlsx)
                 shared << xml.readElementText();
         }
     }
+    // The cell formats (by a cell's style number) that wrap their text.
+    QList<bool> wraps;
+    {
+        QXmlStreamReader styles(xlsxMember(xlsx, QStringLiteral("xl/styles.xml")));
+        bool cellFormats = false;
+        while (!styles.atEnd()) {
+            const auto token = styles.readNext();
+            if (token == QXmlStreamReader::StartElement && styles.name() == QLatin1String("cellXfs"))
+                cellFormats = true;
+            else if (token == QXmlStreamReader::EndElement && styles.name() == QLatin1String("cellXfs"))
+                cellFormats = false;
+            else if (cellFormats && token == QXmlStreamReader::StartElement && styles.name() == QLatin1String("xf"))
+                wraps << false;
+            else if (cellFormats && token == QXmlStreamReader::StartElement
+                     && styles.name() == QLatin1String("alignment") && !wraps.isEmpty())
+                wraps.last() = styles.attributes().value(QLatin1String("wrapText")) == QLatin1String("1");
+        }
+    }
     QList<SheetRow> rows;
     QXmlStreamReader xml(xlsxMember(xlsx, QStringLiteral("xl/worksheets/sheet1.xml")));
     SheetCell cell;
@@ -101,6 +119,7 @@ QList<SheetRow> xlsxRows(const QString &xlsx)
                 cell = SheetCell();
                 cell.ref = xml.attributes().value(QLatin1String("r")).toString();
                 cell.style = xml.attributes().value(QLatin1String("s")).toInt();
+                cell.wrap = wraps.value(cell.style);
                 type = xml.attributes().value(QLatin1String("t")).toString();
             } else if (xml.name() == QLatin1String("v")) {
                 const QString v = xml.readElementText();

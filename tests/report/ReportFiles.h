@@ -38,6 +38,7 @@ struct SheetCell
     double value = 0;   // numbers
     QString text;       // texts
     int style = 0;
+    bool wrap = false;  // its format wraps the text inside the cell
 };
 using SheetRow = QList<SheetCell>;
 

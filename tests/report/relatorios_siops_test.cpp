@@ -373,6 +373,53 @@ TEST_F(RelatoriosSIOPSTeste, WorkbookOpensWithThePageHeaderAndTheLogo)
     EXPECT_FALSE(xlsxMember(xlsx, QStringLiteral("xl/media/image1.png")).isEmpty());
 }
 
+// A description the page wraps over two lines stays whole in one cell of
+// its line's row, wrapped inside it; the next row is the next line, so the
+// workbook sorts and filters by line.
+TEST_F(RelatoriosSIOPSTeste, AWrappedDescriptionStaysWholeInOneWorkbookRow)
+{
+    const QString longa =
+        QStringLiteral("Imposto sobre a Propriedade Predial e Territorial Urbana - IPTU - Principal e Acessórios");
+    inst.writeTabdefFile(
+        QStringLiteral("SIOPS_RECEITA_2021.XML"),
+        Lista("<ROW CODIGO=\"17215001\" DESCRICAO=\"Cota-Parte do ICMS\" LINHA=\"#25\" LINHA_NUMERO=\"25\" "
+              "TAG=\"#C2\"/>"
+              "<ROW CODIGO=\"11125001\" DESCRICAO=\"Imposto sobre a Propriedade Predial e Territorial Urbana - IPTU - "
+              "Principal e Acess&#243;rios\" LINHA=\"#4\" LINHA_NUMERO=\"4\" TAG=\"#C1\"/>"
+              "<ROW CODIGO=\"13210101\" DESCRICAO=\"Remunera&#231;&#227;o de Dep&#243;sitos\" LINHA=\"#12\" "
+              "LINHA_NUMERO=\"12\" TAG=\"#C1\"/>"));
+    inst.exec(QLatin1String(kReceita));
+    inicia();
+    saidaEmArquivo();
+    imprime(QStringLiteral("Receita"), 2);
+    // The page prints the description over more than one line.
+    const QString texto = pdfText(rel->RelReceita.TextFileName);
+    EXPECT_EQ(linesWith(texto, {QStringLiteral("Imposto sobre a Propriedade")}).size(), 1) << texto.toStdString();
+    EXPECT_TRUE(linesWith(texto, {longa}).isEmpty()) << texto.toStdString();
+
+    saidaEmArquivo(TReportDevice::XLSX);
+    imprime(QStringLiteral("Receita"), 2);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+    // The header's four rows and the headings, then one row per line.
+    const QList<SheetRow> planilha = xlsxRows(rel->RelReceita.TextFileName);
+    ASSERT_EQ(planilha.size(), 10);
+    const SheetRow &iptu = planilha.at(5);
+    EXPECT_EQ(rowTexts(iptu), QStringLiteral("1.1.1.2.50.0.1|") + longa);
+    ASSERT_EQ(iptu.size(), 6);
+    EXPECT_EQ(iptu.at(1).ref, QStringLiteral("B7"));
+    EXPECT_TRUE(iptu.at(1).wrap);
+    EXPECT_FALSE(iptu.at(0).wrap);
+    EXPECT_TRUE(iptu.at(2).number);
+    EXPECT_DOUBLE_EQ(iptu.at(2).value, 1000);
+    EXPECT_EQ(planilha.at(6).at(0).ref, QStringLiteral("A8"));
+    EXPECT_EQ(rowTexts(planilha.at(6)), QStringLiteral("1.3.2.1.01.0.1|Remuneração de Depósitos"));
+    EXPECT_FALSE(planilha.at(6).at(1).wrap);
+    EXPECT_EQ(rowTexts(planilha.at(7)), QStringLiteral("1.7.2.1.50.0.1|Cota-Parte do ICMS"));
+    // 19999901, which the list lacks, prints its amounts only.
+    EXPECT_EQ(rowTexts(planilha.at(8)), QString());
+    EXPECT_EQ(rowTexts(planilha.at(9)), QStringLiteral("TOTAL GERAL"));
+}
+
 TEST_F(RelatoriosSIOPSTeste, UnrelatedRevenueAccountStopsThePrint)
 {
     inst.exec(QLatin1String(kReceita)

@@ -388,21 +388,32 @@ void Layouter::placeBand(const TReportBand &band, bool exportRow)
     const double left = r.Margins.left();
 
     // Texts of the band and the lines of its stretching elements.
+    struct Paragraph
+    {
+        QString text;            // one of the text's own lines
+        int firstLine = 0;       // the printed line it begins on
+        bool wraps = false;      // printed over more than one line
+    };
     struct Placed
     {
         const TReportElement *e;
         Value value;
         QStringList lines;       // stretching elements only
         double lineHeight = 0;
+        QList<Paragraph> paragraphs;
     };
     QList<Placed> placed;
     double height = band.Height;
     for (const TReportElement &e : band.Elements) {
         if (!e.Visible)
             continue;
-        Placed p{&e, valueOf(e), {}, 0};
+        Placed p{&e, valueOf(e), {}, 0, {}};
         if (e.Stretch && (e.Kind == TReportElementKind::Memo || e.Kind == TReportElementKind::DBText)) {
-            p.lines = WrapText(e.Font, p.value.text, e.Rect.width());
+            for (const QString &paragraph : TextParagraphs(p.value.text)) {
+                const QStringList wrapped = WrapText(e.Font, paragraph, e.Rect.width());
+                p.paragraphs << Paragraph{paragraph, int(p.lines.size()), wrapped.size() > 1};
+                p.lines << wrapped;
+            }
             p.lineHeight = LineHeightMm(e.Font);
             height = std::max(height, e.Rect.top() + p.lines.size() * p.lineHeight);
         }
@@ -418,7 +429,8 @@ void Layouter::placeBand(const TReportBand &band, bool exportRow)
         newPage();
 
     // Spreadsheet rows: the texts of the band, left to right; a stretching
-    // text gives one row per printed line.
+    // text gives one row per line of its own, wrapped in its cell where the
+    // page wraps it, so that each record stays one row to sort and filter.
     if (exportRow) {
         // A header's texts stand at several heights: a row per height.
         const bool header = band.Kind == TBandKind::PageHeader || band.Kind == TBandKind::Title;
@@ -441,20 +453,21 @@ void Layouter::placeBand(const TReportBand &band, bool exportRow)
             cell.width = p.e->Rect.width();
             cell.numberFormat = p.value.numberFormat;
             cell.bold = p.e->Font.Bold;
-            const QStringList values = p.lineHeight > 0 ? p.lines : QStringList();
-            if (values.isEmpty()) {
+            if (p.paragraphs.isEmpty()) {
                 if (p.value.sheet.typeId() == QMetaType::QString && p.value.sheet.toString().isEmpty())
                     continue;
                 cell.value = p.value.sheet;
                 (header ? headerRow(p.e->Rect.top()) : rows.first()).cells << cell;
                 continue;
             }
-            for (int i = 0; i < values.size(); ++i) {
-                if (values.at(i).isEmpty())
+            for (int i = 0; i < p.paragraphs.size(); ++i) {
+                const Paragraph &paragraph = p.paragraphs.at(i);
+                if (paragraph.text.isEmpty())
                     continue;
-                cell.value = values.at(i);
+                cell.value = paragraph.text;
+                cell.wrap = paragraph.wraps;
                 if (header) {
-                    headerRow(p.e->Rect.top() + i * p.lineHeight).cells << cell;
+                    headerRow(p.e->Rect.top() + paragraph.firstLine * p.lineHeight).cells << cell;
                     continue;
                 }
                 while (rows.size() <= i)

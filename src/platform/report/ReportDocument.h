@@ -38,6 +38,7 @@ struct TSheetCell
     QVariant value;               // double for amounts, QString for texts
     QString numberFormat;         // the element's display format, for numbers
     bool bold = false;
+    bool wrap = false;            // printed over several lines: wrapped inside its cell
 };
 
 struct TSheetRow

@@ -311,8 +311,8 @@ void ExportReportXlsx(const TReportDocument &doc, const QString &fileName, const
     }
 
     QHash<QString, lxw_format *> formats;
-    auto formatFor = [&](const QString &numberFormat, bool bold) -> lxw_format * {
-        const QString key = numberFormat + QLatin1Char(bold ? 'b' : '-');
+    auto formatFor = [&](const QString &numberFormat, bool bold, bool wrap) -> lxw_format * {
+        const QString key = numberFormat + QLatin1Char(bold ? 'b' : '-') + QLatin1Char(wrap ? 'w' : '-');
         auto it = formats.constFind(key);
         if (it != formats.constEnd())
             return it.value();
@@ -321,6 +321,8 @@ void ExportReportXlsx(const TReportDocument &doc, const QString &fileName, const
             format_set_num_format(format, SheetNumberFormat(numberFormat).toUtf8().constData());
         if (bold)
             format_set_bold(format);
+        if (wrap)
+            format_set_text_wrap(format);
         formats.insert(key, format);
         return format;
     };
@@ -341,10 +343,12 @@ void ExportReportXlsx(const TReportDocument &doc, const QString &fileName, const
         for (const TSheetCell &cell : row.cells) {
             const int column = columns.columnOf(cell, row.header);
             auto it = cells.find(column);
-            if (it == cells.end())
+            if (it == cells.end()) {
                 cells.emplace(column, cell);
-            else
+            } else {
                 it->second.value = it->second.value.toString() + QLatin1Char(' ') + cell.value.toString();
+                it->second.wrap = it->second.wrap || cell.wrap;
+            }
         }
         for (const auto &[column, cell] : cells) {
             const lxw_col_t col = lxw_col_t(column);
@@ -352,10 +356,11 @@ void ExportReportXlsx(const TReportDocument &doc, const QString &fileName, const
                 // The amount as printed, not the float the sum arrived at.
                 error = worksheet_write_number(sheet, rowIndex, col,
                                                RoundAsFormatted(cell.numberFormat, cell.value.toDouble()),
-                                               formatFor(cell.numberFormat, cell.bold));
+                                               formatFor(cell.numberFormat, cell.bold, cell.wrap));
             } else {
                 error = worksheet_write_string(sheet, rowIndex, col, cell.value.toString().toUtf8().constData(),
-                                               cell.bold ? formatFor(QString(), true) : nullptr);
+                                               cell.bold || cell.wrap ? formatFor(QString(), cell.bold, cell.wrap)
+                                                                      : nullptr);
             }
             if (error != LXW_NO_ERROR)
                 break;

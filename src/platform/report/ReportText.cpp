@@ -62,14 +62,18 @@ double TextWidthMm(const TReportFont &font, const QString &text)
     return toMm(metrics(font).horizontalAdvance(text));
 }
 
-QStringList WrapText(const TReportFont &font, const QString &text, double width)
+QStringList TextParagraphs(const QString &text)
 {
-    QStringList lines;
     QString normalized = text;
     normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     normalized.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QStringList paragraphs = normalized.split(QLatin1Char('\n'));
-    for (const QString &paragraph : paragraphs) {
+    return normalized.split(QLatin1Char('\n'));
+}
+
+QStringList WrapText(const TReportFont &font, const QString &text, double width)
+{
+    QStringList lines;
+    for (const QString &paragraph : TextParagraphs(text)) {
         if (TextWidthMm(font, paragraph) <= width) {
             lines << paragraph;
             continue;

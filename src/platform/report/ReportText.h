@@ -15,6 +15,8 @@ QFont ToQFont(const TReportFont &font);
 double LineHeightMm(const TReportFont &font);
 // Width of the text on one line, in millimetres.
 double TextWidthMm(const TReportFont &font, const QString &text);
+// The text's own lines, whichever line breaks it uses.
+QStringList TextParagraphs(const QString &text);
 // The text broken into lines no wider than `width` millimetres: at its own
 // line breaks, then between words; a word longer than a line is cut.
 QStringList WrapText(const TReportFont &font, const QString &text, double width);
