@@ -210,21 +210,34 @@ TEST_F(GeraTest, EveryBimesterIsCumulativeFromJanuary)
 {
     exercicio();
     // V1 and V2 of the two records by bimester: the forecast change of May
-    // and the collections of March and November.
-    const struct { int bimestre; const char *v1Icms; const char *v2Iptu; } casos[] = {
-        {1, "2000,00", "120,00"}, {2, "2000,00", "170,00"}, {3, "2250,00", "170,00"},
-        {4, "2250,00", "170,00"}, {5, "2250,00", "170,00"},
+    // and the collections of March and November; V3 of IPTU. The last row
+    // first posts another deduction of 7 from IPTU on its bimester's last
+    // day, which the bimester counts.
+    const struct {
+        int bimestre;
+        const char *v1Icms;
+        const char *v2Iptu;
+        const char *v3Iptu;
+        const char *deducaoNoUltimoDia;
+    } casos[] = {
+        {1, "2000,00", "120,00", "5,00", nullptr},  {2, "2000,00", "170,00", "5,00", nullptr},
+        {3, "2250,00", "170,00", "5,00", nullptr},  {4, "2250,00", "170,00", "5,00", nullptr},
+        {5, "2250,00", "170,00", "5,00", nullptr},  {2, "2000,00", "170,00", "12,00", "2024-04-30"},
     };
     for (const auto &c : casos) {
+        if (c.deducaoNoUltimoDia)
+            inst.exec(QStringLiteral("INSERT INTO RECEIT (FICHA, DTLAN, VAREC, FICHADEDUZ) VALUES (6, '%1', -7, 1);")
+                          .arg(QLatin1String(c.deducaoNoUltimoDia)));
         const QByteArray esperado =
-            LinhaReceita("1.1.1.2.50.0.1", "4", {"1500,00", "1500,00", QLatin1String(c.v2Iptu), "5,00", "0,00"},
-                         nullptr, "#4", "#C1")
+            LinhaReceita("1.1.1.2.50.0.1", "4",
+                         {"1500,00", "1500,00", QLatin1String(c.v2Iptu), QLatin1String(c.v3Iptu), "0,00"}, nullptr,
+                         "#4", "#C1")
             + LinhaReceita("1.7.2.1.50.0.1", "25", {"2000,00", QLatin1String(c.v1Icms), "300,00", "0,00", "60,00"},
                            nullptr, "#25", "#C2");
-        EXPECT_EQ(gera(c.bimestre), esperado) << c.bimestre;
+        EXPECT_EQ(gera(c.bimestre), esperado) << c.bimestre << (c.deducaoNoUltimoDia ? " with the last day's" : "");
     }
     EXPECT_EQ(Arquivos(saida).filter(kReceita).size(), 5);
-    EXPECT_EQ(dialogs.texts(), QStringList(5, kSucesso));
+    EXPECT_EQ(dialogs.texts(), QStringList(int(std::size(casos)), kSucesso));
 }
 
 TEST_F(GeraTest, SixthBimesterWithTheNextExerciseForecast)
