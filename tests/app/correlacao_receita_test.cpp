@@ -70,7 +70,7 @@ TEST(CorrelacaoReceita, EveryPrefixAnswersAsTheSearchOnTheDatabase)
             prefixos.insert(l[0].left(n));
 
     int respondidos = 0;
-    for (const QString uf : {QStringLiteral("ES"), QStringLiteral("SP"), QStringLiteral("MG"), QStringLiteral("RJ"),
+    for (const QString &uf : {QStringLiteral("ES"), QStringLiteral("SP"), QStringLiteral("MG"), QStringLiteral("RJ"),
                              QStringLiteral("es")}) {
         const TBuscaCorrelacao busca = CarregaCorrelacoesReceita(*conexao, uf);
         for (const QString &prefixo : prefixos) {
