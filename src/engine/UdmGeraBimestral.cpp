@@ -306,7 +306,7 @@ void TdmGeraBimestral::CALCULA_ARQUIVO(const TEntradaGeracao &entrada, IObservad
                         + QStringLiteral("\" não existe ou não é uma pasta."));
     if (SextoBimestre() && !BaseSeguinte() && !FEntrada.baseSeguinte.falha.isEmpty())
         throw Exception(FEntrada.baseSeguinte.falha);
-    FConjunto = std::make_unique<TConjuntoArquivosIMPT>(pasta, BIMESTRE_REF, NomesArquivos());
+    FConjunto = std::make_unique<TConjuntoArquivosIMPT>(pasta, BIMESTRE_REF, NomesArquivos(), FEntrada.cancelada);
 
     Progresso(TBarraProgresso::Todos, 0, false, -99);
     Progresso(TBarraProgresso::Parte, 0, false, -99);
