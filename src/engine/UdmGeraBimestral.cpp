@@ -1,5 +1,6 @@
 #include "engine/UdmGeraBimestral.h"
 
+#include "base/TrataErroBanco.h"
 #include "base/UTCE_verifica.h"
 #include "base/funcoes.h"
 #include "platform/os/Exceptions.h"
@@ -84,8 +85,7 @@ TBaseSeguinte TdmGeraBimestral::TestaBaseSeguinte(int anoSeguinte)
     EXISTE_BASE_SEGUINTE = base.abriu;
     const QString caminho = RETORNA_CAMINHO(QStringLiteral("DS")) + arquivo;
     if (!base.abriu && QFileInfo(caminho).isFile()) {
-        const QString motivo = falha.Motivo.isEmpty() ? QStringLiteral("falha sem descrição") : falha.Motivo;
-        base.falha = TextoFalhaBaseExercicio(anoSeguinte, caminho, motivo)
+        base.falha = TextoFalhaBaseExercicio(anoSeguinte, caminho, falha)
             + QStringLiteral("\rCorrija-a, ou remova-a para gerar os arquivos sem a parte de previsão.");
     }
     return base;
@@ -312,19 +312,29 @@ void TdmGeraBimestral::CALCULA_ARQUIVO(const TEntradaGeracao &entrada, IObservad
     Progresso(TBarraProgresso::Parte, 0, false, -99);
     Progresso(TBarraProgresso::Todos, -99, false, 3);
 
-    // Every statement of the run reads one moment of each database: a
-    // commit by another session meanwhile reaches none of the files or all.
-    TInstantaneo atual(Conexao());
-    std::optional<TInstantaneo> seguinte;
-    if (SextoBimestre() && BaseSeguinte())
-        seguinte.emplace(ConexaoSeg());
+    try {
+        // Every statement of the run reads one moment of each database: a
+        // commit by another session meanwhile reaches none of the files or all.
+        TInstantaneo atual(Conexao());
+        std::optional<TInstantaneo> seguinte;
+        if (SextoBimestre() && BaseSeguinte())
+            seguinte.emplace(ConexaoSeg());
 
-    CARREGA_FILTRO_EMPRESA();
-    PROCESSA_DADOS();
-    Progresso(TBarraProgresso::Todos, -99, true, -99);
+        CARREGA_FILTRO_EMPRESA();
+        PROCESSA_DADOS();
+        Progresso(TBarraProgresso::Todos, -99, true, -99);
 
-    FObservador->DadosCarregados();
-    GRAVA_ARQUIVOS();
+        FObservador->DadosCarregados();
+        GRAVA_ARQUIVOS();
+    } catch (const EFirebirdError &e) {
+        // The engine says so in English only; nothing was published yet.
+        if (!ConexaoPerdida(e.ErrorCodes()))
+            throw;
+        throw EFirebirdError(QStringLiteral("A conexão com o servidor de banco de dados foi perdida. Nenhum arquivo foi "
+                                            "gravado. Verifique a rede e o servidor e gere novamente.\r\r")
+                                 + e.Message(),
+                             e.ErrorCodes(), e.SQLCode());
+    }
     // Every file is complete: they all take their final names together.
     FConjunto->Publica();
 }
