@@ -312,11 +312,11 @@ void TdmGeraBimestral::CALCULA_ARQUIVO(const TEntradaGeracao &entrada, IObservad
     Progresso(TBarraProgresso::Parte, 0, false, -99);
     Progresso(TBarraProgresso::Todos, -99, false, 3);
 
+    // Every statement of the run reads one moment of each database: a
+    // commit by another session meanwhile reaches none of the files or all.
+    std::optional<TInstantaneo> atual, seguinte;
     try {
-        // Every statement of the run reads one moment of each database: a
-        // commit by another session meanwhile reaches none of the files or all.
-        TInstantaneo atual(Conexao());
-        std::optional<TInstantaneo> seguinte;
+        atual.emplace(Conexao());
         if (SextoBimestre() && BaseSeguinte())
             seguinte.emplace(ConexaoSeg());
 

@@ -1,11 +1,10 @@
 // A generation run under faults and bad input: the folder it is given, a
 // full disk, names too long, a code list of another shape, a damaged next
-// exercise's database, and the files of an earlier run of the bimester.
+// exercise's database, a server that dies mid-run, and the files of an
+// earlier run of the bimester.
 // Whatever happens, the folder holds one run's files: this run's, whole,
 // or the earlier run's, as they were.
 #include "secoes_comum.h"
-
-#include "fixtures/PrivateServer.h"
 
 #include <QFileInfo>
 #include <functional>
@@ -219,18 +218,11 @@ TEST(FalhasServidor, AServerThatDiesDuringARunIsNamedInPortugueseAndTheFolderSta
 {
     if (qEnvironmentVariable("SIOPS_TEST_FB_SERVER").isEmpty())
         GTEST_SKIP() << "SIOPS_TEST_FB_SERVER is not set";
-    fixtures::Installation inst(2024, QStringLiteral("ES"));
-    inst.writeTabdefFile(QStringLiteral("SIOPS_RECEITA_2021.XML"), kListaReceitaVazia);
-    inst.writeTabdefFile(QStringLiteral("SIOPS_DESPESA_2018.XML"), kListaDespesa);
-    inst.releaseDatabases();
-    // A server of its own, so that stopping it disturbs no other test.
-    fixtures::PrivateServer servidor;
-    ASSERT_TRUE(servidor.start()) << servidor.error().toStdString();
-
-    QTemporaryDir pastaSaida;
-    const QString saida = QDir(pastaSaida.path()).absolutePath() + QLatin1Char('/');
+    GeracaoServidorProprio instalacao;
+    ASSERT_TRUE(instalacao.inicia()) << instalacao.servidor.error().toStdString();
+    const QString &saida = instalacao.saida;
     Escreve(saida + QStringLiteral("1º_Bimestre_Disponibilidade de Caixa.IMPT"), "antigo");
-    GeracaoAmbiente ambiente(inst.programDir(), fixtures::openDatabase(servidor.location(inst.databasePath())));
+    GeracaoAmbiente &ambiente = *instalacao.ambiente;
     TDialogRecorder dialogs;
     TdmGeraBimestral g(ambiente.conexaoAtual());
     // Stopped when the run reports its start, before its first statement.
@@ -246,7 +238,7 @@ TEST(FalhasServidor, AServerThatDiesDuringARunIsNamedInPortugueseAndTheFolderSta
             ObservadorGravador::Progresso(barra, valor, passo, maximo);
         }
     } observador;
-    observador.servidor = &servidor;
+    observador.servidor = &instalacao.servidor;
     GeraComoTela(g, ambiente.entrada(QStringLiteral("1º_Bimestre_"), saida, QStringLiteral("01.01.2024"),
                                      QStringLiteral("29.02.2024")),
                  &observador);
