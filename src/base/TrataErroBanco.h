@@ -20,5 +20,5 @@ bool ConexaoPerdida(const QList<int> &codigos);
 // The database file is damaged or cut short: its pages cannot be read, or
 // it is no database at all.
 bool BaseDanificada(const QList<int> &codigos);
-// The sentence put before the engine's text for a damaged file.
+// What a damaged file is, and what to do, said to the user beside the engine's text.
 QString TextoBaseDanificada(const QString &caminho);
