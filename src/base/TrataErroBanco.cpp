@@ -11,6 +11,7 @@
 #include "platform/os/Application.h"
 #include "platform/os/Dialogs.h"
 
+#include <ibase.h>
 #include <memory>
 
 namespace {
@@ -128,6 +129,32 @@ bool TestaBancoBloqueado(const QString &mensagem)
 }
 
 } // namespace
+
+bool ConexaoPerdida(const QList<int> &codigos)
+{
+    for (const ISC_STATUS codigo : {isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection,
+                                    isc_conn_lost, isc_att_shutdown}) {
+        if (codigos.contains(int(codigo)))
+            return true;
+    }
+    return false;
+}
+
+bool BaseDanificada(const QList<int> &codigos)
+{
+    // A read of the file that fails (the disk's read error, or the engine's
+    // own words on a file shorter than its pages say) is no missing or
+    // forbidden file: those fail to open, with other codes.
+    return codigos.contains(int(isc_bad_db_format)) || codigos.contains(int(isc_db_corrupt))
+        || (codigos.contains(int(isc_io_error))
+            && (codigos.contains(int(isc_io_read_err)) || codigos.contains(int(isc_random))));
+}
+
+QString TextoBaseDanificada(const QString &caminho)
+{
+    return QStringLiteral("O arquivo do banco de dados ") + caminho
+        + QStringLiteral(" está danificado ou incompleto. Restaure uma cópia de segurança ou procure o suporte.");
+}
 
 QString EXTRAI_RESTRICAO(int posicao, const QString &mensagem)
 {

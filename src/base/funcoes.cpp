@@ -2,6 +2,7 @@
 
 #include "base/ParametrosConexao.h"
 #include "base/System_log.h"
+#include "base/TrataErroBanco.h"
 #include "base/classe.cadcli.h"
 #include "base/funcoes_texto.h"
 #include "platform/db/FirebirdClient.h"
@@ -336,16 +337,19 @@ QString FalhaBaseExercicio(int ano)
     const QString caminho = RETORNA_CAMINHO(QStringLiteral("DS")) + arquivo;
     if (!QFileInfo::exists(caminho))
         return QString();
-    const QString motivo = MOTIVO_FALHA_CONEXAO(arquivo, QStringLiteral("DS"));
-    if (motivo.isEmpty())
+    TFalhaConexao falha;
+    if (TESTA_CONEXAO(arquivo, QStringLiteral("DS"), &falha))
         return QString();
-    return TextoFalhaBaseExercicio(ano, caminho, motivo);
+    return TextoFalhaBaseExercicio(ano, caminho, falha);
 }
 
-QString TextoFalhaBaseExercicio(int ano, const QString &caminho, const QString &motivo)
+QString TextoFalhaBaseExercicio(int ano, const QString &caminho, const TFalhaConexao &falha)
 {
-    return QStringLiteral("A base de dados de ") + QString::number(ano) + QStringLiteral(" (") + caminho
-        + QStringLiteral(") existe, mas não pôde ser aberta:\r") + motivo;
+    QString texto = QStringLiteral("A base de dados de ") + QString::number(ano) + QStringLiteral(" (") + caminho
+        + QStringLiteral(") existe, mas não pôde ser aberta:\r");
+    if (BaseDanificada(falha.Codigos))
+        texto += TextoBaseDanificada(caminho) + QLatin1Char('\r');
+    return texto + (falha.Motivo.isEmpty() ? QStringLiteral("falha sem descrição") : falha.Motivo);
 }
 
 bool TESTA_CONEXAO(const QString &arquivo, const QString &codigo, TFalhaConexao *falha)

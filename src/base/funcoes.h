@@ -34,11 +34,13 @@ QString MOTIVO_FALHA_CONEXAO(const QString &arquivo, const QString &codigo);
 
 // For an exercise's database (RERI<ano>.FDB in the location of "DS") that
 // is there but does not open: "A base de dados de <ano> (<caminho>) existe,
-// mas não pôde ser aberta:" + CR + the reason. Empty when it opens, and when
-// nothing of that name is there (the one case of a missing database).
+// mas não pôde ser aberta:" + CR + the reason (a damaged file said so in
+// Portuguese first, the engine's words after). Empty when it opens, and
+// when nothing of that name is there (the one case of a missing database).
 QString FalhaBaseExercicio(int ano);
+struct TFalhaConexao;
 // The message of that case, from a test already made.
-QString TextoFalhaBaseExercicio(int ano, const QString &caminho, const QString &motivo);
+QString TextoFalhaBaseExercicio(int ano, const QString &caminho, const TFalhaConexao &falha);
 
 // Why a database test failed, for messages that must say more than "not found".
 struct TFalhaConexao

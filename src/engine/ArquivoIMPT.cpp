@@ -336,12 +336,12 @@ void TArquivoIMPT::Conclui()
 }
 
 TConjuntoArquivosIMPT::TConjuntoArquivosIMPT(const QString &pasta, const QString &prefixo,
-                                             const QStringList &nomes)
-    : FPasta(pasta), FPrefixo(prefixo), FNomes(nomes)
+                                             const QStringList &nomes, std::function<bool()> desiste)
+    : FPasta(pasta), FPrefixo(prefixo), FNomes(nomes), FDesiste(std::move(desiste))
 {
     if (!QFileInfo(pasta).isDir())
         throw Exception(QStringLiteral("A pasta ") + pasta + QStringLiteral(" não existe."));
-    PreparaPastaIMPT(FPasta);
+    PreparaPastaIMPT(FPasta, FDesiste);
 }
 
 TConjuntoArquivosIMPT::~TConjuntoArquivosIMPT()
@@ -438,7 +438,7 @@ void TConjuntoArquivosIMPT::Publica()
         throw Exception(QStringLiteral("Não foi possível gravar o arquivo ") + FFalhaNome + QStringLiteral(": ")
                         + FileFailureReason(FFalhaErro, PastaDe(FFalhaNome)));
 
-    const TTravaPastaIMPT trava(FPasta, EnsaioPublicacaoIMPT().espera);
+    const TTravaPastaIMPT trava(FPasta, EnsaioPublicacaoIMPT().espera, FDesiste);
     // A run killed while this one was writing may have left a step half done.
     AcertaDiarioIMPT(FPasta);
 

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -147,8 +148,11 @@ public:
     // Raises when `pasta` is not an existing folder. Settles first what a
     // killed run left in it (a publishing half done, temporary files).
     // `nomes`: the names, after the prefix, of every file a run writes; an
-    // empty prefix removes no earlier file.
-    TConjuntoArquivosIMPT(const QString &pasta, const QString &prefixo, const QStringList &nomes = {});
+    // empty prefix removes no earlier file. `desiste`, asked while the set
+    // waits for another run's hold of the folder (here and in Publica),
+    // gives the wait up when it answers true.
+    TConjuntoArquivosIMPT(const QString &pasta, const QString &prefixo, const QStringList &nomes = {},
+                          std::function<bool()> desiste = {});
     ~TConjuntoArquivosIMPT();
     TConjuntoArquivosIMPT(const TConjuntoArquivosIMPT &) = delete;
     TConjuntoArquivosIMPT &operator=(const TConjuntoArquivosIMPT &) = delete;
@@ -171,6 +175,7 @@ private:
     QString FPasta;
     QString FPrefixo;
     QStringList FNomes;
+    std::function<bool()> FDesiste;
     struct TTemporario
     {
         QString nome;

@@ -277,7 +277,8 @@ TEnsaioPublicacaoIMPT &EnsaioPublicacaoIMPT()
     return ensaio;
 }
 
-TTravaPastaIMPT::TTravaPastaIMPT(const QString &pasta, std::chrono::milliseconds espera)
+TTravaPastaIMPT::TTravaPastaIMPT(const QString &pasta, std::chrono::milliseconds espera,
+                                 const std::function<bool()> &desiste)
     : FCaminho(NaPasta(pasta, kTrava))
 {
     const QByteArray caminho = QFile::encodeName(FCaminho);
@@ -310,6 +311,8 @@ TTravaPastaIMPT::TTravaPastaIMPT(const QString &pasta, std::chrono::milliseconds
         if (erro != EWOULDBLOCK && erro != EINTR)
             throw Exception(QStringLiteral("Não foi possível gravar na pasta ") + pasta + QStringLiteral(": ")
                             + FileFailureReason(erro, pasta));
+        if (desiste && desiste())
+            throw EAbort(QStringLiteral("Espera pela pasta ") + pasta + QStringLiteral(" cancelada."));
         if (std::chrono::steady_clock::now() >= limite)
             throw Exception(QStringLiteral("A pasta ") + pasta
                             + QStringLiteral(" está em uso por outra geração de arquivos. Aguarde o fim dela e "
@@ -478,9 +481,9 @@ void PublicaItensIMPT(const QString &pasta, const QList<TItemPublicacaoIMPT> &it
     throw Exception(falha);
 }
 
-void PreparaPastaIMPT(const QString &pasta)
+void PreparaPastaIMPT(const QString &pasta, const std::function<bool()> &desiste)
 {
-    const TTravaPastaIMPT trava(pasta, EnsaioPublicacaoIMPT().espera);
+    const TTravaPastaIMPT trava(pasta, EnsaioPublicacaoIMPT().espera, desiste);
     AcertaDiarioIMPT(pasta);
     LimpaSobrasIMPT(pasta);
 }

@@ -25,12 +25,13 @@ struct TItemPublicacaoIMPT
 
 // The folder held by this process for publishing, against other runs (of
 // this machine or of others sharing the folder). A second run waits up to
-// the given time, then raises with a Portuguese message. Where the file
-// system has no locks, nothing is held.
+// the given time, then raises with a Portuguese message; `desiste`, asked
+// at short intervals meanwhile, gives the wait up (raising EAbort) when it
+// answers true. Where the file system has no locks, nothing is held.
 class TTravaPastaIMPT
 {
 public:
-    TTravaPastaIMPT(const QString &pasta, std::chrono::milliseconds espera);
+    TTravaPastaIMPT(const QString &pasta, std::chrono::milliseconds espera, const std::function<bool()> &desiste = {});
     ~TTravaPastaIMPT();
     TTravaPastaIMPT(const TTravaPastaIMPT &) = delete;
     TTravaPastaIMPT &operator=(const TTravaPastaIMPT &) = delete;
@@ -58,9 +59,10 @@ void LimpaSobrasIMPT(const QString &pasta);
 // failure: they are left as hidden leftovers for a later run.
 void PublicaItensIMPT(const QString &pasta, const QList<TItemPublicacaoIMPT> &itens, bool &pendente);
 
-// The start of a run into `pasta`: waits for its lock, settles its journal
-// and cleans its leftovers. Raises with a Portuguese message.
-void PreparaPastaIMPT(const QString &pasta);
+// The start of a run into `pasta`: waits for its lock (see TTravaPastaIMPT),
+// settles its journal and cleans its leftovers. Raises with a Portuguese
+// message.
+void PreparaPastaIMPT(const QString &pasta, const std::function<bool()> &desiste = {});
 
 // The same where nothing may wait or fail (a screen opening): a folder held
 // by another run, or a step that fails, is left for the next run.

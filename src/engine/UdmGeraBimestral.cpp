@@ -1,5 +1,6 @@
 #include "engine/UdmGeraBimestral.h"
 
+#include "base/TrataErroBanco.h"
 #include "base/UTCE_verifica.h"
 #include "base/funcoes.h"
 #include "platform/os/Exceptions.h"
@@ -84,8 +85,7 @@ TBaseSeguinte TdmGeraBimestral::TestaBaseSeguinte(int anoSeguinte)
     EXISTE_BASE_SEGUINTE = base.abriu;
     const QString caminho = RETORNA_CAMINHO(QStringLiteral("DS")) + arquivo;
     if (!base.abriu && QFileInfo(caminho).isFile()) {
-        const QString motivo = falha.Motivo.isEmpty() ? QStringLiteral("falha sem descrição") : falha.Motivo;
-        base.falha = TextoFalhaBaseExercicio(anoSeguinte, caminho, motivo)
+        base.falha = TextoFalhaBaseExercicio(anoSeguinte, caminho, falha)
             + QStringLiteral("\rCorrija-a, ou remova-a para gerar os arquivos sem a parte de previsão.");
     }
     return base;
@@ -306,7 +306,7 @@ void TdmGeraBimestral::CALCULA_ARQUIVO(const TEntradaGeracao &entrada, IObservad
                         + QStringLiteral("\" não existe ou não é uma pasta."));
     if (SextoBimestre() && !BaseSeguinte() && !FEntrada.baseSeguinte.falha.isEmpty())
         throw Exception(FEntrada.baseSeguinte.falha);
-    FConjunto = std::make_unique<TConjuntoArquivosIMPT>(pasta, BIMESTRE_REF, NomesArquivos());
+    FConjunto = std::make_unique<TConjuntoArquivosIMPT>(pasta, BIMESTRE_REF, NomesArquivos(), FEntrada.cancelada);
 
     Progresso(TBarraProgresso::Todos, 0, false, -99);
     Progresso(TBarraProgresso::Parte, 0, false, -99);
@@ -314,17 +314,27 @@ void TdmGeraBimestral::CALCULA_ARQUIVO(const TEntradaGeracao &entrada, IObservad
 
     // Every statement of the run reads one moment of each database: a
     // commit by another session meanwhile reaches none of the files or all.
-    TInstantaneo atual(Conexao());
-    std::optional<TInstantaneo> seguinte;
-    if (SextoBimestre() && BaseSeguinte())
-        seguinte.emplace(ConexaoSeg());
+    std::optional<TInstantaneo> atual, seguinte;
+    try {
+        atual.emplace(Conexao());
+        if (SextoBimestre() && BaseSeguinte())
+            seguinte.emplace(ConexaoSeg());
 
-    CARREGA_FILTRO_EMPRESA();
-    PROCESSA_DADOS();
-    Progresso(TBarraProgresso::Todos, -99, true, -99);
+        CARREGA_FILTRO_EMPRESA();
+        PROCESSA_DADOS();
+        Progresso(TBarraProgresso::Todos, -99, true, -99);
 
-    FObservador->DadosCarregados();
-    GRAVA_ARQUIVOS();
+        FObservador->DadosCarregados();
+        GRAVA_ARQUIVOS();
+    } catch (const EFirebirdError &e) {
+        // The engine says so in English only; nothing was published yet.
+        if (!ConexaoPerdida(e.ErrorCodes()))
+            throw;
+        throw EFirebirdError(QStringLiteral("A conexão com o servidor de banco de dados foi perdida. Nenhum arquivo foi "
+                                            "gravado. Verifique a rede e o servidor e gere novamente.\r\r")
+                                 + e.Message(),
+                             e.ErrorCodes(), e.SQLCode());
+    }
     // Every file is complete: they all take their final names together.
     FConjunto->Publica();
 }

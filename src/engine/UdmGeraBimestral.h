@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -41,6 +42,9 @@ struct TEntradaGeracao
     TSQLConnection *conexao = nullptr;     // the exercise's database
     TSQLConnection *conexaoSeg = nullptr;  // the next exercise's, read only when baseSeguinte.abriu
     TBaseSeguinte baseSeguinte;
+    // Asked while the run waits for another run's hold of the output
+    // folder: true (the run was cancelled) stops the wait and the run.
+    std::function<bool()> cancelada;
 };
 
 class TdmGeraBimestral : public QObject

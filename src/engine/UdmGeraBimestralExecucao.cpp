@@ -65,6 +65,8 @@ TExecucaoGeracao::TExecucaoGeracao(TdmGeraBimestral &g, const TEntradaGeracao &e
           return QList<TSQLConnection *>{FEntrada.conexao, FEntrada.baseSeguinte.abriu ? FEntrada.conexaoSeg : nullptr};
       })
 {
+    // A wait for another run's folder is no statement: it asks for the cancel itself.
+    FEntrada.cancelada = [this] { return FTrabalho.Cancelled(); };
 }
 
 TExecucaoGeracao::~TExecucaoGeracao() = default;

@@ -3,6 +3,7 @@
 #include "fontes/VerificacoesCadastro.h"
 #include "base/Intercept.Tclientdataset.h"
 #include "base/System_log.h"
+#include "base/TrataErroBanco.h"
 #include "base/classe.cadcli.h"
 #include "base/funcoes.h"
 #include "base/ParametrosConexao.h"
@@ -65,6 +66,16 @@ const QString kBaseNaoAbre =
 QString comDetalhe(const QString &primeiraLinha, const QStringList &detalhe)
 {
     return primeiraLinha + QStringLiteral("\r\r") + detalhe.join(QLatin1Char('\r'));
+}
+
+// The box of a database file that is there but does not open or cannot be
+// read; a damaged one is said so, and what to do, after the engine's words.
+QString mensagemBaseNaoAbre(const QString &arquivo, const QString &motivo, const QList<int> &codigos)
+{
+    QString texto = comDetalhe(kBaseNaoAbre, {QStringLiteral("Arquivo: ") + arquivo, QStringLiteral("Motivo: ") + motivo});
+    if (BaseDanificada(codigos))
+        texto += QStringLiteral("\r\r") + TextoBaseDanificada(arquivo);
+    return texto;
 }
 
 QString semSeparadorFinal(QString pasta)
@@ -140,7 +151,7 @@ QString mensagemFalhaBase(const TFalhaConexao &falha, const TIniFile &ini)
                                + QStringLiteral(" existe, mas não pode ser gravado por este usuário (o Firebird abre a "
                                                 "base para leitura e gravação, também para ler)."),
                            motivo});
-    return comDetalhe(kBaseNaoAbre, {QStringLiteral("Arquivo: ") + falha.Local, motivo});
+    return mensagemBaseNaoAbre(falha.Local, falha.Motivo, falha.Codigos);
 }
 
 // A year as the database files are named: four digits.
@@ -268,9 +279,8 @@ void Tdm::DataModuleCreate()
         } catch (const EFirebirdError &e) {
             // The file opened for the test but cannot be read (a damaged or
             // truncated file): every later module would fail the same way.
-            FalhaInicializacao(comDetalhe(kBaseNaoAbre, {QStringLiteral("Arquivo: ")
-                                                             + Conexao.Params.Values(QStringLiteral("DataBase")),
-                                                         QStringLiteral("Motivo: ") + e.Message()}));
+            FalhaInicializacao(
+                mensagemBaseNaoAbre(Conexao.Params.Values(QStringLiteral("DataBase")), e.Message(), e.ErrorCodes()));
         }
     }
     ValidaLinhaUnicaCliente();
@@ -329,9 +339,8 @@ void Tdm::ValidaLinhaUnicaCliente()
         linhas = contagem.Fields[0]->AsInteger();
         contagem.Close();
     } catch (const EFirebirdError &e) {
-        FalhaInicializacao(comDetalhe(kBaseNaoAbre, {QStringLiteral("Arquivo: ")
-                                                         + Conexao.Params.Values(QStringLiteral("DataBase")),
-                                                     QStringLiteral("Motivo: ") + e.Message()}));
+        FalhaInicializacao(
+            mensagemBaseNaoAbre(Conexao.Params.Values(QStringLiteral("DataBase")), e.Message(), e.ErrorCodes()));
     }
     if (linhas > 1)
         FalhaInicializacao(QStringLiteral("A base de dados tem %1 linhas no cadastro da entidade (tabela CADCLI); "

@@ -394,17 +394,23 @@ void TfrmGerarBimestral::btnGeraArqClick()
     entrada.conexaoSeg = &dm->ConexaoSeg;
     entrada.baseSeguinte = baseSeguinte;
 
-    btnGeraArq->setEnabled(false);
+    // The run keeps the bimester and folder it started with: nothing on the
+    // screen takes input until it ends ("Sair", on the main window, cancels it).
+    const QList<QWidget *> controles{btnGeraArq, cboReferencia, edCaminho, btnAbrir};
+    for (QWidget *controle : controles)
+        controle->setEnabled(false);
     struct Reabilita
     {
         TfrmGerarBimestral *t;
+        const QList<QWidget *> &controles;
         ~Reabilita()
         {
-            t->btnGeraArq->setEnabled(true);
+            for (QWidget *controle : controles)
+                controle->setEnabled(true);
             t->FExecucao = nullptr;
             emit t->GeracaoEmAndamento(false);
         }
-    } reabilita{this};
+    } reabilita{this, controles};
     emit GeracaoEmAndamento(true);
 
     // From here on the screen is busy: showing the wait window already lets

@@ -13,6 +13,7 @@
 #include "siops/UParamSIOPSArquivos.h"
 #include "siops/UGeraBimestral.h"
 #include "siops/UPrincipalSIOPS2022.h"
+#include "engine/PublicacaoIMPT.h"
 #include "engine/UdmGeraBimestral.h"
 
 #include <QApplication>
@@ -20,11 +21,13 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
@@ -409,6 +412,56 @@ TEST_F(TelaGeraTest, ClosingTheScreenDuringARunAsksAndACancelLeavesNoFile)
     EXPECT_TRUE(programa->frmPrincipalSIOPS2022->isVisible());
 }
 
+TEST_F(TelaGeraTest, ACancelWhileAnotherRunHoldsTheFolderEndsTheRunAtOnceAndLeavesTheFolderAsItWas)
+{
+    abre();
+    QPointer<TfrmGerarBimestral> aberta = tela;
+    TfrmPrincipalSIOPS2022 *w = programa->frmPrincipalSIOPS2022.get();
+    {
+        QFile anterior(saida + QStringLiteral("1º_Bimestre_") + kReceita);
+        ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+        ASSERT_EQ(anterior.write("1;anterior;\r\n"), 13);
+    }
+    // Another run publishing into the folder: this one waits for it (30 s at most).
+    const TTravaPastaIMPT outraGeracao(saida, std::chrono::milliseconds(0));
+    auto retrato = [this] {
+        QMap<QString, QByteArray> arquivos;
+        for (const QString &nome : QDir(saida).entryList(QDir::Files | QDir::Hidden))
+            arquivos.insert(nome, LeArquivo(saida + nome));
+        return arquivos;
+    };
+    const QMap<QString, QByteArray> antes = retrato();
+
+    // While the run waits the screen keeps answering: a timer ticks, and
+    // "Sair" is answered a second later.
+    int batidas = 0;
+    QTimer relogio;
+    QObject::connect(&relogio, &QTimer::timeout, [&] { ++batidas; });
+    relogio.start(50);
+    int batidasAoSair = -1;
+    QTimer::singleShot(1000, w, [&] {
+        batidasAoSair = batidas;
+        w->btnFechar->click();
+    });
+    dialogs.Answers = {mrYes};
+    tela->cboReferencia->setCurrentIndex(0);
+    tela->edCaminho->setText(saida);
+    QElapsedTimer decorrido;
+    decorrido.start();
+    tela->btnGeraArq->click();
+    const qint64 ms = decorrido.elapsed();
+
+    EXPECT_EQ(dialogos(), (QStringList{QStringLiteral("Há uma geração de arquivos em andamento. Deseja cancelá-la?"),
+                                       QStringLiteral("Geração cancelada. Nenhum arquivo foi gravado.")}));
+    EXPECT_GE(batidasAoSair, 10);
+    // Within moments of the answer, not when the wait runs out.
+    EXPECT_LT(ms, 5000);
+    EXPECT_EQ(retrato(), antes);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(aberta.isNull());
+}
+
 TEST_F(TelaGeraTest, DecliningTheCancelLetsTheRunFinishAndKeepsTheScreen)
 {
     abre();
@@ -426,27 +479,40 @@ TEST_F(TelaGeraTest, DecliningTheCancelLetsTheRunFinishAndKeepsTheScreen)
     EXPECT_TRUE(tela->btnGeraArq->isEnabled());
 }
 
-TEST_F(TelaGeraTest, TheMainWindowTakesNoInputDuringARunAndTakesItBackWhateverTheOutcome)
+TEST_F(TelaGeraTest, NeitherTheMainWindowNorTheScreenTakesInputDuringARunAndBothTakeItBackWhateverTheOutcome)
 {
     abre();
     TfrmPrincipalSIOPS2022 *w = programa->frmPrincipalSIOPS2022.get();
     const QString lista = inst.tabdefDir() + QStringLiteral("SIOPS_RECEITA_2021.XML");
     const QString guardada = saida + QStringLiteral("lista.xml");
-    const struct { bool falha; } casos[] = {{false}, {true}};
+    // The screen's own input: the run keeps the bimester and folder it started with.
+    auto entrada = [this] {
+        return QList<bool>{tela->cboReferencia->isEnabled(), tela->edCaminho->isEnabled(), tela->btnAbrir->isEnabled(),
+                           tela->btnGeraArq->isEnabled()};
+    };
+    const QList<bool> nenhuma{false, false, false, false}, toda{true, true, true, true};
+    // Cancelled last: the screen closes after it.
+    const struct { bool falha, cancela; } casos[] = {{false, false}, {true, false}, {false, true}};
     for (const auto &c : casos) {
         // Without the revenue code list the run fails.
         if (c.falha) {
             ASSERT_TRUE(QFile::rename(lista, guardada));
         }
         dialogs.clear();
+        if (c.cancela)
+            dialogs.Answers = {mrYes};
         bool visto = false, menu = true, botao = true, sair = false, abriu = true;
+        QList<bool> durante;
         QTimer::singleShot(0, w, [&] {
             visto = true;
             menu = w->ConfiguraesdosArquivos1->isEnabled() || w->Relatrios1->isEnabled();
             botao = w->spGeraBim->isEnabled();
             sair = w->btnFechar->isEnabled();
+            durante = entrada();
             abriu = NaJanela<TFrmParamSIOPSArquivos>([w] { w->ConfiguraesdosArquivos1->trigger(); },
                                                      [](TFrmParamSIOPSArquivos *) {});
+            if (c.cancela)
+                w->btnFechar->click();
         });
         gera(0);
         ASSERT_TRUE(visto) << c.falha;
@@ -454,7 +520,12 @@ TEST_F(TelaGeraTest, TheMainWindowTakesNoInputDuringARunAndTakesItBackWhateverTh
         EXPECT_FALSE(botao) << c.falha;
         EXPECT_TRUE(sair) << c.falha;
         EXPECT_FALSE(abriu) << c.falha;
-        EXPECT_EQ(dialogos().contains(kSucesso), !c.falha) << dialogos().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(durante, nenhuma) << c.falha << c.cancela;
+        EXPECT_EQ(entrada(), toda) << c.falha << c.cancela;
+        EXPECT_EQ(dialogos().contains(kSucesso), !c.falha && !c.cancela)
+            << dialogos().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(dialogos().contains(QStringLiteral("Geração cancelada. Nenhum arquivo foi gravado.")), c.cancela)
+            << dialogos().join(QLatin1Char('|')).toStdString();
 
         // After the run the menu and the button work again.
         EXPECT_TRUE(w->spGeraBim->isEnabled()) << c.falha;

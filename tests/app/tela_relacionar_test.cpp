@@ -411,6 +411,17 @@ TEST_F(RelacionarTest, ProblemsAroundTheScreenAreNamedForWhatTheyAre)
          },
          QStringLiteral("A base de dados de 2025 (") + base2025 + QStringLiteral(") existe, mas não pôde ser aberta:\r"),
          QStringLiteral("\rAs abas do exercício seguinte não serão mostradas.")},
+        {"next exercise's database cut short",
+         [&] {
+             inst.addNextYearDatabase();
+             inst.releaseDatabases();
+             QFile f(base2025);
+             ASSERT_TRUE(f.resize(f.size() / 2));
+         },
+         QStringLiteral("A base de dados de 2025 (") + base2025
+             + QStringLiteral(") existe, mas não pôde ser aberta:\rO arquivo do banco de dados ") + base2025
+             + QStringLiteral(" está danificado ou incompleto. Restaure uma cópia de segurança ou procure o suporte.\r"),
+         QStringLiteral("\rAs abas do exercício seguinte não serão mostradas.")},
     };
     inicia();
     for (const Caso &c : casos) {
@@ -817,6 +828,25 @@ TEST_F(RelacionarArquivoTest, AnExportThatCannotBeWrittenKeepsTheEarlierFileAndS
     QFile f(resposta);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("CODIGO=\"1112500100\""));
+}
+
+TEST_F(RelacionarArquivoTest, AnExportToAFolderThatTakesNoFileGivesTheSystemsOwnReason)
+{
+    auto tela = abre(&TFRelacionar::TabSheetReceita);
+    // /proc is there and takes no new file; a folder under it that is not there is named as missing.
+    const struct { const char *arquivo, *motivo; } casos[] = {
+        {"/proc/self/relacionamento.xml", "arquivo ou pasta inexistente"},
+        {"/proc/nao-existe/relacionamento.xml", "a pasta /proc/nao-existe não existe"},
+    };
+    for (const auto &c : casos) {
+        resposta = QString::fromUtf8(c.arquivo);
+        dialogs.clear();
+        tela->BntExportar->click();
+        EXPECT_EQ(dialogos(), QStringList{QStringLiteral("O seguinte erro ocorreu...\rErro:Não foi possível gravar o "
+                                                         "arquivo \"")
+                                          + resposta + QStringLiteral("\": ") + QString::fromUtf8(c.motivo)})
+            << dialogos().join(QLatin1Char('|')).toStdString();
+    }
 }
 
 TEST_F(RelacionarArquivoTest, ExportedFromOneExerciseAndImportedIntoTheOther)

@@ -187,6 +187,11 @@ TEST(FalhaInicioBase, TruncatedDatabaseGivesOneBoxWithTheEnginesReason)
             + inst.databasePath() + QStringLiteral("\rMotivo: I/O error during \"read\" operation for file \"")
             + inst.databasePath() + QStringLiteral("\"");
         EXPECT_TRUE(dialogs.Shown[0].Text.startsWith(esperado)) << dialogs.Shown[0].Text.toStdString();
+        // What happened and what to do, in Portuguese, after the engine's words.
+        EXPECT_TRUE(dialogs.Shown[0].Text.endsWith(
+            QStringLiteral("\r\rO arquivo do banco de dados ") + inst.databasePath()
+            + QStringLiteral(" está danificado ou incompleto. Restaure uma cópia de segurança ou procure o suporte.")))
+            << dialogs.Shown[0].Text.toStdString();
         EXPECT_EQ(dialogs.Shown[0].Caption, QStringLiteral("Erro na Base de Dados"));
         EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(app.Terminated());

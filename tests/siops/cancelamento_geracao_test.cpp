@@ -5,7 +5,6 @@
 #include "secoes_comum.h"
 
 #include "engine/UdmGeraBimestralExecucao.h"
-#include "fixtures/PrivateServer.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -39,18 +38,11 @@ TEST(CancelamentoGeracao, ACancelDuringAStalledStatementEndsTheRunWithinSecondsA
 {
     if (qEnvironmentVariable("SIOPS_TEST_FB_SERVER").isEmpty())
         GTEST_SKIP() << "SIOPS_TEST_FB_SERVER is not set";
-    fixtures::Installation inst(2024, QStringLiteral("ES"));
-    inst.writeTabdefFile(QStringLiteral("SIOPS_RECEITA_2021.XML"), kListaReceitaVazia);
-    inst.writeTabdefFile(QStringLiteral("SIOPS_DESPESA_2018.XML"), kListaDespesa);
-    inst.releaseDatabases();
-    // A server of its own, so that pausing it disturbs no other test.
-    fixtures::PrivateServer servidor;
-    ASSERT_TRUE(servidor.start()) << servidor.error().toStdString();
-
-    QTemporaryDir pastaSaida;
-    const QString saida = QDir(pastaSaida.path()).absolutePath() + QLatin1Char('/');
-    const QString local = servidor.location(inst.databasePath());
-    GeracaoAmbiente ambiente(inst.programDir(), fixtures::openDatabase(local));
+    GeracaoServidorProprio instalacao;
+    ASSERT_TRUE(instalacao.inicia()) << instalacao.servidor.error().toStdString();
+    fixtures::PrivateServer &servidor = instalacao.servidor;
+    const QString &saida = instalacao.saida;
+    GeracaoAmbiente &ambiente = *instalacao.ambiente;
     TDialogRecorder dialogs;
     TdmGeraBimestral g(ambiente.conexaoAtual());
     ObservadorQuePausa observador(servidor);

@@ -1,11 +1,13 @@
 // A generation run under faults and bad input: the folder it is given, a
 // full disk, names too long, a code list of another shape, a damaged next
-// exercise's database, and the files of an earlier run of the bimester.
+// exercise's database, a server that dies mid-run, and the files of an
+// earlier run of the bimester.
 // Whatever happens, the folder holds one run's files: this run's, whole,
 // or the earlier run's, as they were.
 #include "secoes_comum.h"
 
 #include <QFileInfo>
+#include <functional>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 
@@ -166,19 +168,39 @@ TEST_F(FalhasTest, ANextExerciseDatabaseThatExistsButDoesNotOpenStopsTheSixthBim
 {
     const QString caminho = RETORNA_CAMINHO(QStringLiteral("DS")) + QStringLiteral("RERI2025.FDB");
     ASSERT_TRUE(QDir().mkpath(QFileInfo(caminho).absolutePath()));
-    Escreve(caminho, QByteArray(8192, '\x5a'));  // not a database
+    // Either is a damaged file, said so before the engine's words.
+    const struct { const char *nome; std::function<void()> prepara; } casos[] = {
+        {"not a database", [&] { Escreve(caminho, QByteArray(8192, '\x5a')); }},
+        {"a database cut short, as a full disk or an interrupted copy leaves it",
+         [&] {
+             QFile::remove(caminho);
+             fixtures::createDatabase(caminho, fixtures::DatabaseKind::Exercise);
+             QFile arquivo(caminho);
+             ASSERT_TRUE(arquivo.resize(arquivo.size() / 2));
+         }},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.prepara();
+        dialogs.clear();
+        TdmGeraBimestral g(ambiente.conexaoAtual());
+        const QString falha = TdmGeraBimestral::FalhaBaseSeguinte(2025);
+        EXPECT_TRUE(falha.startsWith(QStringLiteral("A base de dados de 2025 (") + caminho
+                                     + QStringLiteral(") existe, mas não pôde ser aberta:\r")))
+            << falha.toStdString();
+        EXPECT_TRUE(falha.contains(QStringLiteral(" existe, mas não pôde ser aberta:\rO arquivo do banco de dados ")
+                                   + caminho
+                                   + QStringLiteral(" está danificado ou incompleto. Restaure uma cópia de segurança "
+                                                    "ou procure o suporte.\r")))
+            << falha.toStdString();
+        EXPECT_TRUE(
+            falha.endsWith(QStringLiteral("\rCorrija-a, ou remova-a para gerar os arquivos sem a parte de previsão.")));
+        EXPECT_FALSE(EXISTE_BASE_SEGUINTE);
 
-    TdmGeraBimestral g(ambiente.conexaoAtual());
-    const QString falha = TdmGeraBimestral::FalhaBaseSeguinte(2025);
-    EXPECT_TRUE(falha.startsWith(QStringLiteral("A base de dados de 2025 (") + caminho
-                                 + QStringLiteral(") existe, mas não pôde ser aberta:\r")))
-        << falha.toStdString();
-    EXPECT_TRUE(falha.endsWith(QStringLiteral("\rCorrija-a, ou remova-a para gerar os arquivos sem a parte de previsão.")));
-    EXPECT_FALSE(EXISTE_BASE_SEGUINTE);
-
-    gera(6);
-    EXPECT_EQ(dialogs.texts(), QStringList{kProblemas + falha});
-    EXPECT_TRUE(Conteudo(saida).isEmpty());
+        gera(6);
+        EXPECT_EQ(dialogs.texts(), QStringList{kProblemas + falha});
+        EXPECT_TRUE(Conteudo(saida).isEmpty());
+    }
 
     // Without the file the sixth bimester goes without the forecast.
     QFile::remove(caminho);
@@ -186,4 +208,48 @@ TEST_F(FalhasTest, ANextExerciseDatabaseThatExistsButDoesNotOpenStopsTheSixthBim
     dialogs.clear();
     gera(6);
     EXPECT_EQ(dialogs.texts(), QStringList{kSucesso});
+}
+
+// A server that dies during a run (server mode: run when SIOPS_TEST_FB_SERVER
+// names a server started by scripts/firebird-server): the message says in
+// Portuguese what happened and what to do, the engine's words after it for
+// support, and the folder keeps the earlier run's files.
+TEST(FalhasServidor, AServerThatDiesDuringARunIsNamedInPortugueseAndTheFolderStaysAsItWas)
+{
+    if (qEnvironmentVariable("SIOPS_TEST_FB_SERVER").isEmpty())
+        GTEST_SKIP() << "SIOPS_TEST_FB_SERVER is not set";
+    GeracaoServidorProprio instalacao;
+    ASSERT_TRUE(instalacao.inicia()) << instalacao.servidor.error().toStdString();
+    const QString &saida = instalacao.saida;
+    Escreve(saida + QStringLiteral("1º_Bimestre_Disponibilidade de Caixa.IMPT"), "antigo");
+    GeracaoAmbiente &ambiente = *instalacao.ambiente;
+    TDialogRecorder dialogs;
+    TdmGeraBimestral g(ambiente.conexaoAtual());
+    // Stopped when the run reports its start, before its first statement.
+    struct : ObservadorGravador
+    {
+        fixtures::PrivateServer *servidor = nullptr;
+        void Progresso(TBarraProgresso barra, int valor, bool passo, int maximo) override
+        {
+            if (servidor) {
+                servidor->stop();
+                servidor = nullptr;
+            }
+            ObservadorGravador::Progresso(barra, valor, passo, maximo);
+        }
+    } observador;
+    observador.servidor = &instalacao.servidor;
+    GeraComoTela(g, ambiente.entrada(QStringLiteral("1º_Bimestre_"), saida, QStringLiteral("01.01.2024"),
+                                     QStringLiteral("29.02.2024")),
+                 &observador);
+
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].startsWith(
+        kProblemas
+        + QStringLiteral("A conexão com o servidor de banco de dados foi perdida. Nenhum arquivo foi gravado. "
+                         "Verifique a rede e o servidor e gere novamente.\r\rUnable to complete network request to "
+                         "host \"127.0.0.1\".")))
+        << dialogs.texts()[0].toStdString();
+    EXPECT_EQ(Conteudo(saida), QStringList{QStringLiteral("1º_Bimestre_Disponibilidade de Caixa.IMPT")});
+    EXPECT_EQ(LeArquivo(saida + QStringLiteral("1º_Bimestre_Disponibilidade de Caixa.IMPT")), QByteArray("antigo"));
 }

@@ -11,6 +11,7 @@
 
 #include "fixtures/Databases.h"
 #include "fixtures/Installation.h"
+#include "fixtures/PrivateServer.h"
 #include "base/System_log.h"
 #include "base/UTCE_verifica.h"
 #include "base/funcoes.h"
@@ -67,6 +68,38 @@ inline QByteArray Registro(const QByteArray &arquivo, const QByteArray &inicio)
     }
     return QByteArray();
 }
+
+// An installation whose exercise database a Firebird server of its own
+// serves (server mode: SIOPS_TEST_FB_SERVER names a server started by
+// scripts/firebird-server), so that stopping or pausing it disturbs no other
+// test; once started, the run's surroundings read the database through it.
+// The code lists in place and an empty output folder.
+struct GeracaoServidorProprio
+{
+    GeracaoServidorProprio()
+    {
+        inst.writeTabdefFile(QStringLiteral("SIOPS_RECEITA_2021.XML"), kListaReceitaVazia);
+        inst.writeTabdefFile(QStringLiteral("SIOPS_DESPESA_2018.XML"), kListaDespesa);
+        inst.releaseDatabases();
+        saida = QDir(pastaSaida.path()).absolutePath() + QLatin1Char('/');
+    }
+
+    // False when the server did not start (servidor.error() says why).
+    bool inicia()
+    {
+        if (!servidor.start())
+            return false;
+        ambiente = std::make_unique<GeracaoAmbiente>(
+            inst.programDir(), fixtures::openDatabase(servidor.location(inst.databasePath())));
+        return true;
+    }
+
+    fixtures::Installation inst{2024, QStringLiteral("ES")};
+    fixtures::PrivateServer servidor;
+    QTemporaryDir pastaSaida;
+    QString saida;
+    std::unique_ptr<GeracaoAmbiente> ambiente;
+};
 
 class SecoesTest : public ::testing::Test
 {

@@ -65,6 +65,10 @@ QString FileFailureReason(int error, const QString &folder)
         return QStringLiteral("a pasta ") + where + QStringLiteral(" está num disco somente para leitura");
     case ENOENT:
     case ENOTDIR:
+        // A folder that is there and still refuses the file (a system
+        // folder such as /proc) gets the system's own reason.
+        if (QFileInfo(folder).isDir())
+            return ErrnoReason(error);
         return QStringLiteral("a pasta ") + where + QStringLiteral(" não existe");
     case EISDIR:
         return QStringLiteral("há uma pasta com esse nome");
