@@ -2,6 +2,7 @@
 
 #include "platform/report/ReportOutput.h"
 #include "platform/os/Application.h"
+#include "platform/ui/ControlName.h"
 #include "platform/ui/WaitIndicators.h"
 
 #include <QDesktopServices>
@@ -135,10 +136,10 @@ TReportPreview::TReportPreview(TReport &report, std::shared_ptr<TReportDocument>
     btnLocalizar = named(new QPushButton(QStringLiteral("Localizar"), this), QStringLiteral("btnLocalizar"));
     btnFechar = named(new QPushButton(QStringLiteral("Fechar"), this), QStringLiteral("btnFechar"));
     // The arrows say where they go when pointed at or read out.
-    btnPrimeira->setToolTip(QStringLiteral("Primeira página"));
-    btnAnterior->setToolTip(QStringLiteral("Página anterior"));
-    btnProxima->setToolTip(QStringLiteral("Próxima página"));
-    btnUltima->setToolTip(QStringLiteral("Última página"));
+    SetButtonHint(btnPrimeira, QStringLiteral("Primeira página"));
+    SetButtonHint(btnAnterior, QStringLiteral("Página anterior"));
+    SetButtonHint(btnProxima, QStringLiteral("Próxima página"));
+    SetButtonHint(btnUltima, QStringLiteral("Última página"));
     for (QWidget *w : {static_cast<QWidget *>(btnImprimir), static_cast<QWidget *>(btnSalvarPDF),
                        static_cast<QWidget *>(btnSalvarPlanilha), static_cast<QWidget *>(btnPrimeira),
                        static_cast<QWidget *>(btnAnterior), static_cast<QWidget *>(lblPagina),
