@@ -16,6 +16,7 @@
 #include "platform/os/Application.h"
 #include "platform/os/Dialogs.h"
 #include "platform/ui/ControlName.h"
+#include "platform/ui/FileDialog.h"
 #include "siops/UErros.h"
 #include "engine/PublicacaoIMPT.h"
 #include "engine/UdmGeraBimestral.h"
@@ -25,7 +26,6 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDir>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -43,7 +43,10 @@
 TfrmGerarBimestral *frmGerarBimestral = nullptr;
 
 TfrmGerarBimestral::TSeletorPasta TfrmGerarBimestral::SeletorPasta = [](QWidget *parent, const QString &titulo) {
-    return QFileDialog::getExistingDirectory(parent, titulo);
+    TFileDialogRequest pedido;
+    pedido.Kind = TFileDialogKind::Folder;
+    pedido.Title = titulo;
+    return ExecuteFileDialog(parent, pedido);
 };
 
 namespace {

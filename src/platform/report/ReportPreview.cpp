@@ -3,10 +3,10 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/os/Application.h"
 #include "platform/ui/ControlName.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/WaitIndicators.h"
 
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -316,7 +316,13 @@ QString TReportPreview::askFile(const QString &caption, const QString &filter, c
     QString base = m_doc->title.isEmpty() ? QStringLiteral("Relatorio") : m_doc->title;
     base.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("-"));
     base += suffix;
-    QString file = QFileDialog::getSaveFileName(this, caption, base, filter);
+    TFileDialogRequest request;
+    request.Kind = TFileDialogKind::Save;
+    request.Title = caption;
+    request.Filter = filter;
+    request.FileName = base;
+    request.ConfirmOverwrite = true;
+    QString file = ExecuteFileDialog(this, request);
     if (!file.isEmpty() && !file.endsWith(suffix, Qt::CaseInsensitive))
         file += suffix;
     return file;
