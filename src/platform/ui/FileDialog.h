@@ -2,7 +2,9 @@
 // The file dialogs of the program: Qt's own dialog (never the desktop's
 // native one, so it looks and behaves alike everywhere and tests can reach
 // it), modal, with a title and a filter in the platform's form
-// "Description|*.ext|Other|*.a;*.b". Tests install an answer instead.
+// "Description|*.ext|Other|*.a;*.b". Its list writes sizes and dates in the
+// program's own formats, whatever the machine's language, and it opens wide
+// enough to show its columns. Tests install an answer instead.
 
 #include <QString>
 #include <functional>
