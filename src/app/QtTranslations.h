@@ -2,7 +2,8 @@
 // Qt's own texts in Brazilian Portuguese: the file dialogs' labels and
 // buttons, the standard buttons of message boxes and the context menus of
 // the edits and grids come from Qt, in English unless its translations are
-// installed in the application.
+// installed in the application. The few texts Qt's translation lacks are
+// supplied by the program itself.
 
 #include <QString>
 #include <memory>
@@ -27,4 +28,6 @@ public:
 
 private:
     std::unique_ptr<QTranslator> FTranslator;
+    // The few texts Qt's translation lacks (a folder's type in the file dialog).
+    std::unique_ptr<QTranslator> FFaltantes;
 };

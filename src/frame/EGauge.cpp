@@ -1,5 +1,6 @@
 #include "frame/EGauge.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QResizeEvent>
 #include <cmath>
@@ -12,11 +13,51 @@ int Nearest(double value)
     return int(std::nearbyint(value));
 }
 
+// The gauge as assistive technology reads it: a progress bar whose value is
+// the percentage it shows, called by the name its screen gives it.
+class TGaugeAcessivel : public QAccessibleWidget, public QAccessibleValueInterface
+{
+public:
+    explicit TGaugeAcessivel(TEvGauge *gauge) : QAccessibleWidget(gauge, QAccessible::ProgressBar) {}
+
+    TEvGauge *gauge() const { return static_cast<TEvGauge *>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return gauge()->TextoPercentual();
+        return QAccessibleWidget::text(t);
+    }
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QVariant currentValue() const override { return gauge()->Progress(); }
+    // Only the run moves it.
+    void setCurrentValue(const QVariant &) override {}
+    QVariant maximumValue() const override { return gauge()->MaxValue(); }
+    QVariant minimumValue() const override { return gauge()->MinValue(); }
+    QVariant minimumStepSize() const override { return 1; }
+};
+
+QAccessibleInterface *FabricaGaugeAcessivel(const QString &classe, QObject *objeto)
+{
+    if (classe == QLatin1String("TEvGauge"))
+        if (auto *gauge = qobject_cast<TEvGauge *>(objeto))
+            return new TGaugeAcessivel(gauge);
+    return nullptr;
+}
+
 } // namespace
 
 TEvGauge::TEvGauge(QWidget *parent)
     : QWidget(parent)
 {
+    static const bool acessivel = (QAccessible::installFactory(&FabricaGaugeAcessivel), true);
+    Q_UNUSED(acessivel);
     FColor = palette().color(QPalette::Button);
     resize(200, 18);
 }
@@ -110,6 +151,7 @@ void TEvGauge::setMaxValue(int value)
         return;
     FMaxValue = value;
     FProgress = qBound(FMinValue, FProgress, FMaxValue);
+    AnunciaValor();
     update();
 }
 
@@ -119,6 +161,7 @@ void TEvGauge::setMinValue(int value)
         return;
     FMinValue = value;
     FProgress = qBound(FMinValue, FProgress, FMaxValue);
+    AnunciaValor();
     update();
 }
 
@@ -128,6 +171,7 @@ void TEvGauge::setProgress(int value)
     if (value == FProgress)
         return;
     FProgress = value;
+    AnunciaValor();
     repaint();
 }
 
@@ -182,6 +226,14 @@ QSize TEvGauge::sizeHint() const
     return size();
 }
 
+void TEvGauge::AnunciaValor()
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleValueChangeEvent evento(this, FProgress);
+    QAccessible::updateAccessibility(&evento);
+}
+
 int TEvGauge::Inset() const
 {
     return (FBevelStyle != bvNone ? 1 : 0) + (FBorderStyle == bsSingle ? 1 : 0) + FMargin;
@@ -191,6 +243,11 @@ int TEvGauge::BoxWidth() const
 {
     const double free = width() - 2 * Inset() - FBoxSpace * (FBoxNumber - 1);
     return int(std::ceil(free / FBoxNumber));
+}
+
+QString TEvGauge::TextoPercentual() const
+{
+    return QString::number(Nearest(Fraction() * 100)) + QLatin1Char('%');
 }
 
 double TEvGauge::Fraction() const
@@ -239,7 +296,7 @@ void TEvGauge::PaintBody(QPainter &canvas, int width, int height) const
         break;
     }
     if (FShowPercent) {
-        const QString text = QString::number(Nearest(fraction * 100)) + QLatin1Char('%');
+        const QString text = TextoPercentual();
         canvas.setFont(font());
         canvas.setPen(FFontColor);
         const QFontMetrics metrics(font());

@@ -1,6 +1,8 @@
 #pragma once
 // TEvGauge: a progress gauge drawn as a row of boxes, a bar or a revealed
-// picture, optionally with the percentage written over it.
+// picture, optionally with the percentage written over it. Assistive
+// technology reads it as a progress bar: its screen's name for it, the
+// percentage as its value.
 
 #include "platform/ui/Controls.h"
 
@@ -43,6 +45,8 @@ public:
     int Progress() const { return FProgress; }
     void setProgress(int value);         // clamped to MinValue..MaxValue
     bool ShowPercent() const { return FShowPercent; }
+    // The percentage done, as written over the gauge ("25%").
+    QString TextoPercentual() const;
     void setShowPercent(bool value);
 
     // The control's colour (behind the body) and its font colour.
@@ -70,6 +74,8 @@ private:
     int Inset() const;
     int BoxWidth() const;
     double Fraction() const;
+    // Tells assistive technology the progress changed.
+    void AnunciaValor();
     void AdjustSize();
     void PaintBody(QPainter &canvas, int width, int height) const;
 

@@ -36,10 +36,13 @@ QColor Cor(unsigned bgr)
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
-QLabel *Legenda(QWidget *pai, const char *nome, unsigned cor, const QString &texto)
+// A colour of the grid's rows and what it marks; the colour, which a screen
+// reader cannot show, is said as the item's description.
+QLabel *Legenda(QWidget *pai, const char *nome, unsigned cor, const QString &texto, const QString &nomeCor)
 {
     auto *l = new QLabel(texto, pai);
     SetControlName(l, QLatin1String(nome));
+    l->setAccessibleDescription(QStringLiteral("Linhas em ") + nomeCor);
     l->setAutoFillBackground(true);
     QPalette p = l->palette();
     p.setColor(QPalette::Window, Cor(cor));
@@ -144,10 +147,13 @@ void TFrmFonteSTN::MontaTela()
     SetControlName(pnlegenda, QStringLiteral("pnlegenda"));
     auto *legenda = new QHBoxLayout(pnlegenda);
     legenda->setContentsMargins(0, 0, 0, 0);
-    legenda->addWidget(Legenda(pnlegenda, "lblCorrente", 0xCCFFCC, QStringLiteral("Recursos do Exercício Corrente")));
-    legenda->addWidget(
-        Legenda(pnlegenda, "lblAnteriores", 0xFFD2A6, QStringLiteral("Recursos de Exercícios Anteriores")));
-    legenda->addWidget(Legenda(pnlegenda, "lblCondicionados", 0x9FCFFF, QStringLiteral("Recursos Condicionados")));
+    pnlegenda->setAccessibleName(QStringLiteral("Legenda"));
+    legenda->addWidget(Legenda(pnlegenda, "lblCorrente", 0xCCFFCC, QStringLiteral("Recursos do Exercício Corrente"),
+                               QStringLiteral("verde-claro")));
+    legenda->addWidget(Legenda(pnlegenda, "lblAnteriores", 0xFFD2A6,
+                               QStringLiteral("Recursos de Exercícios Anteriores"), QStringLiteral("azul-claro")));
+    legenda->addWidget(Legenda(pnlegenda, "lblCondicionados", 0x9FCFFF, QStringLiteral("Recursos Condicionados"),
+                               QStringLiteral("laranja-claro")));
     legenda->addStretch();
     pnlegenda->hide();
 

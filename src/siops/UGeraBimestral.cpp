@@ -15,6 +15,8 @@
 #include "platform/os/SystemServices.h"
 #include "platform/os/Application.h"
 #include "platform/os/Dialogs.h"
+#include "platform/ui/ControlName.h"
+#include "platform/ui/FileDialog.h"
 #include "siops/UErros.h"
 #include "engine/PublicacaoIMPT.h"
 #include "engine/UdmGeraBimestral.h"
@@ -22,10 +24,8 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDate>
 #include <QDir>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -43,12 +43,16 @@
 TfrmGerarBimestral *frmGerarBimestral = nullptr;
 
 TfrmGerarBimestral::TSeletorPasta TfrmGerarBimestral::SeletorPasta = [](QWidget *parent, const QString &titulo) {
-    return QFileDialog::getExistingDirectory(parent, titulo);
+    TFileDialogRequest pedido;
+    pedido.Kind = TFileDialogKind::Folder;
+    pedido.Title = titulo;
+    return ExecuteFileDialog(parent, pedido);
 };
 
 namespace {
 
 const QString kSecao = QStringLiteral("SIOPS");
+const QString kTituloPasta = QStringLiteral("Selecione o Diretório");
 
 QIcon IconeEstado(const QColor &cor)
 {
@@ -123,7 +127,7 @@ void TfrmGerarBimestral::MontaTela()
     grpReferencia = new QGroupBox(QStringLiteral(" Selecione o Bimestre"), pTitulo);
     grpReferencia->setObjectName(QStringLiteral("grpReferencia"));
     auto *ref = new QHBoxLayout(grpReferencia);
-    cboReferencia = new QComboBox(grpReferencia);
+    cboReferencia = new TComboBox(grpReferencia);
     cboReferencia->setObjectName(QStringLiteral("cboReferencia"));
     cboReferencia->addItems({QStringLiteral("1º Bimestre (Janeiro -  Fevereiro)"),
                              QStringLiteral("2º Bimestre (Março - Abril)"), QStringLiteral("3º Bimestre (Maio - Junho)"),
@@ -140,10 +144,12 @@ void TfrmGerarBimestral::MontaTela()
 
     BlocoEdicao(this, QStringLiteral(" Salvo Arquivos em: "), "grpCaminho", grpCaminho, "edCaminho", edCaminho,
                 "btnAbrir", btnAbrir, true);
+    SetButtonHint(btnAbrir, kTituloPasta);
     layout->addWidget(grpCaminho);
 
     QHBoxLayout *entidade = BlocoEdicao(this, QStringLiteral(" Entidade Contábil: "), "grpEntidade", grpEntidade,
                                         "edEmpresa", edEmpresa, "btnEntidade", btnEntidade, false);
+    SetButtonHint(btnEntidade, QStringLiteral("Consulta tabela de Entidades"));
     lblNome = new QLabel(grpEntidade);
     lblNome->setObjectName(QStringLiteral("lblNome"));
     entidade->addWidget(lblNome, 1);
@@ -174,8 +180,11 @@ void TfrmGerarBimestral::MontaTela()
     lstStatus->setObjectName(QStringLiteral("lstStatus"));
     lstStatus->setColumnCount(2);
     lstStatus->setHeaderLabels({QStringLiteral("Arquivo Gerado"), QStringLiteral("Data")});
+    // Called by its heading, the one text that names it on the screen.
+    lstStatus->setAccessibleName(lstStatus->headerItem()->text(0));
+    // The file names take the width the date leaves.
     lstStatus->header()->setStretchLastSection(false);
-    lstStatus->setColumnWidth(0, 440);
+    lstStatus->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     lstStatus->setColumnWidth(1, 80);
     lstStatus->setRootIsDecorated(false);
     lstStatus->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -204,8 +213,10 @@ void TfrmGerarBimestral::MontaTela()
 
     GParte = new TEvGauge(this);
     GParte->setObjectName(QStringLiteral("GParte"));
+    GParte->setAccessibleName(QStringLiteral("Progresso do arquivo"));
     GTodos = new TEvGauge(this);
     GTodos->setObjectName(QStringLiteral("GTodos"));
+    GTodos->setAccessibleName(QStringLiteral("Progresso geral"));
     for (TEvGauge *g : {GParte, GTodos}) {
         g->setGaugeStyle(gsBar);
         g->setShowPercent(true);
@@ -299,7 +310,7 @@ void TfrmGerarBimestral::closeEvent(QCloseEvent *event)
 
 void TfrmGerarBimestral::btnAbrirClick()
 {
-    const QString pasta = SeletorPasta(this, QStringLiteral("Selecione o Diretório"));
+    const QString pasta = SeletorPasta(this, kTituloPasta);
     if (!pasta.isEmpty())
         edCaminho->setText(pasta + os::pathSeparator());
 }

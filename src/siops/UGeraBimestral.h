@@ -3,6 +3,7 @@
 // presses "Gerar Arquivos" and follows the run in the status list, the
 // label of the file being filled and the two gauges.
 
+#include "platform/ui/ComboBox.h"
 #include "platform/os/Exceptions.h"
 #include "engine/ObservadorGeracao.h"
 #include "engine/UdmGeraBimestralExecucao.h"
@@ -16,7 +17,6 @@
 #include <memory>
 
 class QCheckBox;
-class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -52,7 +52,7 @@ public:
     TEvGradient *pTitulo;
     QLabel *lblTitulo;
     QGroupBox *grpReferencia;
-    QComboBox *cboReferencia;
+    TComboBox *cboReferencia;
     QGroupBox *grpCaminho;
     QLineEdit *edCaminho;
     QPushButton *btnAbrir;

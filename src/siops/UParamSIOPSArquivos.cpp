@@ -54,7 +54,7 @@ TFrmParamSIOPSArquivos::TFrmParamSIOPSArquivos(QWidget *parent)
     SpeedButton4 = new QToolButton(PAINELEMPRESA);
     SetControlName(SpeedButton4, QStringLiteral("SpeedButton4"));
     SpeedButton4->setText(QStringLiteral("..."));
-    SpeedButton4->setToolTip(QStringLiteral("Consulta tabela de Entidades"));
+    SetButtonHint(SpeedButton4, QStringLiteral("Consulta tabela de Entidades"));
     LABELEMPRESA = new QLabel(PAINELEMPRESA);
     SetControlName(LABELEMPRESA, QStringLiteral("LABELEMPRESA"));
     LABELEMPRESA->setMinimumWidth(260);

@@ -4,6 +4,7 @@
 #include "frame/UAguardeVista.h"
 #include "base/Mensagens.h"
 #include "platform/os/Application.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/ControlName.h"
 #include "siops/UdmRelatorio.h"
 #include "engine/UdmSIOPS.h"
@@ -35,7 +36,7 @@ TfrmRelatorio::TfrmRelatorio(QWidget *parent)
 
     GroupBox1 = new QGroupBox(QStringLiteral("Bimestre de Referência"), this);
     SetControlName(GroupBox1, QStringLiteral("GroupBox1"));
-    cboReferencia = new QComboBox(GroupBox1);
+    cboReferencia = new TComboBox(GroupBox1);
     SetControlName(cboReferencia, QStringLiteral("cboReferencia"));
     cboReferencia->addItems({QStringLiteral("1º Bimestre (Janeiro -  Fevereiro)"),
                              QStringLiteral("2º Bimestre (Março - Abril)"), QStringLiteral("3º Bimestre (Maio - Junho)"),

@@ -2,10 +2,10 @@
 // The report screen: a bimester and a report type (revenue or health
 // expense by SIOPS code), printed through the report data module.
 
+#include "platform/ui/ComboBox.h"
 #include <QDialog>
 
 class QButtonGroup;
-class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -25,7 +25,7 @@ public:
 
     QLabel *lblTitulo;
     QGroupBox *GroupBox1;        // "Bimestre de Referência"
-    QComboBox *cboReferencia;
+    TComboBox *cboReferencia;
     QGroupBox *GroupBox2;        // "Relatórios"
     QRadioButton *rbReceita;     // the radio group TipoRelatorio: 0 "Receita", 1 "Despesa"
     QRadioButton *rbDespesa;

@@ -2,12 +2,14 @@
 // QAccessible: every visible window, button and label is called by what it
 // shows (its title, caption, text, also after the text changed), every edit,
 // grid and combo box by the label that names it, no control by its system
-// name, and no branch of the tree leads back up. A grid row chosen through
+// name, no button, gauge, list, grid, combo box, tab or box to tick by
+// punctuation or nothing, and no branch of the tree leads back up. A grid row chosen through
 // the accessibility interface is the record the screen then acts on.
 
 #include "ProgramaFixture.h"
 
 #include "frame/BaseDados.h"
+#include "frame/EGauge.h"
 #include "frame/LocalizaEmpresa.h"
 #include "frame/ULista.h"
 #include "frame/UAguardeVista.h"
@@ -93,6 +95,34 @@ QString Falado(const QString &texto)
     return falado;
 }
 
+// A name made of punctuation alone ("...", "|<") says nothing aloud.
+bool NadaDiz(const QString &nome)
+{
+    for (const QChar c : nome)
+        if (c.isLetterOrNumber())
+            return false;
+    return true;
+}
+
+// The controls a user acts on or reads a state from: each must say what it is.
+bool PrecisaDeNome(QAccessible::Role papel)
+{
+    switch (papel) {
+    case QAccessible::Button:
+    case QAccessible::ProgressBar:
+    case QAccessible::List:
+    case QAccessible::Tree:
+    case QAccessible::Table:
+    case QAccessible::ComboBox:
+    case QAccessible::PageTab:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // What the accessibility tree of one window says, and what is wrong in it.
 struct Leitura
 {
@@ -123,6 +153,12 @@ private:
         const QString sistema = widget ? widget->objectName() : QString();
         if (widget && widget->isVisible())
             confere(no, widget);
+        if ((widget ? widget->isVisible() : !no->state().invisible) && PrecisaDeNome(no->role())
+            && NadaDiz(no->text(QAccessible::Name)))
+            falta(sistema.isEmpty() && !caminho.isEmpty() ? caminho.last()->text(QAccessible::Name) : sistema,
+                  QStringLiteral("a control of role %1 announced as \"%2\"")
+                      .arg(int(no->role()))
+                      .arg(no->text(QAccessible::Name)));
         caminho << no;
         for (int i = 0; i < no->childCount(); ++i) {
             QAccessibleInterface *filho = no->child(i);
@@ -153,7 +189,8 @@ private:
         else if (auto *rotulo = qobject_cast<QLabel *>(widget))
             visto = rotulo->text();
         else if (auto *botao = qobject_cast<QAbstractButton *>(widget))
-            visto = Falado(botao->text());
+            // A caption of signs alone ("...", "|<") is said as the hint that explains it.
+            visto = NadaDiz(Falado(botao->text())) ? botao->toolTip() : Falado(botao->text());
         else
             return;
         if (!visto.isEmpty() && nome != visto)
@@ -277,7 +314,15 @@ TEST_F(AcessibilidadeTest, EveryScreenIsReadAsItIsShown)
         confere(&pesquisa, QStringLiteral("funding-source lookup"),
                 {{QStringLiteral("editcodigo"), QStringLiteral("Código")},
                  {QStringLiteral("Editnome"), QStringLiteral("Descrição")},
-                 {QStringLiteral("gridpesquisa"), QStringLiteral("PESQUISA TABELA DE FONTE DE RECURSO STN")}});
+                 {QStringLiteral("gridpesquisa"), QStringLiteral("PESQUISA TABELA DE FONTE DE RECURSO STN")},
+                 {QStringLiteral("pnlegenda"), QStringLiteral("Legenda")}});
+        // Each colour of the legend is said, not only shown.
+        QStringList cores;
+        for (const char *item : {"lblCorrente", "lblAnteriores", "lblCondicionados"})
+            cores << QAccessible::queryAccessibleInterface(pesquisa.findChild<QLabel *>(QLatin1String(item)))
+                         ->text(QAccessible::Description);
+        EXPECT_EQ(cores, (QStringList{QStringLiteral("Linhas em verde-claro"), QStringLiteral("Linhas em azul-claro"),
+                                      QStringLiteral("Linhas em laranja-claro")}));
     }
     {
         TFLista lista(principal());
@@ -297,7 +342,9 @@ TEST_F(AcessibilidadeTest, EveryScreenIsReadAsItIsShown)
                                                  [&](TFrmParamSIOPSArquivos *t) {
                                                      EXPECT_TRUE(t->LABELEMPRESA->isVisible());
                                                      confere(t, QStringLiteral("file settings"),
-                                                             {{QStringLiteral("editempresa"), QStringLiteral("Entidade")}});
+                                                             {{QStringLiteral("editempresa"), QStringLiteral("Entidade")},
+                                                              {QStringLiteral("SpeedButton4"),
+                                                               QStringLiteral("Consulta tabela de Entidades")}});
                                                      EXPECT_TRUE(NaJanela<TFrmPesquisaEmpresa>(
                                                          [t] { t->SpeedButton4->click(); },
                                                          [&](TFrmPesquisaEmpresa *e) {
@@ -316,10 +363,31 @@ TEST_F(AcessibilidadeTest, TheGenerationAndReportScreensAndThePreviewAreReadAsSh
     // The generation screen, as it already was.
     principal()->spGeraBim->click();
     ASSERT_NE(frmGerarBimestral, nullptr) << dialogos().join(QLatin1Char('|')).toStdString();
-    confere(principal(), QStringLiteral("generation"));
+    confere(principal(), QStringLiteral("generation"),
+            {{QStringLiteral("cboReferencia"), QStringLiteral("Selecione o Bimestre")},
+             {QStringLiteral("btnAbrir"), QStringLiteral("Selecione o Diretório")},
+             {QStringLiteral("lstStatus"), QStringLiteral("Arquivo Gerado")},
+             {QStringLiteral("GParte"), QStringLiteral("Progresso do arquivo")},
+             {QStringLiteral("GTodos"), QStringLiteral("Progresso geral")}});
+    // The gauges are read as progress bars with their values.
+    frmGerarBimestral->GTodos->Initialize(0, 8);
+    frmGerarBimestral->GTodos->Add(2);
+    QAccessibleInterface *geral = QAccessible::queryAccessibleInterface(frmGerarBimestral->GTodos);
+    EXPECT_EQ(geral->role(), QAccessible::ProgressBar);
+    ASSERT_NE(geral->valueInterface(), nullptr);
+    EXPECT_EQ(geral->valueInterface()->currentValue().toInt(), 2);
+    EXPECT_EQ(geral->valueInterface()->minimumValue().toInt(), 0);
+    EXPECT_EQ(geral->valueInterface()->maximumValue().toInt(), 8);
+    EXPECT_EQ(geral->text(QAccessible::Value), QStringLiteral("25%"));
     frmGerarBimestral->close();
     EXPECT_TRUE(NaJanela<TfrmRelatorio>([this] { principal()->Relatrios1->trigger(); }, [&](TfrmRelatorio *t) {
         confere(t, QStringLiteral("reports"), {{QStringLiteral("cboReferencia"), QStringLiteral("Bimestre de Referência")}});
+        // The chosen item is the box's value; its name stays its label's.
+        t->cboReferencia->setCurrentIndex(2);
+        confere(t, QStringLiteral("reports with a bimester chosen"),
+                {{QStringLiteral("cboReferencia"), QStringLiteral("Bimestre de Referência")}});
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(t->cboReferencia)->text(QAccessible::Value),
+                  QStringLiteral("3º Bimestre (Maio - Junho)"));
     }));
 
     // A landscape report of three pages, its page number at the right edge.
@@ -350,7 +418,11 @@ TEST_F(AcessibilidadeTest, TheGenerationAndReportScreensAndThePreviewAreReadAsSh
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     confere(&preview, QStringLiteral("preview"),
             {{QStringLiteral("edPagina"), QStringLiteral("Página")},
-             {QStringLiteral("edLocalizar"), QStringLiteral("Localizar texto")}});
+             {QStringLiteral("edLocalizar"), QStringLiteral("Localizar texto")},
+             {QStringLiteral("btnPrimeira"), QStringLiteral("Primeira página")},
+             {QStringLiteral("btnAnterior"), QStringLiteral("Página anterior")},
+             {QStringLiteral("btnProxima"), QStringLiteral("Próxima página")},
+             {QStringLiteral("btnUltima"), QStringLiteral("Última página")}});
     EXPECT_EQ(QAccessible::queryAccessibleInterface(preview.lblPaginas)->text(QAccessible::Name), QStringLiteral("de 3"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(preview.btnUltima)->text(QAccessible::Description),
               QStringLiteral("Última página"));

@@ -501,6 +501,43 @@ TEST_F(FonteSTNTest, AllocationsShowAsAmountsUnderHeadingsAUserReads)
                                     "Descrição do Grupo da Fonte"}));
 }
 
+// A description the grid cuts, at whatever size of the window, is read
+// whole when pointed at; the amounts stand to the right of their column.
+TEST_F(FonteSTNTest, DescriptionsAreReadWholeAtAnySizeAndAmountsStandRight)
+{
+    fichasDeSaude();
+    TfrmRelacionarFONTESTN *tela = abreTela();
+    ASSERT_NE(tela, nullptr);
+    TDBGrid *grade = tela->DBGrid1;
+    const QAbstractItemModel *modelo = grade->model();
+    int descritas = 0;
+    for (const int largura : {1024, 1600}) {
+        SCOPED_TRACE(largura);
+        tela->window()->showNormal();
+        tela->window()->resize(largura, 700);
+        QApplication::processEvents();
+        for (int c = 0; c < modelo->columnCount(); ++c) {
+            const QString campo = grade->Columns().at(c).FieldName.toUpper();
+            if (campo == QLatin1String("DOTAC")) {
+                for (int r = 0; r < modelo->rowCount(); ++r)
+                    EXPECT_EQ(modelo->index(r, c).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight,
+                              Qt::AlignRight);
+                continue;
+            }
+            if (!QStringList{"NOME", "VINGRUPONOME", "VINCODIGONOME", "FONCODIGODESC", "FONGRUPODESC"}.contains(campo))
+                continue;
+            for (int r = 0; r < modelo->rowCount(); ++r) {
+                const QString texto = grade->CellText(r, c);
+                const bool cabe = grade->fontMetrics().horizontalAdvance(texto) + 6 <= grade->columnWidth(c);
+                if (!cabe)
+                    EXPECT_EQ(modelo->index(r, c).data(Qt::ToolTipRole).toString(), texto) << campo.toStdString();
+                descritas += texto.isEmpty() ? 0 : 1;
+            }
+        }
+    }
+    EXPECT_GT(descritas, 0);
+}
+
 TEST_F(FonteSTNTest, F2GivesTheChosenCodeAndSavingWritesIt)
 {
     fichasDeSaude();

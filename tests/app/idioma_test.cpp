@@ -1,5 +1,5 @@
 // Qt's own texts as the started program shows them: the file dialog's
-// labels and buttons and an edit's context menu in Portuguese; the reasons
+// labels, buttons and list of files and an edit's context menu in Portuguese; the reasons
 // the program gives stay Portuguese with Qt's translations in force.
 
 #include "ProgramaFixture.h"
@@ -11,14 +11,21 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QXmlStreamReader>
+#include <utime.h>
 
 namespace {
 
@@ -74,6 +81,81 @@ TEST_F(ProgramaTest, QtFileDialogSpeaksPortugueseOnceTheProgramStarted)
             EXPECT_FALSE(rotulos.contains(QLatin1String(ingles))) << ingles;
         for (const QString &portugues : {QStringLiteral("Procurar em:"), QStringLiteral("Nome do arquivo:")})
             EXPECT_TRUE(rotulos.contains(portugues)) << rotulos.join(u'|').toStdString();
+    }
+}
+
+// The dialog's list of a folder holding one folder, as the user reads it,
+// once its entries arrived; and whether every column is in view.
+struct ListaDoDialogo
+{
+    QString tipo, data;
+    bool colunasVisiveis = false;
+};
+
+ListaDoDialogo LeLista(QFileDialog *janela, const QString &pasta)
+{
+    ListaDoDialogo lida;
+    auto *lista = janela->findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!lista)
+        return lida;
+    QModelIndex linha;
+    QElapsedTimer espera;
+    espera.start();
+    while (espera.elapsed() < 5000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        const QModelIndex raiz = lista->rootIndex();
+        for (int r = 0; r < lista->model()->rowCount(raiz); ++r)
+            if (lista->model()->index(r, 0, raiz).data().toString() == pasta)
+                linha = lista->model()->index(r, 0, raiz);
+        if (linha.isValid() && !linha.siblingAtColumn(3).data().toString().isEmpty())
+            break;
+    }
+    lida.tipo = linha.siblingAtColumn(2).data().toString();
+    lida.data = linha.siblingAtColumn(3).data().toString();
+    // Each column as wide as its heading, the date's as its text too, and
+    // all of them side by side in the list's width.
+    QHeaderView *titulos = lista->header();
+    const int margem = 2 * lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lista) + 1;
+    int largura = 0;
+    bool inteiras = true;
+    for (int c = 0; c < titulos->count(); ++c) {
+        if (lista->isColumnHidden(c))
+            continue;
+        largura += titulos->sectionSize(c);
+        inteiras = inteiras && titulos->sectionSize(c) >= titulos->sectionSizeHint(c);
+    }
+    inteiras = inteiras && titulos->sectionSize(3) >= lista->fontMetrics().horizontalAdvance(lida.data) + margem;
+    lida.colunasVisiveis = lista->isVisible() && inteiras && largura <= lista->viewport()->width();
+    return lida;
+}
+
+// The machine's language is left aside (the test program runs under LANG=C):
+// a folder's type and date are the program's Portuguese, and the dialog
+// opens wide enough for its columns, for a file and for a folder.
+TEST_F(ProgramaTest, QtFileDialogListsFoldersInPortugueseWhateverTheMachinesLanguage)
+{
+    inicia();
+    const QString pasta = inst.root() + QStringLiteral("listada");
+    ASSERT_TRUE(QDir().mkpath(pasta + QStringLiteral("/Exportados")));
+    const time_t quando = QDateTime(QDate(2026, 12, 12), QTime(14, 30)).toSecsSinceEpoch();
+    const utimbuf horas{quando, quando};
+    ASSERT_EQ(utime(QFile::encodeName(pasta + QStringLiteral("/Exportados")).constData(), &horas), 0);
+    for (const TFileDialogKind tipo : {TFileDialogKind::Open, TFileDialogKind::Folder}) {
+        SCOPED_TRACE(tipo == TFileDialogKind::Open ? "Open" : "Folder");
+        ListaDoDialogo lida;
+        const bool viu = NaJanela<QFileDialog>(
+            [&] {
+                TFileDialogRequest pedido;
+                pedido.Kind = tipo;
+                pedido.Title = QStringLiteral("Selecione o Diretório");
+                pedido.InitialDir = pasta;
+                ExecuteFileDialog(programa->frmPrincipalSIOPS2022.get(), pedido);
+            },
+            [&](QFileDialog *janela) { lida = LeLista(janela, QStringLiteral("Exportados")); });
+        ASSERT_TRUE(viu);
+        EXPECT_EQ(lida.tipo, QStringLiteral("Pasta"));
+        EXPECT_EQ(lida.data, QStringLiteral("12/12/2026 14:30"));
+        EXPECT_TRUE(lida.colunasVisiveis);
     }
 }
 

@@ -136,12 +136,29 @@ TEST_F(TelaGeraTest, ShowsItsControlsWithTheirTexts)
     EXPECT_EQ(tela->lblStatus->text(), QStringLiteral("..."));
     EXPECT_EQ(tela->lstStatus->headerItem()->text(0), QStringLiteral("Arquivo Gerado"));
     EXPECT_EQ(tela->lstStatus->headerItem()->text(1), QStringLiteral("Data"));
-    EXPECT_EQ(tela->lstStatus->columnWidth(0), 440);
+    EXPECT_GE(tela->lstStatus->columnWidth(0), 440);
     EXPECT_EQ(tela->lstStatus->columnWidth(1), 80);
     EXPECT_EQ(tela->btnGeraArq->text(), QStringLiteral("Gerar Arquivos"));
     EXPECT_FALSE(tela->btnVisualizar->isVisible());
     EXPECT_TRUE(tela->GParte->ShowPercent());
     EXPECT_TRUE(tela->GTodos->ShowPercent());
+}
+
+// The file names take the width the date leaves, whatever the window's
+// size: no name is cut beside empty space.
+TEST_F(TelaGeraTest, TheFileNamesTakeTheListsWidth)
+{
+    abre();
+    QWidget *janela = tela->window();
+    for (const int largura : {1024, 1400}) {
+        SCOPED_TRACE(largura);
+        janela->showNormal();
+        janela->resize(largura, 700);
+        QApplication::processEvents();
+        QTreeWidget *lista = tela->lstStatus;
+        EXPECT_EQ(lista->columnWidth(0) + lista->columnWidth(1), lista->viewport()->width());
+        EXPECT_EQ(lista->columnWidth(1), 80);
+    }
 }
 
 TEST_F(TelaGeraTest, TheFolderAndEntityBlocksHoldTheirEditAndButton)

@@ -196,6 +196,25 @@ TEST(Field, DisplayFormatUsesBrazilianSeparators)
     EXPECT_EQ(preco->DisplayText(), QString());
 }
 
+TEST(Field, EditMaskLaysOutACodeThatFitsItAndShowsALongerOneAsStored)
+{
+    auto ds = makeDataSet();
+    TField *nome = ds->FieldByName("NOME");
+    nome->EditMask = QStringLiteral("0000.00.0.0");
+    struct Case { const char *stored; const char *text; };
+    const Case cases[] = {
+        {"11120110", "1112.01.1.0"},
+        {"11125", "1112.5"},
+        // Longer than the mask's eight positions: the dots would fall in the wrong places.
+        {"1718031100", "1718031100"},
+        {"171803110", "171803110"},
+    };
+    for (const Case &c : cases) {
+        nome->setAsString(QString::fromLatin1(c.stored));
+        EXPECT_EQ(nome->DisplayText(), QString::fromLatin1(c.text)) << c.stored;
+    }
+}
+
 TEST(Field, ReadOnlyFieldRefusesWrites)
 {
     auto ds = makeDataSet();

@@ -414,6 +414,87 @@ TEST_F(GridTest, CellsAreDrawnWithTheirState)
     EXPECT_EQ(grid.CellState(1, 1), gdSelected);
 }
 
+// Amounts stand to the right of their cells, other values to the left,
+// unless the field says otherwise; the drawn text follows.
+TEST(GridAlignmentTest, AmountsAreRightAlignedUnlessTheFieldSaysOtherwise)
+{
+    const struct
+    {
+        TFieldType type;
+        Qt::Alignment own;
+        Qt::Alignment shown;
+    } cases[] = {
+        {ftFloat, {}, Qt::AlignRight},
+        {ftCurrency, {}, Qt::AlignRight},
+        {ftBCD, {}, Qt::AlignRight},
+        {ftFMTBcd, {}, Qt::AlignRight},
+        {ftInteger, {}, Qt::AlignLeft},
+        {ftString, {}, Qt::AlignLeft},
+        {ftFMTBcd, Qt::AlignLeft, Qt::AlignLeft},
+        {ftString, Qt::AlignHCenter, Qt::AlignHCenter},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.type));
+        TClientDataSet cds;
+        cds.AddField(QStringLiteral("DOTAC"), c.type, c.type == ftString ? 12 : 2)->Alignment = c.own;
+        cds.CreateDataSet();
+        cds.Append();
+        cds.FieldByName(QStringLiteral("DOTAC"))->setAsString(QStringLiteral("7"));
+        cds.Post();
+        TDBGrid grid;
+        grid.resize(300, 100);
+        grid.OnDrawColumnCell = [](const TGridRow &, int, bool, TGridCellStyle &style) {
+            style.Background = Qt::white;
+            style.Foreground = Qt::black;
+        };
+        grid.setDataSet(&cds);
+        const QModelIndex cell = grid.model()->index(0, 0);
+        EXPECT_EQ(cell.data(Qt::TextAlignmentRole).value<Qt::Alignment>(), c.shown | Qt::AlignVCenter);
+
+        // The text's ink lies on the side it is aligned to.
+        grid.show();
+        QApplication::processEvents();
+        const QImage image = grid.viewport()->grab().toImage();
+        const QRect r = grid.visualRect(cell);
+        int left = r.right(), right = r.left();
+        for (int x = r.left(); x <= r.right(); ++x)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                if (qGray(image.pixel(x, y)) < 100) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_LE(left, right);
+        if (c.shown == Qt::AlignRight)
+            EXPECT_GT(left - r.left(), r.right() - right);
+        else if (c.shown == Qt::AlignLeft)
+            EXPECT_LT(left - r.left(), r.right() - right);
+    }
+}
+
+// A text its column cuts is shown whole when pointed at; one that fits has no tip.
+TEST(GridTipTest, ACutTextIsShownWholeAsItsTip)
+{
+    TClientDataSet nomes;
+    nomes.AddField(QStringLiteral("NOME"), ftString, 200);
+    nomes.CreateDataSet();
+    const QString longo = QStringLiteral("Transferências de Recursos do Sistema Único de Saúde - SUS, Bloco de Manutenção");
+    for (const QString &nome : {QStringLiteral("Pessoal"), longo}) {
+        nomes.Append();
+        nomes.FieldByName(QStringLiteral("NOME"))->setAsString(nome);
+        nomes.Post();
+    }
+    TDBGrid descricoes;
+    descricoes.setDataSet(&nomes);
+    descricoes.setColumns({{QStringLiteral("NOME"), QStringLiteral("Descrição"), 200}});
+    descricoes.horizontalHeader()->setStretchLastSection(false);
+    descricoes.resize(400, 100);
+    EXPECT_EQ(descricoes.model()->index(1, 0).data(Qt::ToolTipRole).toString(), longo);
+    EXPECT_FALSE(descricoes.model()->index(0, 0).data(Qt::ToolTipRole).isValid());
+    // Wide enough, the whole text shows and no tip is needed.
+    descricoes.setColumnWidth(0, descricoes.fontMetrics().horizontalAdvance(longo) + 20);
+    EXPECT_FALSE(descricoes.model()->index(1, 0).data(Qt::ToolTipRole).isValid());
+}
+
 // ---- the grid as assistive technology reads it ---------------------------------
 
 namespace {

@@ -8,12 +8,15 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/report/ReportText.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QPainter>
+#include <QtMath>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
@@ -311,6 +314,56 @@ TEST_F(RelatorioTeste, PreviewSearchesAndNavigatesThePages)
     EXPECT_EQ(pdfInfo(saida(QStringLiteral("da_visualizacao.pdf"))).value(QStringLiteral("Pages")), QStringLiteral("3"));
     preview.SalvarPlanilha(saida(QStringLiteral("da_visualizacao.xlsx")));
     EXPECT_EQ(xlsxRows(saida(QStringLiteral("da_visualizacao.xlsx"))).size(), 122);
+}
+
+// A page drawn smaller than life, as the preview shows a landscape page on
+// a screen of 1024 by 768, draws its text smaller too: a heading aligned to
+// the right of a box a little wider than it keeps its first letters.
+TEST(DesenhoDaPagina, TextKeepsWithinItsBoxAtEveryZoom)
+{
+    const double pontosPorMm = 96 / 25.4;
+    TPageItem titulo;
+    titulo.text = QStringLiteral("Despesas Inscritas em Restos a Pagar");
+    titulo.font.Family = QStringLiteral("Arial");
+    titulo.font.Size = 8;
+    titulo.font.Bold = true;
+    titulo.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    {
+        QImage medida(10, 10, QImage::Format_RGB32);
+        medida.setDotsPerMeterX(3780);
+        medida.setDotsPerMeterY(3780);
+        const double largura = QFontMetricsF(ToQFont(titulo.font), &medida).horizontalAdvance(titulo.text) / pontosPorMm;
+        titulo.rect = QRectF(10, 10, largura * 1.12, 6);
+    }
+    TReportDocument documento;
+    documento.orientation = QPageLayout::Landscape;
+    documento.pageSize = QSizeF(297, 210);
+    documento.pages << TReportPage{{titulo}};
+
+    // 100%, the zoom that fits a landscape page across 1024 pixels, and smaller.
+    for (const int zoom : {100, 84, 60}) {
+        SCOPED_TRACE(zoom);
+        const double escala = pontosPorMm * zoom / 100;
+        QImage pagina(qCeil(297 * escala), qCeil(40 * escala), QImage::Format_RGB32);
+        pagina.setDotsPerMeterX(3780);
+        pagina.setDotsPerMeterY(3780);
+        pagina.fill(Qt::white);
+        {
+            QPainter pintor(&pagina);
+            DrawReportPage(pintor, documento, 0, QPointF(0, 0), escala);
+        }
+        const QRect caixa = QRectF(titulo.rect.left() * escala, titulo.rect.top() * escala,
+                                   titulo.rect.width() * escala, titulo.rect.height() * escala)
+                                .toAlignedRect();
+        int primeira = pagina.width();
+        for (int y = caixa.top(); y <= caixa.bottom(); ++y)
+            for (int x = 0; x < pagina.width(); ++x)
+                if (qGray(pagina.pixel(x, y)) < 128)
+                    primeira = std::min(primeira, x);
+        ASSERT_LT(primeira, pagina.width());
+        // The text begins inside the box, clear of its left edge.
+        EXPECT_GT(primeira, caixa.left() + 2);
+    }
 }
 
 TEST_F(RelatorioTeste, UnwritableFilesRaiseAndLeaveNothingBehind)

@@ -493,8 +493,11 @@ QString TField::DisplayText() const
     }
     if (DataType == ftFloat || DataType == ftCurrency || DataType == ftBCD || DataType == ftFMTBcd)
         return AsString().replace(u'.', u',');
-    if (!EditMask.isEmpty() && (DataType == ftString || DataType == ftFixedChar || DataType == ftWideString))
-        return FormatMaskText(EditMask, AsString());
+    if (!EditMask.isEmpty() && (DataType == ftString || DataType == ftFixedChar || DataType == ftWideString)) {
+        // A code longer than the mask would get its literals in the wrong places.
+        const QString text = AsString();
+        return text.size() > MaskSlots(EditMask) ? text : FormatMaskText(EditMask, text);
+    }
     return AsString();
 }
 

@@ -53,6 +53,7 @@ public:
     QString Origin;        // "TABLE.COLUMN" when known
     QString DisplayFormat;
     QString EditMask;      // texts: shown laid out through it ("0000.00.0.0"), stored as they are
+    Qt::Alignment Alignment;  // how it is shown; none set: amounts to the right, the rest to the left
 
     TDataSet *DataSet() const { return m_dataSet; }
     int Index() const;     // position in DataSet()->Fields

@@ -10,3 +10,6 @@
 // literals). Characters of the text left over are appended; mask positions
 // without text stay empty. An empty text gives an empty result.
 QString FormatMaskText(const QString &mask, const QString &text);
+
+// The number of characters of text the mask lays out (its placeholders).
+int MaskSlots(const QString &mask);

@@ -18,6 +18,7 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <iterator>
 #include <cstdio>
 #include <map>
@@ -53,6 +54,10 @@ void DrawReportPage(QPainter &painter, const TReportDocument &doc, int page, QPo
         return QRectF(origin.x() + mm.left() * dotsPerMm, origin.y() + mm.top() * dotsPerMm, mm.width() * dotsPerMm,
                       mm.height() * dotsPerMm);
     };
+    // A point is a length on the device: a page drawn smaller or larger than
+    // life (the preview's zoom) draws its text so too, or the text would
+    // overflow its box and be cut.
+    const double fontScale = dotsPerMm * 25.4 / painter.device()->logicalDpiY();
     painter.save();
     painter.setPen(Qt::black);
     QString fontKey;
@@ -64,7 +69,10 @@ void DrawReportPage(QPainter &painter, const TReportDocument &doc, int page, QPo
             const QString key = item.font.Family + QString::number(item.font.Size) + QLatin1Char(item.font.Bold ? 'b' : '-')
                                 + QLatin1Char(item.font.Italic ? 'i' : '-');
             if (key != fontKey) {
-                painter.setFont(ToQFont(item.font));
+                QFont font = ToQFont(item.font);
+                if (std::abs(fontScale - 1) > 1e-6)
+                    font.setPointSizeF(font.pointSizeF() * fontScale);
+                painter.setFont(font);
                 fontKey = key;
             }
             painter.drawText(toDevice(item.rect), int(item.alignment), item.text);

@@ -2,10 +2,11 @@
 
 #include "platform/report/ReportOutput.h"
 #include "platform/os/Application.h"
+#include "platform/ui/ControlName.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/WaitIndicators.h"
 
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -135,10 +136,10 @@ TReportPreview::TReportPreview(TReport &report, std::shared_ptr<TReportDocument>
     btnLocalizar = named(new QPushButton(QStringLiteral("Localizar"), this), QStringLiteral("btnLocalizar"));
     btnFechar = named(new QPushButton(QStringLiteral("Fechar"), this), QStringLiteral("btnFechar"));
     // The arrows say where they go when pointed at or read out.
-    btnPrimeira->setToolTip(QStringLiteral("Primeira página"));
-    btnAnterior->setToolTip(QStringLiteral("Página anterior"));
-    btnProxima->setToolTip(QStringLiteral("Próxima página"));
-    btnUltima->setToolTip(QStringLiteral("Última página"));
+    SetButtonHint(btnPrimeira, QStringLiteral("Primeira página"));
+    SetButtonHint(btnAnterior, QStringLiteral("Página anterior"));
+    SetButtonHint(btnProxima, QStringLiteral("Próxima página"));
+    SetButtonHint(btnUltima, QStringLiteral("Última página"));
     for (QWidget *w : {static_cast<QWidget *>(btnImprimir), static_cast<QWidget *>(btnSalvarPDF),
                        static_cast<QWidget *>(btnSalvarPlanilha), static_cast<QWidget *>(btnPrimeira),
                        static_cast<QWidget *>(btnAnterior), static_cast<QWidget *>(lblPagina),
@@ -315,7 +316,13 @@ QString TReportPreview::askFile(const QString &caption, const QString &filter, c
     QString base = m_doc->title.isEmpty() ? QStringLiteral("Relatorio") : m_doc->title;
     base.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("-"));
     base += suffix;
-    QString file = QFileDialog::getSaveFileName(this, caption, base, filter);
+    TFileDialogRequest request;
+    request.Kind = TFileDialogKind::Save;
+    request.Title = caption;
+    request.Filter = filter;
+    request.FileName = base;
+    request.ConfirmOverwrite = true;
+    QString file = ExecuteFileDialog(this, request);
     if (!file.isEmpty() && !file.endsWith(suffix, Qt::CaseInsensitive))
         file += suffix;
     return file;

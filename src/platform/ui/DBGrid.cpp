@@ -1,6 +1,7 @@
 #include "platform/ui/DBGrid.h"
 
 #include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
 #include "platform/os/Application.h"
 #include "platform/ui/DBGridAccessible.h"
 
@@ -41,9 +42,13 @@ public:
         beginResetModel();
         m_rows.clear();
         m_fieldIndex.clear();
+        m_alignments.clear();
         if (dataSet && dataSet->Active()) {
-            for (int i = 0; i < dataSet->FieldCount(); ++i)
-                m_fieldIndex.insert(dataSet->Fields[i]->FieldName.toUpper(), i);
+            for (int i = 0; i < dataSet->FieldCount(); ++i) {
+                const TField *field = dataSet->Fields[i];
+                m_fieldIndex.insert(field->FieldName.toUpper(), i);
+                m_alignments.append(CellAlignment(*field));
+            }
             const int current = dataSet->RecNo();
             const bool eof = dataSet->Eof();
             const bool bof = dataSet->Bof();
@@ -90,9 +95,28 @@ public:
     }
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (role != Qt::DisplayRole || !index.isValid())
+        if (!index.isValid())
             return QVariant();
-        return CellText(index.row(), index.column());
+        switch (role) {
+        case Qt::DisplayRole:
+            return CellText(index.row(), index.column());
+        case Qt::TextAlignmentRole:
+            if (index.column() < m_grid->Columns().size()) {
+                const int field = m_fieldIndex.value(m_grid->Columns().at(index.column()).FieldName.toUpper(), -1);
+                if (field >= 0)
+                    return QVariant::fromValue(m_alignments.at(field));
+            }
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+        case Qt::ToolTipRole: {
+            // A text cut by its column's width is shown whole when pointed at.
+            const QString text = CellText(index.row(), index.column());
+            if (m_grid->fontMetrics().horizontalAdvance(text) + 2 * kCellMargin > m_grid->columnWidth(index.column()))
+                return text;
+            return QVariant();
+        }
+        default:
+            return QVariant();
+        }
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
@@ -115,9 +139,26 @@ public:
         endResetModel();
     }
 
+    // Room left and right of a cell's text.
+    static constexpr int kCellMargin = 3;
+
 private:
+    // The field's own alignment, else amounts to the right; always centred
+    // in the row's height.
+    static Qt::Alignment CellAlignment(const TField &field)
+    {
+        Qt::Alignment horizontal = field.Alignment & Qt::AlignHorizontal_Mask;
+        if (!horizontal) {
+            const bool amount = field.DataType == ftFloat || field.DataType == ftCurrency || field.DataType == ftBCD
+                                || field.DataType == ftFMTBcd;
+            horizontal = amount ? Qt::AlignRight : Qt::AlignLeft;
+        }
+        return horizontal | Qt::AlignVCenter;
+    }
+
     TDBGrid *m_grid;
     QHash<QString, int> m_fieldIndex;
+    QList<Qt::Alignment> m_alignments;
     QList<TGridRow> m_rows;
 };
 
@@ -149,8 +190,11 @@ public:
         font.setBold(style.Bold);
         painter->setFont(font);
         painter->setPen(style.Foreground);
-        painter->drawText(option.rect.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                          QFontMetrics(font).elidedText(index.data().toString(), Qt::ElideRight, option.rect.width() - 6));
+        const int margin = TDataSetGridModel::kCellMargin;
+        painter->drawText(option.rect.adjusted(margin, 0, -margin, 0),
+                          index.data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                          QFontMetrics(font).elidedText(index.data().toString(), Qt::ElideRight,
+                                                        option.rect.width() - 2 * margin));
         painter->restore();
     }
 

@@ -1,45 +1,22 @@
 #include "platform/ui/DBGridAccessible.h"
 
 #include "platform/ui/DBGrid.h"
-#include "platform/ui/PageControl.h"
+#include "platform/ui/ControlName.h"
 
 #include <QAccessibleWidget>
-#include <QGroupBox>
 #include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QLabel>
 #include <QPointer>
 
 namespace {
 
-// A caption as read out: "&&" is an ampersand, a single one marks the mnemonic.
-QString WithoutMnemonic(const QString &text)
+// The text that names the grid on its window; a window made for the grid
+// alone (a search) is named by its title.
+QString GridName(const QWidget *grid)
 {
-    QString plain;
-    for (int i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
-            ++i;
-        plain += text[i];
-    }
-    return plain;
-}
-
-// The text that names the grid on its window: a label whose buddy it is, else
-// the title of the group box it sits in, else the caption of its page's tab,
-// else the window's title.
-QString NamingText(const QWidget *grid)
-{
-    for (const QLabel *label : grid->window()->findChildren<QLabel *>())
-        if (label->buddy() == grid)
-            return WithoutMnemonic(label->text()).trimmed();
-    if (const auto *box = qobject_cast<const QGroupBox *>(grid->parentWidget()))
-        return WithoutMnemonic(box->title());
-    for (const QWidget *w = grid->parentWidget(); w; w = w->parentWidget())
-        if (const auto *page = qobject_cast<const TTabSheet *>(w))
-            return page->Caption();
-    // A window made for the grid alone (a search) is named by its title.
-    return grid->window()->windowTitle();
+    const QString naming = NamingText(grid);
+    return naming.isEmpty() ? grid->window()->windowTitle() : naming;
 }
 
 // A cell of the grid: row -1 is the title row, column -1 the (hidden)
@@ -197,7 +174,7 @@ public:
         if (t != QAccessible::Name)
             return QAccessibleWidget::text(t);
         const QString own = grid()->accessibleName();
-        return own.isEmpty() ? NamingText(grid()) : own;
+        return own.isEmpty() ? GridName(grid()) : own;
     }
 
     // Laid out as the view numbers them: a title row, then one row per

@@ -3,10 +3,103 @@
 #include "platform/ui/ControlName.h"
 #include "platform/ui/WaitIndicators.h"
 
+#include <QDateTime>
+#include <QEvent>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStringList>
+#include <QStyle>
+#include <QTreeView>
 
 namespace {
+
+// Qt's list of files writes sizes and dates in the machine's language
+// (QLocale::system()); the program shows them in its own, the default locale.
+class TLocalFileModel : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role == Qt::DisplayRole && files && (index.column() == kSize || index.column() == kDate)) {
+            const QModelIndex source = mapToSource(index);
+            if (index.column() == kDate)
+                return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+            if (!files->isDir(source))
+                return QLocale().formattedDataSize(files->size(source));
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+    static constexpr int kSize = 1;
+    static constexpr int kDate = 3;
+};
+
+// Once the dialog is shown, each column of its detailed list is at least as
+// wide as its heading (the date's also as a date), and the dialog widens,
+// as far as the screen allows, until the list holds them side by side.
+class TFitColumnsOnShow : public QObject
+{
+public:
+    TFitColumnsOnShow(QFileDialog *dialog, QTreeView *list) : QObject(dialog), m_dialog(dialog), m_list(list)
+    {
+        dialog->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_dialog && event->type() == QEvent::Show && !m_done) {
+            m_done = true;
+            Fit();
+        }
+        return false;
+    }
+
+private:
+    void Fit()
+    {
+        QHeaderView *header = m_list->header();
+        const int margin = 2 * (m_list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_list) + 1);
+        const QString longDate = QLocale().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 59)), QLocale::ShortFormat);
+        int needed = 2 * m_list->frameWidth() + m_list->verticalScrollBar()->sizeHint().width();
+        for (int c = 0; c < header->count(); ++c) {
+            if (header->isSectionHidden(c))
+                continue;
+            int width = std::max(header->sectionSize(c), header->sectionSizeHint(c));
+            if (c == TLocalFileModel::kDate)
+                width = std::max(width, m_list->fontMetrics().horizontalAdvance(longDate) + margin);
+            header->resizeSection(c, width);
+            needed += width;
+        }
+        int width = m_dialog->width() + std::max(0, needed - m_list->width());
+        if (QScreen *screen = m_dialog->screen())
+            width = std::min(width, screen->availableGeometry().width()
+                                        - (m_dialog->frameGeometry().width() - m_dialog->width()));
+        if (width > m_dialog->width())
+            m_dialog->resize(width, m_dialog->height());
+    }
+
+    QFileDialog *m_dialog;
+    QTreeView *m_list;
+    bool m_done = false;
+};
+
+// Qt's dialog in the program's language throughout, and wide enough to
+// show its columns.
+void PrepareQtDialog(QFileDialog &dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setProxyModel(new TLocalFileModel(&dialog));
+    if (auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView")))
+        new TFitColumnsOnShow(&dialog, list);
+}
 
 TFileDialogAnswer &Answer()
 {
@@ -38,12 +131,15 @@ QString ExecuteFileDialog(QWidget *parent, const TFileDialogRequest &request)
         return Answer()(request);
     QFileDialog dialog(parent, request.Title, request.InitialDir, QtFileFilter(request.Filter));
     SetControlName(&dialog, QStringLiteral("FileDialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    PrepareQtDialog(dialog);
     if (request.Kind == TFileDialogKind::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        // The caller asks about overwriting if it must.
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.ConfirmOverwrite);
+    } else if (request.Kind == TFileDialogKind::Folder) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
