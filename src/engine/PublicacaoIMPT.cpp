@@ -83,6 +83,15 @@ int AbreParaSegurar(const QByteArray &caminho, int opcoes)
     return OpenToHold(caminho, opcoes);
 }
 
+// Something else than a file under the lock's name is named, being none
+// of ours.
+QString MotivoFalhaTrava(int erro, const QString &pasta)
+{
+    if (erro == kNotRegularFileError)
+        return QStringLiteral("o arquivo ") + NaPasta(pasta, kTrava) + QStringLiteral(" não é um arquivo comum");
+    return FileFailureReason(erro, pasta);
+}
+
 int Ensaio(TPassoPublicacaoIMPT passo, const QString &nome)
 {
     const auto &antes = EnsaioPublicacaoIMPT().antes;
@@ -323,7 +332,7 @@ TTravaPastaIMPT::TTravaPastaIMPT(const QString &pasta, std::chrono::milliseconds
         if (fd < 0) {
             const int erro = errno;
             throw Exception(QStringLiteral("Não foi possível gravar na pasta ") + pasta + QStringLiteral(": ")
-                            + FileFailureReason(erro, pasta));
+                            + MotivoFalhaTrava(erro, pasta));
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             // The holder before us removes the file as it lets go: the lock
