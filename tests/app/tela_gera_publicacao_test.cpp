@@ -34,19 +34,25 @@ QByteArray LeArquivo(const QString &nome)
 
 class TelaGeraPublicacaoTest : public ProgramaTest
 {
+protected:
+    // The output folder, as the screen finds it in its settings.
+    QString SaidaNasConfiguracoes()
+    {
+        EXPECT_TRUE(pastaSaida.isValid());
+        const QString saida = pastaSaida.path() + QLatin1Char('/');
+        TIniFile f(inst.exerciseDir(2024) + QStringLiteral("ZAZEREVED.INI"));
+        f.WriteString(QStringLiteral("SIOPS"), QStringLiteral("CAMINHO"), saida);
+        return saida;
+    }
+
+    QTemporaryDir pastaSaida;
 };
 
 } // namespace
 
 TEST_F(TelaGeraPublicacaoTest, OpeningTheScreenPutsBackAPublishingAKilledRunLeftHalfDone)
 {
-    QTemporaryDir pastaSaida;
-    ASSERT_TRUE(pastaSaida.isValid());
-    const QString saida = pastaSaida.path() + QLatin1Char('/');
-    {
-        TIniFile f(inst.exerciseDir(2024) + QStringLiteral("ZAZEREVED.INI"));
-        f.WriteString(QStringLiteral("SIOPS"), QStringLiteral("CAMINHO"), saida);
-    }
+    const QString saida = SaidaNasConfiguracoes();
     // Killed after the earlier file went aside and before the new one took
     // its name; another temporary of the killed run, not yet registered.
     Escreve(saida + QStringLiteral(".siops-publicacao.journal"),
@@ -73,13 +79,7 @@ TEST_F(TelaGeraPublicacaoTest, OpeningTheScreenPutsBackAPublishingAKilledRunLeft
 
 TEST_F(TelaGeraPublicacaoTest, OpeningTheScreenFollowsNoJournalARunDidNotWrite)
 {
-    QTemporaryDir pastaSaida;
-    ASSERT_TRUE(pastaSaida.isValid());
-    const QString saida = pastaSaida.path() + QLatin1Char('/');
-    {
-        TIniFile f(inst.exerciseDir(2024) + QStringLiteral("ZAZEREVED.INI"));
-        f.WriteString(QStringLiteral("SIOPS"), QStringLiteral("CAMINHO"), saida);
-    }
+    const QString saida = SaidaNasConfiguracoes();
     const QString diario = saida + QStringLiteral(".siops-publicacao.journal");
     std::unique_ptr<fixtures::Fifo> fifo;
     struct Caso
