@@ -16,7 +16,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
-#include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
