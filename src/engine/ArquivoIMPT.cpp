@@ -341,6 +341,8 @@ TConjuntoArquivosIMPT::TConjuntoArquivosIMPT(const QString &pasta, const QString
 {
     if (!QFileInfo(pasta).isDir())
         throw Exception(QStringLiteral("A pasta ") + pasta + QStringLiteral(" não existe."));
+    if (!FPrefixo.isEmpty())
+        AceitaNomesIMPT(FPrefixo, FNomes);
     PreparaPastaIMPT(FPasta, FDesiste);
 }
 
@@ -448,6 +450,7 @@ void TConjuntoArquivosIMPT::Publica()
         itens.append({QFileInfo(final).fileName(), QFileInfo(temporario).fileName()});
         finais.insert(QFileInfo(final).fileName());
     }
+    AceitaNomesIMPT(QString(), finais.values());
     // Files of the same bimester that this run did not write belong to an
     // earlier run: they go, so the folder holds one run's files only.
     if (!FPrefixo.isEmpty()) {

@@ -1,6 +1,8 @@
 #include "engine/PublicacaoIMPT.h"
 
 #include "platform/os/Exceptions.h"
+#include "platform/os/HeldFile.h"
+#include "platform/os/RegularFile.h"
 #include "platform/os/WholeFile.h"
 
 #include <QDir>
@@ -10,9 +12,10 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <stdlib.h>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -67,20 +70,25 @@ bool Existe(const QByteArray &caminho, struct stat *info = nullptr)
 // held there, and nothing is refused for it.
 bool SemTravas(int erro)
 {
-    return erro == ENOLCK || erro == EOPNOTSUPP || erro == ENOSYS || erro == EINVAL;
+    return LocksUnsupported(erro);
 }
 
 // Opens a file to hold it. One created by another user of a shared folder
 // may not be writable to us: held through a read-only descriptor then.
+// Never waits, and takes only a regular file: a FIFO laid under the lock's
+// name would otherwise hold the opening.
 int AbreParaSegurar(const QByteArray &caminho, int opcoes)
 {
-    const int fd = ::open(caminho.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | opcoes, 0644);
-    if (fd >= 0 || errno != EACCES)
-        return fd;
-    const int somenteLeitura = ::open(caminho.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | (opcoes & ~O_CREAT));
-    if (somenteLeitura < 0)
-        errno = EACCES;
-    return somenteLeitura;
+    return OpenToHold(caminho, opcoes);
+}
+
+// Something else than a file under the lock's name is named, being none
+// of ours.
+QString MotivoFalhaTrava(int erro, const QString &pasta)
+{
+    if (erro == kNotRegularFileError)
+        return QStringLiteral("o arquivo ") + NaPasta(pasta, kTrava) + QStringLiteral(" não é um arquivo comum");
+    return FileFailureReason(erro, pasta);
 }
 
 int Ensaio(TPassoPublicacaoIMPT passo, const QString &nome)
@@ -140,18 +148,52 @@ QByteArray TextoDiario(const QList<TEntrada> &entradas)
 bool NomeSimples(const QString &nome)
 {
     return !nome.isEmpty() && !nome.contains(QLatin1Char('/')) && nome != QLatin1String(".")
-        && nome != QLatin1String("..") && nome != kDiario && nome != kTrava;
+        && nome != QLatin1String("..") && nome != kDiario && nome != kTrava
+        && std::none_of(nome.cbegin(), nome.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+struct TNomesAceitos
+{
+    std::mutex trava;
+    QSet<QString> nomes;
+};
+
+TNomesAceitos &NomesAceitos()
+{
+    static TNomesAceitos aceitos;
+    return aceitos;
+}
+
+bool NomeAceito(const QString &nome)
+{
+    TNomesAceitos &aceitos = NomesAceitos();
+    const std::lock_guard<std::mutex> trava(aceitos.trava);
+    return aceitos.nomes.contains(nome);
+}
+
+// What stands under a name of the journal is what a run left there: a file
+// (an earlier file moved aside may be a link), never a folder, a FIFO or a
+// device, which a step would move where the user's files go.
+bool ArquivoOuAusente(const QString &pasta, const QString &nome, bool ligacao)
+{
+    struct stat info {};
+    if (nome.isEmpty() || !Existe(Caminho(pasta, nome), &info))
+        return true;
+    return S_ISREG(info.st_mode) || (ligacao && S_ISLNK(info.st_mode));
 }
 
 // The journal's entries; false when it is not one this program wrote whole.
-// Only names of our own kind are taken as temporaries and earlier files, so
-// a damaged journal cannot turn a step against other files.
+// Only the names runs publish are taken as final names, and only names of
+// our own kind as temporaries and earlier files, so a damaged or planted
+// journal cannot turn a step against other files. The journal itself is
+// read only as a regular file of the folder: never through a link, never
+// waiting on a FIFO, never without end from a device.
 bool LeDiario(const QString &pasta, QList<TEntrada> &entradas)
 {
-    QFile arquivo(NaPasta(pasta, kDiario));
-    if (!arquivo.open(QIODevice::ReadOnly) || arquivo.size() > 16 * 1024 * 1024)
+    QByteArray texto;
+    if (ReadRegularFile(NaPasta(pasta, kDiario), 16 * 1024 * 1024, texto, FileLinks::Refuse) != 0)
         return false;
-    const QList<QByteArray> linhas = arquivo.readAll().split('\n');
+    const QList<QByteArray> linhas = texto.split('\n');
     // The text ends with a line break: the last piece is empty.
     if (linhas.size() < 3 || linhas.first() != kCabecalho || linhas[linhas.size() - 2] != kFim
         || !linhas.last().isEmpty())
@@ -161,9 +203,11 @@ bool LeDiario(const QString &pasta, QList<TEntrada> &entradas)
         if (campos.size() != 3)
             return false;
         const TEntrada e{Decodifica(campos[0]), Decodifica(campos[1]), Decodifica(campos[2])};
-        if (!NomeSimples(e.final) || (e.temporario.isEmpty() && e.afastado.isEmpty())
+        if (!NomeSimples(e.final) || !NomeAceito(e.final) || (e.temporario.isEmpty() && e.afastado.isEmpty())
             || (!e.temporario.isEmpty() && !PadraoTemporario().match(e.temporario).hasMatch())
-            || (!e.afastado.isEmpty() && !PadraoAfastado().match(e.afastado).hasMatch()))
+            || (!e.afastado.isEmpty() && !PadraoAfastado().match(e.afastado).hasMatch())
+            || !ArquivoOuAusente(pasta, e.final, true) || !ArquivoOuAusente(pasta, e.temporario, false)
+            || !ArquivoOuAusente(pasta, e.afastado, true))
             return false;
         entradas << e;
     }
@@ -288,7 +332,7 @@ TTravaPastaIMPT::TTravaPastaIMPT(const QString &pasta, std::chrono::milliseconds
         if (fd < 0) {
             const int erro = errno;
             throw Exception(QStringLiteral("Não foi possível gravar na pasta ") + pasta + QStringLiteral(": ")
-                            + FileFailureReason(erro, pasta));
+                            + MotivoFalhaTrava(erro, pasta));
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             // The holder before us removes the file as it lets go: the lock
@@ -333,34 +377,29 @@ int NovoTemporarioIMPT(const QString &pasta, const QString &nomeCompleto, QStrin
         return Exception(QStringLiteral("Não foi possível criar o arquivo ") + nomeCompleto + QStringLiteral(": ")
                          + FileFailureReason(erro, pasta));
     };
-    for (int tentativa = 0;; ++tentativa) {
-        // A short hidden name, so that a name near the limit still has room.
-        QByteArray modelo = Caminho(pasta, kModeloTemporario);
-        const int fd = ::mkostemps(modelo.data(), 4, O_CLOEXEC);
-        if (fd < 0)
-            throw falha(errno);
-        // The final file is read by other users' tools, not only by its owner.
-        if (::fchmod(fd, 0644) != 0) {
-            const int erro = errno;
-            ::unlink(modelo.constData());
-            ::close(fd);
-            throw falha(erro);
-        }
-        // Held while open, so another run's cleaning passes it by. A run
-        // cleaning may have taken it between its creation and our hold: it
-        // is then gone or going, and another name is drawn.
-        bool tomado = false;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
-            tomado = !SemTravas(errno);
-        struct stat info {};
-        if (!tomado && ::fstat(fd, &info) == 0 && info.st_nlink > 0) {
-            nome = QFile::decodeName(modelo);
-            return fd;
-        }
+    // A short hidden name, so that a name near the limit still has room;
+    // held while open, so another run's cleaning passes it by.
+    QByteArray modelo = Caminho(pasta, kModeloTemporario);
+    const int fd = CreateHeldFile(modelo, 4);
+    if (fd < 0)
+        throw falha(errno);
+    // The final file is read by other users' tools, not only by its owner.
+    if (::fchmod(fd, 0644) != 0) {
+        const int erro = errno;
+        ::unlink(modelo.constData());
         ::close(fd);
-        if (tentativa == 100)
-            throw falha(EEXIST);
+        throw falha(erro);
     }
+    nome = QFile::decodeName(modelo);
+    return fd;
+}
+
+void AceitaNomesIMPT(const QString &prefixo, const QStringList &nomes)
+{
+    TNomesAceitos &aceitos = NomesAceitos();
+    const std::lock_guard<std::mutex> trava(aceitos.trava);
+    for (const QString &nome : nomes)
+        aceitos.nomes.insert(prefixo + nome);
 }
 
 void AcertaDiarioIMPT(const QString &pasta)
@@ -400,13 +439,7 @@ void LimpaSobrasIMPT(const QString &pasta)
         if (!PadraoTemporario().match(nome).hasMatch())
             continue;
         // A temporary a live run holds is passed by.
-        const int fd = AbreParaSegurar(caminho, O_NONBLOCK);
-        if (fd < 0)
-            continue;
-        struct stat info {};
-        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(caminho.constData());
-        ::close(fd);
+        RemoveUnheldFile(caminho);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <functional>
 
@@ -41,8 +42,17 @@ private:
     int FFd = -1;
 };
 
+// The names runs publish (the prefix followed by each of `nomes`), the only
+// final names a journal may hold: one naming any other file was not written
+// by a run and is refused as damaged, nothing done after it. A set of files
+// adds the names it publishes and replaces; whoever settles a folder before
+// any set is made adds those every run could write.
+void AceitaNomesIMPT(const QString &prefixo, const QStringList &nomes);
+
 // With the folder held: finishes or undoes a publishing a killed run left
-// in it. Raises when that cannot be done (the journal then stays).
+// in it. Raises when that cannot be done (the journal then stays): so does
+// a journal that is not one a run wrote whole (a link, a FIFO, a device,
+// a name no run publishes, a folder under one of its names).
 void AcertaDiarioIMPT(const QString &pasta);
 
 // With the folder held and its journal settled: removes the hidden files

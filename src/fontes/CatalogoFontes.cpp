@@ -1,6 +1,7 @@
 #include "fontes/CatalogoFontes.h"
 
 #include "platform/os/Exceptions.h"
+#include "platform/os/RegularFile.h"
 #include "platform/os/Win1252.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QHash>
 #include <QSet>
 #include <QStringDecoder>
+#include <cerrno>
 
 // The resource initialiser lives in this static library; calling it here
 // keeps the linker from dropping the compiled-in lists.
@@ -67,10 +69,22 @@ bool cabeWin1252(const QString &texto)
 
 QString lerTexto(const QString &arquivo)
 {
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    int erro = 0;
+    if (arquivo.startsWith(kPastaRecursos)) {
+        QFile f(arquivo);
+        if (f.open(QIODevice::ReadOnly))
+            bytes = f.readAll();
+        else
+            erro = EIO;
+    } else {
+        // An installed list lies in a folder users fill.
+        erro = ReadRegularFile(arquivo, 16 * 1024 * 1024, bytes);
+    }
+    if (erro == kNotRegularFileError || erro == EISDIR)
+        throw Exception(QStringLiteral("%1 (não é um arquivo comum).").arg(QDir::toNativeSeparators(arquivo)));
+    if (erro != 0)
         throw Exception(QStringLiteral("%1 (não foi possível ler o arquivo).").arg(QDir::toNativeSeparators(arquivo)));
-    const QByteArray bytes = f.readAll();
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString texto = utf8.decode(bytes);
     if (utf8.hasError())

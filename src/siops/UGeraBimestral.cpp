@@ -54,6 +54,12 @@ namespace {
 const QString kSecao = QStringLiteral("SIOPS");
 const QString kTituloPasta = QStringLiteral("Selecione o Diretório");
 
+// The prefix of the files of the bimester a line of the choice names.
+QString PrefixoBimestre(const QString &referencia)
+{
+    return referencia.left(2) + QStringLiteral("_") + QStringLiteral("Bimestre_");
+}
+
 QIcon IconeEstado(const QColor &cor)
 {
     QPixmap imagem(16, 16);
@@ -274,7 +280,10 @@ void TfrmGerarBimestral::FormShow()
     edEmpresa->setText(ini.ReadString(kSecao, QStringLiteral("EMPRESA"), QString()));
     lblNome->setText(ini.ReadString(kSecao, QStringLiteral("NOME"), QString()));
     edCaminho->setText(ini.ReadString(kSecao, QStringLiteral("CAMINHO"), QString()));
-    // A run killed while publishing leaves the folder for the next one to settle.
+    // A run killed while publishing leaves the folder for the next one to
+    // settle, whichever bimester it wrote.
+    for (int i = 0; i < cboReferencia->count(); ++i)
+        AceitaNomesIMPT(PrefixoBimestre(cboReferencia->itemText(i)), TdmGeraBimestral::NomesArquivos());
     TentaAcertarPastaIMPT(edCaminho->text().trimmed());
 }
 
@@ -396,7 +405,7 @@ void TfrmGerarBimestral::btnGeraArqClick()
     const QString anoTexto = QString::number(ano);
 
     TEntradaGeracao entrada;
-    entrada.BIMESTRE_REF = referencia.left(2) + QStringLiteral("_") + QStringLiteral("Bimestre_");
+    entrada.BIMESTRE_REF = PrefixoBimestre(referencia);
     entrada.CAMINHO_ARQUIVO = pasta;
     entrada.DATA_INICIAL = QStringLiteral("01.01.") + anoTexto;
     entrada.DATA_FINAL = DoisDigitos(ULTIMO_DIA_MES(quint16(2 * n), quint16(ano))) + QLatin1Char('.')

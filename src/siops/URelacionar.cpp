@@ -765,7 +765,9 @@ void TFRelacionar::BntImportarClick()
     pedido.Title = QStringLiteral("Importar Arquivos de Relacionamento");
     pedido.Filter = QStringLiteral("Arquivos de Exportação|*.xml");
     const QString arquivo = ExecuteFileDialog(this, pedido);
-    if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile())
+    // Anything else than a file under that name (a FIFO, a folder) is
+    // refused by the reading, naming it.
+    if (arquivo.isEmpty() || !QFileInfo::exists(arquivo))
         return;
     // The generation takes the codes of the list, on a "#" line or not; a
     // code off the "#" lines is told apart as the grid colours it.

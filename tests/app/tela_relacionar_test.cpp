@@ -11,6 +11,7 @@
 #include "fixtures/Demo.h"
 #include "fixtures/FullDisk.h"
 #include "fixtures/RowLock.h"
+#include "fixtures/SpecialFiles.h"
 #include "frame/BaseDados.h"
 #include "frame/ULista.h"
 #include "base/System_log.h"
@@ -968,6 +969,21 @@ TEST_F(RelacionarArquivoTest, ACodeLongerThanItsColumnRefusesTheFileAndIsNamed)
                                       + QStringLiteral(" não foi importado: o código 11125001000000000000000001 "
                                                        "(conta 1112500100) tem mais de 25 caracteres, o tamanho da "
                                                        "coluna CONTA_SIOPS_2016. Nenhuma conta foi alterada.")});
+    EXPECT_EQ(naTela(tela->cdsRECEITA, QStringLiteral("CODRE")), antes);
+    EXPECT_EQ(tela->cdsRECEITA.ChangeCount(), 0);
+}
+
+TEST_F(RelacionarArquivoTest, AnImportFileThatIsNotARegularFileIsRefusedByNameWithoutWaiting)
+{
+    resposta = pasta.filePath(QStringLiteral("relacionamento.xml"));
+    const fixtures::Fifo fifo(resposta);
+    ASSERT_TRUE(fifo.created());
+    auto tela = abre(&TFRelacionar::TabSheetReceita);
+    const QMap<QString, QString> antes = naTela(tela->cdsRECEITA, QStringLiteral("CODRE"));
+    tela->BntImportar->click();
+    EXPECT_EQ(dialogos(), QStringList{QStringLiteral("O seguinte erro ocorreu...\rErro:Cannot open file \"") + resposta
+                                      + QStringLiteral("\". não é um arquivo comum")});
+    EXPECT_FALSE(fifo.waited());
     EXPECT_EQ(naTela(tela->cdsRECEITA, QStringLiteral("CODRE")), antes);
     EXPECT_EQ(tela->cdsRECEITA.ChangeCount(), 0);
 }

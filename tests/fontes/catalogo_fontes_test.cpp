@@ -8,12 +8,16 @@
 #include "ListasDeTeste.h"
 #include "platform/os/Exceptions.h"
 
+#include "fixtures/SpecialFiles.h"
+
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QSet>
 #include <QTemporaryDir>
+#include <memory>
 
 using namespace CatalogoFontes;
 
@@ -800,5 +804,37 @@ TEST(CatalogoFontes, InstalledFileOfAnotherShapeIsRefused)
         const Lista l = carrega(nomeFederal(2022), pasta.path(), &recusa);
         EXPECT_EQ(recusa, QStringLiteral("Lista oficial recusada: ") + arquivo + QLatin1Char(' ') + c.motivo);
         EXPECT_EQ(l.linhas.size(), 237);   // the shipped list stays
+    }
+}
+
+TEST(CatalogoFontes, AnInstalledListThatIsNotARegularFileIsRefusedWithoutWaiting)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString arquivo = pasta.filePath(QStringLiteral("FEDERAL_2022_FONTE_STN.tsv"));
+    const struct
+    {
+        const char *nome;
+        bool fifo;
+    } casos[] = {{"a FIFO", true}, {"a folder", false}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::unique_ptr<fixtures::Fifo> fifo;
+        if (c.fifo) {
+            fifo = std::make_unique<fixtures::Fifo>(arquivo);
+            ASSERT_TRUE(fifo->created());
+        } else {
+            ASSERT_TRUE(QDir().mkdir(arquivo));
+        }
+        QString recusa;
+        const Lista l = carrega(nomeFederal(2022), pasta.path(), &recusa);
+        EXPECT_EQ(recusa, QStringLiteral("Lista oficial recusada: ") + arquivo + QStringLiteral(" (não é um arquivo comum)."));
+        EXPECT_EQ(l.linhas.size(), 237);   // the shipped list stays
+        if (fifo) {
+            EXPECT_FALSE(fifo->waited());
+        }
+        fifo.reset();
+        QFile::remove(arquivo);
+        QDir().rmdir(arquivo);
     }
 }

@@ -2,13 +2,20 @@
 #include "platform/os/Exceptions.h"
 #include "platform/os/IniFile.h"
 #include "fixtures/FullDisk.h"
+#include "fixtures/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -182,4 +189,93 @@ TEST(IniFile, AWriteThatDoesNotFitKeepsTheEarlierFileAndSaysWhy)
     EXPECT_EQ(le(arquivo), QByteArray("[SIOPS]\r\nPASTA=/saida\r\n"));
     EXPECT_EQ(QDir(disco.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList({QStringLiteral(".enchimento"), QStringLiteral("ZAZEREVED.INI")}));
+}
+
+TEST(IniFile, ASettingsFileThatIsNotARegularFileIsRefusedByNameAndStays)
+{
+    QTemporaryDir dir;
+    struct Caso
+    {
+        const char *nome;
+        QString arquivo;
+        std::function<void()> prepara;
+        std::function<void(TIniFile &)> usa;
+        const char *motivo;
+    };
+    std::unique_ptr<fixtures::Fifo> fifo;
+    const auto criaFifo = [&](const QString &arquivo) {
+        fifo = std::make_unique<fixtures::Fifo>(arquivo);
+        ASSERT_TRUE(fifo->created());
+    };
+    const QString zazereved = dir.filePath("ZAZEREVED.INI");
+    const QString reri = dir.filePath("RERI.INI");
+    const Caso casos[] = {
+        {"a FIFO read", zazereved, [&] { criaFifo(zazereved); },
+         [](TIniFile &ini) { ini.ReadString("SIOPS", "CAMINHO"); }, "não é um arquivo comum"},
+        {"a FIFO written", reri, [&] { criaFifo(reri); },
+         [](TIniFile &ini) { ini.WriteString("analytics", "Cidade", "Vitória"); }, "não é um arquivo comum"},
+        {"a folder written", reri, [&] { ASSERT_TRUE(QDir(dir.path()).mkdir("RERI.INI")); },
+         [](TIniFile &ini) { ini.WriteString("RERI", "Ano", "2024"); }, "é uma pasta"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.prepara();
+        TIniFile ini(c.arquivo);
+        try {
+            c.usa(ini);
+            ADD_FAILURE() << "no error";
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Não foi possível ler o arquivo \"") + c.arquivo
+                                       + QStringLiteral("\": ") + QString::fromUtf8(c.motivo));
+        }
+        const QFileInfo depois(c.arquivo);
+        EXPECT_TRUE(depois.exists() && !depois.isFile());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{depois.fileName()});
+        if (fifo) {
+            EXPECT_FALSE(fifo->waited());
+        }
+        fifo.reset();
+        QFile::remove(c.arquivo);
+        QDir(dir.path()).rmdir(depois.fileName());
+    }
+}
+
+TEST(IniFile, ASaveRemovesWhatKilledSavesLeftAndNothingElse)
+{
+    QTemporaryDir dir;
+    struct Entrada
+    {
+        const char *nome;
+        bool pasta;
+        bool fica;
+    };
+    const Entrada entradas[] = {
+        {".siops-Ab12Cd.part", false, false},  // a save killed while writing
+        {".siops-Zz99Yy.part", false, false},
+        {".siops-Hh56Ii.part", false, true},   // a live save holds it
+        {".siops-Ab12Cd.tmp", false, true},    // a generation run's, settled by its journal
+        {".siops-abc.part", false, true},
+        {".siops-Ab12Cd.part.bak", false, true},
+        {"x.siops-Ab12Cd.part", false, true},
+        {".siops-Ab1-Cd.part", false, true},
+        {".siops-Dd34Ee.part", true, true},
+    };
+    QMap<QString, QByteArray> esperado;
+    for (const Entrada &e : entradas) {
+        if (e.pasta)
+            ASSERT_TRUE(QDir(dir.path()).mkdir(e.nome));
+        else
+            escreve(dir.filePath(e.nome), e.nome);
+        if (e.fica)
+            esperado.insert(e.nome, e.pasta ? QByteArray("<pasta>") : QByteArray(e.nome));
+    }
+    const int vivo = ::open(QFile::encodeName(dir.filePath(".siops-Hh56Ii.part")).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(vivo, 0);
+    ASSERT_EQ(::flock(vivo, LOCK_EX | LOCK_NB), 0);
+
+    TIniFile(dir.filePath("ZAZEREVED.INI")).WriteString("SIOPS", "CAMINHO", "/saida");
+    ::close(vivo);
+    esperado.insert("ZAZEREVED.INI", "[SIOPS]\nCAMINHO=/saida\n");
+    EXPECT_EQ(fixtures::FolderSnapshot(dir.path()), esperado);
 }

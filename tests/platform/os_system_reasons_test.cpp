@@ -4,7 +4,10 @@
 
 #include "platform/db/DataPacket.h"
 #include "platform/os/Exceptions.h"
+#include "platform/os/RegularFile.h"
 #include "platform/os/SystemReasons.h"
+
+#include "fixtures/SpecialFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,6 +93,7 @@ TEST(SystemReasons, ErrorNumbersAreNamedInPortuguese)
         {EACCES, "permissão negada"},
         {ENOSPC, "disco cheio: não há espaço livre no dispositivo"},
         {EROFS, "o disco só permite leitura"},
+        {kNotRegularFileError, "não é um arquivo comum"},
         {9999, "erro 9999 do sistema"},
     };
     for (const auto &[numero, esperado] : casos)
@@ -143,16 +147,23 @@ TEST(SystemReasons, DataPacketMessagesCarryThePortugueseReason)
 
     const QString pasta = dir.filePath(QStringLiteral("pasta.xml"));
     ASSERT_TRUE(QDir().mkpath(pasta));
-    for (const QString &caminho : {dir.filePath(QStringLiteral("nao_existe.xml")), pasta}) {
+    // A code list or an exchange file that is a FIFO is refused, not waited on.
+    const fixtures::Fifo fifo(dir.filePath(QStringLiteral("fifo.xml")));
+    ASSERT_TRUE(fifo.created());
+    const std::pair<QString, QString> ilegiveis[] = {
+        {dir.filePath(QStringLiteral("nao_existe.xml")), QStringLiteral("arquivo ou pasta inexistente")},
+        {pasta, QStringLiteral("é uma pasta")},
+        {dir.filePath(QStringLiteral("fifo.xml")), QStringLiteral("não é um arquivo comum")},
+    };
+    for (const auto &[caminho, motivo] : ilegiveis) {
         try {
             DataPacketXml::ReadFile(caminho);
             ADD_FAILURE() << "no error";
         } catch (const EFOpenError &e) {
-            const QString motivo =
-                caminho == pasta ? QStringLiteral("é uma pasta") : QStringLiteral("arquivo ou pasta inexistente");
             EXPECT_TRUE(e.Message().endsWith(QStringLiteral("\". ") + motivo)) << e.Message().toStdString();
         }
     }
+    EXPECT_FALSE(fifo.waited());
     try {
         DataPacketXml::WriteFile(pasta, TDataPacket());
         ADD_FAILURE() << "no error";

@@ -8,6 +8,8 @@
 
 #include "platform/os/Exceptions.h"
 
+#include "fixtures/SpecialFiles.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -17,6 +19,9 @@
 #include <csignal>
 #include <future>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -33,18 +38,7 @@ using TPasta = QMap<QString, QByteArray>;
 // Every entry of a folder with its bytes; a folder shows as "<pasta>".
 TPasta Retrato(const QString &pasta)
 {
-    TPasta retrato;
-    const QStringList nomes = QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &nome : nomes) {
-        const QString caminho = QDir(pasta).filePath(nome);
-        if (QFileInfo(caminho).isDir()) {
-            retrato.insert(nome, "<pasta>");
-            continue;
-        }
-        QFile f(caminho);
-        retrato.insert(nome, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ilegível>"));
-    }
-    return retrato;
+    return fixtures::FolderSnapshot(pasta);
 }
 
 std::string Mostra(const TPasta &p)
@@ -332,6 +326,72 @@ bool MorreNoPasso(int k, const std::function<void()> &passo)
     return false;
 }
 
+
+// Runs `passo` in a child process bounded in time and memory, so that a
+// step that would wait for good or read without end fails its case instead
+// of holding or exhausting the test run. Answers the message it raised
+// ("" when none), or what became of the child.
+QString MensagemNumFilho(const std::function<void()> &passo)
+{
+    int tubo[2];
+    if (::pipe(tubo) != 0)
+        return QStringLiteral("<sem tubo>");
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        ::close(tubo[0]);
+        long paginas = 0;
+        if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &paginas) != 1)
+                paginas = 0;
+            std::fclose(statm);
+        }
+        const rlim_t limite = rlim_t(paginas) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(512) << 20);
+        const rlimit memoria{limite, limite};
+        ::setrlimit(RLIMIT_AS, &memoria);
+        QByteArray texto;
+        try {
+            passo();
+        } catch (const Exception &e) {
+            texto = e.Message().toUtf8();
+        } catch (...) {
+            texto = "<outra exceção>";
+        }
+        const bool escrito = ::write(tubo[1], texto.constData(), size_t(texto.size())) == texto.size();
+        ::_exit(escrito ? 0 : 3);
+    }
+    ::close(tubo[1]);
+    QByteArray lido;
+    const auto prazo = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool parado = false;
+    for (;;) {
+        const auto resta =
+            std::chrono::duration_cast<std::chrono::milliseconds>(prazo - std::chrono::steady_clock::now()).count();
+        pollfd espera{tubo[0], POLLIN, 0};
+        const int n = resta > 0 ? ::poll(&espera, 1, int(resta)) : 0;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            parado = n == 0;
+            break;
+        }
+        char bloco[4096];
+        const ssize_t lidos = ::read(tubo[0], bloco, sizeof bloco);
+        if (lidos <= 0)
+            break;
+        lido.append(bloco, lidos);
+    }
+    ::close(tubo[0]);
+    if (parado)
+        ::kill(filho, SIGKILL);
+    int estado = 0;
+    ::waitpid(filho, &estado, 0);
+    if (parado)
+        return QStringLiteral("<parado>");
+    if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
+        return QStringLiteral("<filho encerrado: %1>").arg(estado);
+    return QString::fromUtf8(lido);
+}
+
 } // namespace
 
 TEST_F(PublicacaoTest, ARunKilledAtAnyStepIsSettledByTheNextRunOrTheScreen)
@@ -474,26 +534,97 @@ TEST_F(PublicacaoTest, TheNextRunRemovesLeftoversOfItsOwnKindOnly)
 
 TEST_F(PublicacaoTest, ADamagedJournalStopsTheRunAndTouchesNothing)
 {
-    // One damaged by the disk, and one naming a file of the user's as its
-    // temporary: neither is followed.
-    const QByteArray diarios[] = {
-        "SIOPS-PUBLICACAO 1\n1%C2%BA_Bimestre_Receitas.IMPT\t.siops-Ab12Cd.tmp\t\n",
-        "SIOPS-PUBLICACAO 1\n1%C2%BA_Bimestre_Receitas.IMPT\tnotas.txt\t\nFIM\n",
+    // Journals damaged by the disk or that no run wrote: none is followed,
+    // and none holds the run or fills its memory.
+    const QString nomeDiario = QStringLiteral(".siops-publicacao.journal");
+    const QString diario = QDir(pasta).filePath(nomeDiario);
+    const auto escreveDiario = [&](const QByteArray &texto) { Escreve(pasta, {{nomeDiario, texto}}); };
+    // An entry of a step still in progress beside the entry in question:
+    // a journal taken for a run's is undone.
+    const QByteArray emCurso = "1%C2%BA_Bimestre_Receitas.IMPT\t.siops-Ef34Gh.tmp\t\n";
+    const auto emAndamento = [&] { Escreve(pasta, {{QStringLiteral(".siops-Ef34Gh.tmp"), "1;receita nova;\r\n"}}); };
+    const auto notas = [&] { Escreve(pasta, {{QStringLiteral("Notas do contador.txt"), "do contador"}}); };
+    QTemporaryDir fora;
+    ASSERT_TRUE(fora.isValid());
+    struct Caso
+    {
+        const char *nome;
+        std::function<void()> prepara;
     };
-    for (const QByteArray &diario : diarios) {
-        SCOPED_TRACE(diario.toStdString());
-        Escreve(pasta, {{QStringLiteral(".siops-publicacao.journal"), diario}});
+    const Caso casos[] = {
+        {"cut short by the disk",
+         [&] { escreveDiario("SIOPS-PUBLICACAO 1\n1%C2%BA_Bimestre_Receitas.IMPT\t.siops-Ab12Cd.tmp\t\n"); }},
+        {"a file of the user's as a temporary",
+         [&] { escreveDiario("SIOPS-PUBLICACAO 1\n1%C2%BA_Bimestre_Receitas.IMPT\tnotas.txt\t\nFIM\n"); }},
+        {"a file of the user's as a final name",
+         [&] {
+             notas();
+             emAndamento();
+             escreveDiario("SIOPS-PUBLICACAO 1\nNotas%20do%20contador.txt\t.siops-Ab12Cd.tmp\t\n" + emCurso + "FIM\n");
+         }},
+        {"a folder of the user's as a final name",
+         [&] {
+             ASSERT_TRUE(QDir(pasta).mkdir(QStringLiteral("minha pasta")));
+             emAndamento();
+             escreveDiario("SIOPS-PUBLICACAO 1\nminha%20pasta\t.siops-Ab12Cd.tmp\t\n" + emCurso + "FIM\n");
+         }},
+        {"a final name that ends in a NUL",
+         [&] {
+             notas();
+             emAndamento();
+             escreveDiario("SIOPS-PUBLICACAO 1\nNotas%20do%20contador.txt%00\t.siops-Ab12Cd.tmp\t\n" + emCurso
+                           + "FIM\n");
+         }},
+        {"an earlier file laid there to go over a file of the user's",
+         [&] {
+             notas();
+             emAndamento();
+             Escreve(pasta, {{QStringLiteral(".siops-Zz99Yy.old"), "posto"}});
+             escreveDiario("SIOPS-PUBLICACAO 1\nNotas%20do%20contador.txt\t\t.siops-Zz99Yy.old\n" + emCurso + "FIM\n");
+         }},
+        {"a folder as an earlier file",
+         [&] {
+             ASSERT_TRUE(QDir(pasta).mkdir(QStringLiteral(".siops-Zz99Yy.old")));
+             emAndamento();
+             escreveDiario("SIOPS-PUBLICACAO 1\n1%C2%BA_Bimestre_Caixa.IMPT\t\t.siops-Zz99Yy.old\n" + emCurso + "FIM\n");
+         }},
+        {"a folder under a final name",
+         [&] {
+             ASSERT_TRUE(QDir(pasta).mkdir(kPrefixo + QStringLiteral("Caixa.IMPT")));
+             emAndamento();
+             escreveDiario("SIOPS-PUBLICACAO 1\n1%C2%BA_Bimestre_Caixa.IMPT\t.siops-Ab12Cd.tmp\t\n" + emCurso + "FIM\n");
+         }},
+        {"a link to a journal outside the folder",
+         [&] {
+             Escreve(fora.path(),
+                     {{nomeDiario, "SIOPS-PUBLICACAO 1\n1%C2%BA_Bimestre_Receitas.IMPT\t.siops-Ab12Cd.tmp\t\nFIM\n"}});
+             ASSERT_TRUE(QFile::link(QDir(fora.path()).filePath(nomeDiario), diario));
+         }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(diario).constData(), 0644), 0); }},
+        {"a link to a device without end", [&] { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), diario)); }},
+        {"a folder", [&] { ASSERT_TRUE(QDir(pasta).mkdir(nomeDiario)); }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Refaz();
+        c.prepara();
         const TPasta antes = Retrato(pasta);
-        try {
-            Publica();
-            ADD_FAILURE() << "no failure";
-        } catch (const Exception &e) {
-            EXPECT_EQ(e.Message(), QStringLiteral("A pasta ") + pasta
-                                       + QStringLiteral(" tem uma publicação de arquivos interrompida cujo registro (")
-                                       + QDir(pasta).filePath(QStringLiteral(".siops-publicacao.journal"))
-                                       + QStringLiteral(") está danificado. Confira os arquivos da pasta e apague esse "
-                                                        "registro para gerar os arquivos novamente."));
-        }
+        EXPECT_EQ(MensagemNumFilho([&] { Publica(); }),
+                  QStringLiteral("A pasta ") + pasta
+                      + QStringLiteral(" tem uma publicação de arquivos interrompida cujo registro (") + diario
+                      + QStringLiteral(") está danificado. Confira os arquivos da pasta e apague esse "
+                                       "registro para gerar os arquivos novamente."));
         EXPECT_EQ(Retrato(pasta), antes) << Mostra(Retrato(pasta));
     }
+}
+
+TEST_F(PublicacaoTest, ALockThatIsNotARegularFileStopsTheRunAndTouchesNothing)
+{
+    const QString trava = QDir(pasta).filePath(QStringLiteral(".siops-publicacao.lock"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(trava).constData(), 0644), 0);
+    const TPasta antes = Retrato(pasta);
+    EXPECT_EQ(MensagemNumFilho([&] { Publica(); }),
+              QStringLiteral("Não foi possível gravar na pasta ") + pasta + QStringLiteral(": o arquivo ") + trava
+                  + QStringLiteral(" não é um arquivo comum"));
+    EXPECT_EQ(Retrato(pasta), antes) << Mostra(Retrato(pasta));
 }

@@ -2,11 +2,11 @@
 #include "platform/db/DataPacket.h"
 
 #include "platform/os/Exceptions.h"
+#include "platform/os/RegularFile.h"
 #include "platform/os/SystemReasons.h"
 #include "platform/os/WholeFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -608,11 +608,12 @@ TDataPacket Read(const QByteArray &xml, const QString &source)
 
 TDataPacket ReadFile(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // Code lists and exchange files lie in folders users fill; a link the
+    // user made to a file is followed.
+    QByteArray data;
+    if (const int error = ReadRegularFile(fileName, 256 * 1024 * 1024, data))
         throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2")
-                              .arg(QDir::toNativeSeparators(fileName), FileErrorReason(file)));
-    const QByteArray data = file.readAll();
+                              .arg(QDir::toNativeSeparators(fileName), ErrnoReason(error)));
     return Read(data, QDir::toNativeSeparators(fileName));
 }
 

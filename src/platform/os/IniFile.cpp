@@ -2,12 +2,14 @@
 #include "platform/os/IniFile.h"
 
 #include "platform/os/Exceptions.h"
+#include "platform/os/RegularFile.h"
+#include "platform/os/SystemReasons.h"
 #include "platform/os/WholeFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <cerrno>
 
 namespace os {
 
@@ -114,10 +116,15 @@ TIniFile::TIniFile(const QString &fileName)
 TIniFile::Lines TIniFile::load() const
 {
     Lines result;
-    QFile file(QDir::fromNativeSeparators(m_fileName));
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    // Far above any settings file; a link the user made to one is followed.
+    const int error = ReadRegularFile(QDir::fromNativeSeparators(m_fileName), 4 * 1024 * 1024, bytes);
+    if (error == EISDIR || error == kNotRegularFileError || error == EFBIG)
+        throw EFOpenError(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2")
+                              .arg(QDir::toNativeSeparators(m_fileName), ErrnoReason(error)));
+    // A file that is not there (or cannot be read) reads as the defaults.
+    if (error != 0)
         return result;
-    QByteArray bytes = file.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     if (bytes.contains("\r\n"))

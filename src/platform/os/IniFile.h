@@ -5,7 +5,10 @@
 // - values are trimmed, and one pair of matching surrounding quotes is removed;
 // - a missing section or key reads as the given default;
 // - the first of duplicated sections or keys wins;
-// - every write goes to the file at once (nothing is buffered).
+// - every write goes to the file at once (nothing is buffered);
+// - a missing file reads as empty; one that is not a regular file (a FIFO,
+//   a device, a folder) or is far larger than any settings file is refused:
+//   every reader and writer raises EFOpenError naming it, and it stays.
 // The file name itself is looked up without regard to letter case, so
 // "RERI.INI", "Reri.ini" and "reri.ini" name one file.
 

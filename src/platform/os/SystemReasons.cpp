@@ -1,5 +1,7 @@
 #include "platform/os/SystemReasons.h"
 
+#include "platform/os/RegularFile.h"
+
 #include <QCoreApplication>
 #include <QFileDevice>
 #include <QRegularExpression>
@@ -175,6 +177,7 @@ QString ErrnoReason(int errorNumber)
     case EHOSTUNREACH: return QStringLiteral("máquina inacessível");
     case ESTALE: return QStringLiteral("referência de arquivo de rede expirada");
     case EDQUOT: return QStringLiteral("cota de disco esgotada");
+    case kNotRegularFileError: return QStringLiteral("não é um arquivo comum");
     default: break;
     }
     return QStringLiteral("erro %1 do sistema").arg(errorNumber);

@@ -10,8 +10,9 @@ class QFileDevice;
 class QXmlStreamReader;
 
 // The reason for a system error number (errno): "arquivo ou pasta
-// inexistente" for ENOENT, "disco cheio..." for ENOSPC; an unknown number
-// as "erro <n> do sistema".
+// inexistente" for ENOENT, "disco cheio..." for ENOSPC, "não é um arquivo
+// comum" for kNotRegularFileError (RegularFile.h); an unknown number as
+// "erro <n> do sistema".
 QString ErrnoReason(int errorNumber);
 
 // The reason for the last error of a file device (QFile, QSaveFile,

@@ -1,13 +1,14 @@
 #include "platform/os/WholeFile.h"
 
 #include "platform/os/Exceptions.h"
+#include "platform/os/HeldFile.h"
 #include "platform/os/SystemReasons.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,13 +26,20 @@ namespace {
     failure(fileName, FileFailureReason(error, QFileInfo(fileName).absolutePath()));
 }
 
-// Answers 0 or the errno of the failure.
-int syncAndClose(int fd)
+// The hidden temporaries of a save, apart from those of a generation run
+// (".siops-XXXXXX.tmp"), which stay until that run's journal is settled.
+const char kTemporaryPattern[] = ".siops-XXXXXX.part";
+
+// Temporaries a killed save left in `folder`; a live writer's, held, stay.
+void removeLeftovers(const QString &folder)
 {
-    int error = ::fsync(fd) != 0 ? errno : 0;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    return error;
+    static const QRegularExpression ours(QStringLiteral("^\\.siops-[A-Za-z0-9]{6}\\.part$"));
+    const QStringList names =
+        QDir(folder).entryList({QStringLiteral(".siops-*.part")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (ours.match(name).hasMatch())
+            RemoveUnheldFile(QFile::encodeName(QDir(folder).filePath(name)));
+    }
 }
 
 }  // namespace
@@ -90,12 +98,16 @@ void WriteWholeFile(const QString &fileName, const QByteArray &bytes)
     // A link keeps pointing where it did: the file it names is the one replaced.
     const QFileInfo named(fileName);
     const QFileInfo target(named.isSymLink() ? named.symLinkTarget() : named.absoluteFilePath());
-    QByteArray temporary = QFile::encodeName(target.absolutePath() + QStringLiteral("/.siops-XXXXXX.tmp"));
-    const int fd = ::mkostemps(temporary.data(), 4, O_CLOEXEC);
+    QByteArray temporary = QFile::encodeName(target.absolutePath() + QLatin1Char('/'))
+        + QByteArray(kTemporaryPattern);
+    // Held until it has its name, against the cleaning of other saves.
+    const int fd = CreateHeldFile(temporary, 5);
     if (fd < 0)
         failure(fileName, errno);
+    removeLeftovers(target.absolutePath());
     auto discard = [&](int error) {
         ::unlink(temporary.constData());
+        ::close(fd);
         failure(fileName, error);
     };
     // A replaced file keeps its permissions; a new one is readable by all,
@@ -105,19 +117,16 @@ void WriteWholeFile(const QString &fileName, const QByteArray &bytes)
             && S_ISREG(old.st_mode)
         ? old.st_mode & 07777
         : 0644;
-    if (::fchmod(fd, mode) != 0) {
-        const int error = errno;
-        ::close(fd);
+    if (::fchmod(fd, mode) != 0)
+        discard(errno);
+    if (const int error = WriteAll(fd, bytes))
         discard(error);
-    }
-    if (const int error = WriteAll(fd, bytes)) {
-        ::close(fd);
-        discard(error);
-    }
-    if (const int error = syncAndClose(fd))
-        discard(error);
+    if (::fsync(fd) != 0)
+        discard(errno);
     if (::rename(temporary.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
         discard(errno);
+    // Synced: closing has nothing left to report.
+    ::close(fd);
     // The new name itself reaches the disk with the folder's entry.
     const int dir = ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {

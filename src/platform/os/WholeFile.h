@@ -3,7 +3,9 @@
 // beside the file, every write checked, synced to the disk, and the
 // temporary then takes the file's name in one step. A failure (a full disk,
 // a folder without permission) removes the temporary and leaves an earlier
-// file of that name as it was.
+// file of that name as it was. The temporary is held (locked) while it is
+// written, and each save removes from its folder the temporaries of saves
+// that were killed, which nobody holds.
 
 #include <QByteArray>
 #include <QString>
