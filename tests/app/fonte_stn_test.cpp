@@ -529,8 +529,9 @@ TEST_F(FonteSTNTest, DescriptionsAreReadWholeAtAnySizeAndAmountsStandRight)
             for (int r = 0; r < modelo->rowCount(); ++r) {
                 const QString texto = grade->CellText(r, c);
                 const bool cabe = grade->fontMetrics().horizontalAdvance(texto) + 6 <= grade->columnWidth(c);
-                if (!cabe)
+                if (!cabe) {
                     EXPECT_EQ(modelo->index(r, c).data(Qt::ToolTipRole).toString(), texto) << campo.toStdString();
+                }
                 descritas += texto.isEmpty() ? 0 : 1;
             }
         }

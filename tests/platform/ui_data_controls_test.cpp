@@ -464,10 +464,11 @@ TEST(GridAlignmentTest, AmountsAreRightAlignedUnlessTheFieldSaysOtherwise)
                     right = std::max(right, x);
                 }
         ASSERT_LE(left, right);
-        if (c.shown == Qt::AlignRight)
+        if (c.shown == Qt::AlignRight) {
             EXPECT_GT(left - r.left(), r.right() - right);
-        else if (c.shown == Qt::AlignLeft)
+        } else if (c.shown == Qt::AlignLeft) {
             EXPECT_LT(left - r.left(), r.right() - right);
+        }
     }
 }
 
