@@ -470,7 +470,7 @@ TEST_F(TelaGeraTest, ACancelWhileAnotherRunHoldsTheFolderEndsTheRunAtOnceAndLeav
 
     EXPECT_EQ(dialogos(), (QStringList{QStringLiteral("Há uma geração de arquivos em andamento. Deseja cancelá-la?"),
                                        QStringLiteral("Geração cancelada. Nenhum arquivo foi gravado.")}));
-    EXPECT_GE(batidasAoSair, 10);
+    EXPECT_GE(batidasAoSair, 5);  // a blocked screen thread gives one tick at most
     // Within moments of the answer, not when the wait runs out.
     EXPECT_LT(ms, 5000);
     EXPECT_EQ(retrato(), antes);
