@@ -66,22 +66,6 @@ bool Existe(const QByteArray &caminho, struct stat *info = nullptr)
     return ::lstat(caminho.constData(), info ? info : &proprio) == 0;
 }
 
-// A file system without locks (some shares) answers these: nothing can be
-// held there, and nothing is refused for it.
-bool SemTravas(int erro)
-{
-    return LocksUnsupported(erro);
-}
-
-// Opens a file to hold it. One created by another user of a shared folder
-// may not be writable to us: held through a read-only descriptor then.
-// Never waits, and takes only a regular file: a FIFO laid under the lock's
-// name would otherwise hold the opening.
-int AbreParaSegurar(const QByteArray &caminho, int opcoes)
-{
-    return OpenToHold(caminho, opcoes);
-}
-
 // Something else than a file under the lock's name is named, being none
 // of ours.
 QString MotivoFalhaTrava(int erro, const QString &pasta)
@@ -328,7 +312,9 @@ TTravaPastaIMPT::TTravaPastaIMPT(const QString &pasta, std::chrono::milliseconds
     const QByteArray caminho = QFile::encodeName(FCaminho);
     const auto limite = std::chrono::steady_clock::now() + espera;
     for (;;) {
-        const int fd = AbreParaSegurar(caminho, O_CREAT);
+        // Never waits and takes only a regular file: a FIFO laid under the
+        // lock's name would otherwise hold the opening.
+        const int fd = OpenToHold(caminho, O_CREAT);
         if (fd < 0) {
             const int erro = errno;
             throw Exception(QStringLiteral("Não foi possível gravar na pasta ") + pasta + QStringLiteral(": ")
@@ -347,7 +333,7 @@ TTravaPastaIMPT::TTravaPastaIMPT(const QString &pasta, std::chrono::milliseconds
             continue;
         }
         const int erro = errno;
-        if (SemTravas(erro)) {
+        if (LocksUnsupported(erro)) {
             FFd = fd;
             return;
         }

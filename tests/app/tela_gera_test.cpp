@@ -3,6 +3,7 @@
 // and whole runs writing the files with the status list following them.
 
 #include "ProgramaFixture.h"
+#include "fixtures/SpecialFiles.h"
 #include "siops/ContadorConexoes.h"
 
 #include "base/funcoes.h"
@@ -441,13 +442,7 @@ TEST_F(TelaGeraTest, ACancelWhileAnotherRunHoldsTheFolderEndsTheRunAtOnceAndLeav
     }
     // Another run publishing into the folder: this one waits for it (30 s at most).
     const TTravaPastaIMPT outraGeracao(saida, std::chrono::milliseconds(0));
-    auto retrato = [this] {
-        QMap<QString, QByteArray> arquivos;
-        for (const QString &nome : QDir(saida).entryList(QDir::Files | QDir::Hidden))
-            arquivos.insert(nome, LeArquivo(saida + nome));
-        return arquivos;
-    };
-    const QMap<QString, QByteArray> antes = retrato();
+    const QMap<QString, QByteArray> antes = fixtures::FolderSnapshot(saida);
 
     // While the run waits the screen keeps answering: a timer ticks, and
     // "Sair" is answered a second later.
@@ -473,7 +468,7 @@ TEST_F(TelaGeraTest, ACancelWhileAnotherRunHoldsTheFolderEndsTheRunAtOnceAndLeav
     EXPECT_GE(batidasAoSair, 5);  // a blocked screen thread gives one tick at most
     // Within moments of the answer, not when the wait runs out.
     EXPECT_LT(ms, 5000);
-    EXPECT_EQ(retrato(), antes);
+    EXPECT_EQ(fixtures::FolderSnapshot(saida), antes);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(aberta.isNull());
