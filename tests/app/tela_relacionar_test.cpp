@@ -831,7 +831,7 @@ TEST_F(RelacionarArquivoTest, AnExportThatCannotBeWrittenKeepsTheEarlierFileAndS
     EXPECT_TRUE(f.readAll().contains("CODIGO=\"1112500100\""));
 }
 
-TEST_F(RelacionarArquivoTest, AnExportToAFolderThatTakesNoFileGivesTheSystemsOwnReason)
+TEST_F(RelacionarArquivoTest, AnExportToAFolderThatTakesNoFileSaysWhichFolderAndWhy)
 {
     auto tela = abre(&TFRelacionar::TabSheetReceita);
     // /proc is there and takes no new file; a folder under it that is not there is named as missing.
