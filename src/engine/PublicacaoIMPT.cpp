@@ -67,12 +67,20 @@ bool Existe(const QByteArray &caminho, struct stat *info = nullptr)
 }
 
 // Something else than a file under the lock's name is named, being none
-// of ours.
+// of ours; so is a lock that is protected, not its folder.
 QString MotivoFalhaTrava(int erro, const QString &pasta)
 {
+    const QString trava = NaPasta(pasta, kTrava);
+    struct stat info {};
+    const bool outroItem = (erro == kNotRegularFileError || erro == EISDIR || erro == ELOOP)
+        && Existe(Caminho(pasta, kTrava), &info);
+    if (outroItem && S_ISDIR(info.st_mode))
+        return QStringLiteral("o item ") + trava + QStringLiteral(" é uma pasta, não um arquivo comum");
+    if (outroItem && S_ISLNK(info.st_mode))
+        return QStringLiteral("o item ") + trava + QStringLiteral(" é uma ligação simbólica, não um arquivo comum");
     if (erro == kNotRegularFileError)
-        return QStringLiteral("o arquivo ") + NaPasta(pasta, kTrava) + QStringLiteral(" não é um arquivo comum");
-    return FileFailureReason(erro, pasta);
+        return QStringLiteral("o arquivo ") + trava + QStringLiteral(" não é um arquivo comum");
+    return FileFailureReason(erro, pasta, trava);
 }
 
 int Ensaio(TPassoPublicacaoIMPT passo, const QString &nome)
@@ -270,7 +278,7 @@ QString NomeAfastado(const QString &pasta, QSet<QString> &usados)
 QString FalhaGravacao(const QString &pasta, const QString &nome, int erro)
 {
     return QStringLiteral("Não foi possível gravar o arquivo ") + NaPasta(pasta, nome) + QStringLiteral(": ")
-        + FileFailureReason(erro, pasta);
+        + FileFailureReason(erro, pasta, NaPasta(pasta, nome));
 }
 
 // Writes the journal under a temporary name, synced, then gives it its name.
@@ -340,7 +348,7 @@ TTravaPastaIMPT::TTravaPastaIMPT(const QString &pasta, std::chrono::milliseconds
         ::close(fd);
         if (erro != EWOULDBLOCK && erro != EINTR)
             throw Exception(QStringLiteral("Não foi possível gravar na pasta ") + pasta + QStringLiteral(": ")
-                            + FileFailureReason(erro, pasta));
+                            + FileFailureReason(erro, pasta, FCaminho));
         if (desiste && desiste())
             throw EAbort(QStringLiteral("Espera pela pasta ") + pasta + QStringLiteral(" cancelada."));
         if (std::chrono::steady_clock::now() >= limite)
@@ -407,7 +415,7 @@ void AcertaDiarioIMPT(const QString &pasta)
     if (falha.erro != 0)
         throw Exception(QStringLiteral("Não foi possível acertar a publicação de arquivos interrompida na pasta ")
                         + pasta + QStringLiteral(" (arquivo ") + falha.nome + QStringLiteral("): ")
-                        + FileFailureReason(falha.erro, pasta));
+                        + FileFailureReason(falha.erro, pasta, NaPasta(pasta, falha.nome)));
 }
 
 void LimpaSobrasIMPT(const QString &pasta)
@@ -462,7 +470,7 @@ void PublicaItensIMPT(const QString &pasta, const QList<TItemPublicacaoIMPT> &it
             continue;
         if (const int erro = Renomeia(TPassoPublicacaoIMPT::Afasta, pasta, e.final, e.afastado, e.final)) {
             falha = QStringLiteral("Não foi possível substituir o arquivo ") + NaPasta(pasta, e.final)
-                + QStringLiteral(": ") + FileFailureReason(erro, pasta);
+                + QStringLiteral(": ") + FileFailureReason(erro, pasta, NaPasta(pasta, e.final));
             break;
         }
     }
@@ -494,7 +502,8 @@ void PublicaItensIMPT(const QString &pasta, const QList<TItemPublicacaoIMPT> &it
     if (desfeita.erro != 0) {
         pendente = true;
         falha += QStringLiteral("\rNão foi possível devolver a pasta ao que era (arquivo ")
-            + NaPasta(pasta, desfeita.nome) + QStringLiteral(": ") + FileFailureReason(desfeita.erro, pasta)
+            + NaPasta(pasta, desfeita.nome) + QStringLiteral(": ")
+            + FileFailureReason(desfeita.erro, pasta, NaPasta(pasta, desfeita.nome))
             + QStringLiteral("); a próxima geração de arquivos nesta pasta a devolverá antes de gravar.");
     }
     throw Exception(falha);

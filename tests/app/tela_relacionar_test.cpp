@@ -831,12 +831,12 @@ TEST_F(RelacionarArquivoTest, AnExportThatCannotBeWrittenKeepsTheEarlierFileAndS
     EXPECT_TRUE(f.readAll().contains("CODIGO=\"1112500100\""));
 }
 
-TEST_F(RelacionarArquivoTest, AnExportToAFolderThatTakesNoFileGivesTheSystemsOwnReason)
+TEST_F(RelacionarArquivoTest, AnExportToAFolderThatTakesNoFileSaysWhichFolderAndWhy)
 {
     auto tela = abre(&TFRelacionar::TabSheetReceita);
     // /proc is there and takes no new file; a folder under it that is not there is named as missing.
     const struct { const char *arquivo, *motivo; } casos[] = {
-        {"/proc/self/relacionamento.xml", "arquivo ou pasta inexistente"},
+        {"/proc/self/relacionamento.xml", "a pasta /proc/self não aceita arquivos novos"},
         {"/proc/nao-existe/relacionamento.xml", "a pasta /proc/nao-existe não existe"},
     };
     for (const auto &c : casos) {

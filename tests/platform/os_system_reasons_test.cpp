@@ -6,7 +6,9 @@
 #include "platform/os/Exceptions.h"
 #include "platform/os/RegularFile.h"
 #include "platform/os/SystemReasons.h"
+#include "platform/os/WholeFile.h"
 
+#include "fixtures/Immutable.h"
 #include "fixtures/SpecialFiles.h"
 
 #include <QDir>
@@ -17,6 +19,7 @@
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace {
 
@@ -169,5 +172,73 @@ TEST(SystemReasons, DataPacketMessagesCarryThePortugueseReason)
         ADD_FAILURE() << "no error";
     } catch (const EFCreateError &e) {
         EXPECT_TRUE(e.Message().endsWith(QStringLiteral("\": há uma pasta com esse nome"))) << e.Message().toStdString();
+    }
+}
+
+TEST(SystemReasons, ARefusedSaveNamesTheFileOrTheFolderAtFault)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pasta = dir.filePath(QStringLiteral("saida"));
+    const QString arquivo = QDir(pasta).filePath(QStringLiteral("relacionamento.xml"));
+    const QString protegido = QStringLiteral("o arquivo ") + arquivo
+        + QStringLiteral(" está protegido e não pode ser substituído nem removido");
+    const QString semPermissao = QStringLiteral("sem permissão de gravação na pasta ") + pasta;
+
+    // Told from what stands there: an entry there in a folder that takes
+    // changes, or none.
+    EXPECT_EQ(FileFailureReason(EPERM, dir.path(), dir.filePath(QStringLiteral("nao_existe.xml"))).toStdString(),
+              (QStringLiteral("sem permissão de gravação na pasta ") + dir.path()).toStdString());
+    EXPECT_EQ(FileFailureReason(EACCES, dir.path()).toStdString(),
+              (QStringLiteral("sem permissão de gravação na pasta ") + dir.path()).toStdString());
+
+    struct Caso
+    {
+        const char *nome;
+        QString protege;  // the entry made immutable
+        QString motivo;
+    };
+    const Caso casos[] = {
+        {"an earlier file that is immutable", arquivo, protegido},
+        {"a folder that is immutable", pasta, semPermissao},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(QDir().mkpath(pasta));
+        escreve(arquivo, "antigo");
+        {
+            const fixtures::Immutable protecao(c.protege);
+            if (!protecao.applied()) {
+                std::cout << "[ note ] case \"" << c.nome << "\" not tried: " << protecao.why().toStdString()
+                          << std::endl;
+                continue;
+            }
+            // The same reason for a failed step on that file, and for the
+            // save that meets it.
+            EXPECT_EQ(FileFailureReason(EPERM, pasta, arquivo).toStdString(), c.motivo.toStdString());
+            try {
+                WriteWholeFile(arquivo, "novo");
+                ADD_FAILURE() << "no failure";
+            } catch (const EFCreateError &e) {
+                EXPECT_EQ(e.Message().toStdString(),
+                          (QStringLiteral("Não foi possível gravar o arquivo \"") + arquivo + QStringLiteral("\": ")
+                           + c.motivo)
+                              .toStdString());
+            }
+            // The earlier file as it was, and no temporary beside it.
+            EXPECT_EQ(fixtures::FolderSnapshot(pasta),
+                      (QMap<QString, QByteArray>{{QStringLiteral("relacionamento.xml"), "antigo"}}));
+        }
+        ASSERT_TRUE(QDir(pasta).removeRecursively());
+    }
+
+    // A folder that is there and takes no new file.
+    try {
+        WriteWholeFile(QStringLiteral("/proc/relacionamento.xml"), "novo");
+        ADD_FAILURE() << "no failure";
+    } catch (const EFCreateError &e) {
+        EXPECT_EQ(e.Message().toStdString(),
+                  "Não foi possível gravar o arquivo \"/proc/relacionamento.xml\": a pasta /proc não aceita arquivos "
+                  "novos");
     }
 }

@@ -8,6 +8,7 @@
 
 #include "platform/os/Exceptions.h"
 
+#include "fixtures/Immutable.h"
 #include "fixtures/SpecialFiles.h"
 
 #include <QDir>
@@ -19,6 +20,8 @@
 #include <csignal>
 #include <future>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <optional>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -194,12 +197,14 @@ TEST_F(PublicacaoTest, AnObstacleOnTheWayLeavesTheEarlierSetAsItWas)
 {
     const QString caixa = kPrefixo + QStringLiteral("Caixa.IMPT");
     const QString consorcios = kPrefixo + QStringLiteral("Consórcios.IMPT");
+    const QString despesas = kPrefixo + QStringLiteral("Despesas.IMPT");
     struct Caso
     {
         const char *nome;
         std::function<int(TPassoPublicacaoIMPT, const QString &)> falha;
         bool pastaNoLugar;
         QString mensagem;  // how the message starts
+        QString protegido = {};  // an earlier file made immutable for the case
     };
     const Caso casos[] = {
         {"a folder stands where a new file must go", {}, true,
@@ -212,7 +217,14 @@ TEST_F(PublicacaoTest, AnObstacleOnTheWayLeavesTheEarlierSetAsItWas)
         {"the first earlier file cannot be moved", FalhaNo(TPassoPublicacaoIMPT::Afasta, 1, EPERM), false,
          QStringLiteral("Não foi possível substituir o arquivo ")},
         {"the last earlier file cannot be moved", FalhaNo(TPassoPublicacaoIMPT::Afasta, 3, EPERM), false,
-         QStringLiteral("Não foi possível substituir o arquivo ") + QDir(pasta).filePath(consorcios)},
+         QStringLiteral("Não foi possível substituir o arquivo ") + QDir(pasta).filePath(consorcios)
+             + QStringLiteral(": o arquivo ") + QDir(pasta).filePath(consorcios)
+             + QStringLiteral(" está protegido e não pode ser substituído nem removido")},
+        {"an earlier file is immutable", {}, false,
+         QStringLiteral("Não foi possível substituir o arquivo ") + QDir(pasta).filePath(despesas)
+             + QStringLiteral(": o arquivo ") + QDir(pasta).filePath(despesas)
+             + QStringLiteral(" está protegido e não pode ser substituído nem removido"),
+         despesas},
         {"the first new file is refused its name", FalhaNo(TPassoPublicacaoIMPT::Renomeia, 1), false,
          QStringLiteral("Não foi possível gravar o arquivo ")},
         {"the second new file is refused its name", FalhaNo(TPassoPublicacaoIMPT::Renomeia, 2), false,
@@ -229,6 +241,15 @@ TEST_F(PublicacaoTest, AnObstacleOnTheWayLeavesTheEarlierSetAsItWas)
         if (c.pastaNoLugar) {
             ASSERT_TRUE(QDir(pasta).mkdir(caixa));
             esperado.insert(caixa, "<pasta>");
+        }
+        std::optional<fixtures::Immutable> protecao;
+        if (!c.protegido.isEmpty()) {
+            protecao.emplace(QDir(pasta).filePath(c.protegido));
+            if (!protecao->applied()) {
+                std::cout << "[ note ] case \"" << c.nome << "\" not tried: " << protecao->why().toStdString()
+                          << std::endl;
+                continue;
+            }
         }
         const Ensaio ensaio(c.falha);
         try {
@@ -618,13 +639,68 @@ TEST_F(PublicacaoTest, ADamagedJournalStopsTheRunAndTouchesNothing)
     }
 }
 
-TEST_F(PublicacaoTest, ALockThatIsNotARegularFileStopsTheRunAndTouchesNothing)
+TEST_F(PublicacaoTest, ALockThatCannotBeTakenStopsTheRunNamingWhatIsAtFaultAndTouchesNothing)
 {
-    const QString trava = QDir(pasta).filePath(QStringLiteral(".siops-publicacao.lock"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(trava).constData(), 0644), 0);
-    const TPasta antes = Retrato(pasta);
-    EXPECT_EQ(MensagemNumFilho([&] { Publica(); }),
-              QStringLiteral("Não foi possível gravar na pasta ") + pasta + QStringLiteral(": o arquivo ") + trava
-                  + QStringLiteral(" não é um arquivo comum"));
-    EXPECT_EQ(Retrato(pasta), antes) << Mostra(Retrato(pasta));
+    const QString nomeTrava = QStringLiteral(".siops-publicacao.lock");
+    const QString trava = QDir(pasta).filePath(nomeTrava);
+    const QString naPasta = QStringLiteral("Não foi possível gravar na pasta ") + pasta + QStringLiteral(": ");
+    QTemporaryDir fora;
+    ASSERT_TRUE(fora.isValid());
+    const QString deFora = QDir(fora.path()).filePath(QStringLiteral("trava de fora"));
+    std::optional<fixtures::Immutable> protecao;
+    struct Caso
+    {
+        const char *nome;
+        std::function<void()> prepara;
+        QString mensagem;
+        QString outraPasta = {};  // the run's folder, when not the fixture's
+    };
+    const Caso casos[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(trava).constData(), 0644), 0); },
+         naPasta + QStringLiteral("o arquivo ") + trava + QStringLiteral(" não é um arquivo comum")},
+        {"a folder", [&] { ASSERT_TRUE(QDir(pasta).mkdir(nomeTrava)); },
+         naPasta + QStringLiteral("o item ") + trava + QStringLiteral(" é uma pasta, não um arquivo comum")},
+        {"a link to a file outside the folder",
+         [&] {
+             Escreve(fora.path(), {{QStringLiteral("trava de fora"), "de fora"}});
+             ASSERT_TRUE(QFile::link(deFora, trava));
+         },
+         naPasta + QStringLiteral("o item ") + trava + QStringLiteral(" é uma ligação simbólica, não um arquivo comum")},
+        {"a link to a user's file",
+         [&] { ASSERT_TRUE(QFile::link(QStringLiteral("notas.txt"), trava)); },
+         naPasta + QStringLiteral("o item ") + trava + QStringLiteral(" é uma ligação simbólica, não um arquivo comum")},
+        {"an immutable lock a killed run left",
+         [&] {
+             Escreve(pasta, {{nomeTrava, ""}});
+             protecao.emplace(trava);
+         },
+         naPasta + QStringLiteral("o arquivo ") + trava
+             + QStringLiteral(" está protegido e não pode ser substituído nem removido")},
+        {"a folder of the system that takes no file", {},
+         QStringLiteral("Não foi possível gravar na pasta /proc/: a pasta /proc/ não aceita arquivos novos"),
+         QStringLiteral("/proc/")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Refaz();
+        if (c.prepara)
+            c.prepara();
+        if (protecao && !protecao->applied()) {
+            std::cout << "[ note ] case \"" << c.nome << "\" not tried: " << protecao->why().toStdString() << std::endl;
+            protecao.reset();
+            continue;
+        }
+        const TPasta antes = Retrato(pasta);
+        const TPasta antesFora = Retrato(fora.path());
+        EXPECT_EQ(MensagemNumFilho([&] {
+                      if (c.outraPasta.isEmpty())
+                          Publica();
+                      else
+                          TConjuntoArquivosIMPT conjunto(c.outraPasta, kPrefixo, kNomes);
+                  }).toStdString(),
+                  c.mensagem.toStdString());
+        EXPECT_EQ(Retrato(pasta), antes) << Mostra(Retrato(pasta));
+        EXPECT_EQ(Retrato(fora.path()), antesFora) << Mostra(Retrato(fora.path()));
+        protecao.reset();
+    }
 }

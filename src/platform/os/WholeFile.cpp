@@ -21,9 +21,10 @@ namespace {
         QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(QDir::toNativeSeparators(fileName), reason));
 }
 
-[[noreturn]] void failure(const QString &fileName, int error)
+// `target` is the file replaced: the named one, or the one a link names.
+[[noreturn]] void failure(const QString &fileName, int error, const QFileInfo &target)
 {
-    failure(fileName, FileFailureReason(error, QFileInfo(fileName).absolutePath()));
+    failure(fileName, FileFailureReason(error, target.absolutePath(), target.absoluteFilePath()));
 }
 
 // The hidden temporaries of a save, apart from those of a generation run
@@ -59,7 +60,7 @@ int WriteAll(int fd, const QByteArray &bytes)
     return 0;
 }
 
-QString FileFailureReason(int error, const QString &folder)
+QString FileFailureReason(int error, const QString &folder, const QString &file)
 {
     const QString where = QDir::toNativeSeparators(folder);
     switch (error) {
@@ -67,16 +68,25 @@ QString FileFailureReason(int error, const QString &folder)
     case EDQUOT:
         return QStringLiteral("espaço em disco insuficiente na pasta ") + where;
     case EACCES:
-    case EPERM:
+    case EPERM: {
+        // A folder that takes changes refuses none of its entries: an entry
+        // that is there and still refused is protected itself (immutable,
+        // or another user's in a sticky folder).
+        struct stat entry {};
+        if (!file.isEmpty() && ::lstat(QFile::encodeName(file).constData(), &entry) == 0
+            && ::access(QFile::encodeName(folder).constData(), W_OK) == 0)
+            return QStringLiteral("o arquivo ") + QDir::toNativeSeparators(file)
+                + QStringLiteral(" está protegido e não pode ser substituído nem removido");
         return QStringLiteral("sem permissão de gravação na pasta ") + where;
+    }
     case EROFS:
         return QStringLiteral("a pasta ") + where + QStringLiteral(" está num disco somente para leitura");
     case ENOENT:
     case ENOTDIR:
-        // A folder that is there and still refuses the file (a system
-        // folder such as /proc) gets the system's own reason.
+        // A folder that is there and still has no place for the file is a
+        // system folder such as /proc.
         if (QFileInfo(folder).isDir())
-            return ErrnoReason(error);
+            return QStringLiteral("a pasta ") + where + QStringLiteral(" não aceita arquivos novos");
         return QStringLiteral("a pasta ") + where + QStringLiteral(" não existe");
     case EISDIR:
         return QStringLiteral("há uma pasta com esse nome");
@@ -103,12 +113,12 @@ void WriteWholeFile(const QString &fileName, const QByteArray &bytes)
     // Held until it has its name, against the cleaning of other saves.
     const int fd = CreateHeldFile(temporary, 5);
     if (fd < 0)
-        failure(fileName, errno);
+        failure(fileName, errno, target);
     removeLeftovers(target.absolutePath());
     auto discard = [&](int error) {
         ::unlink(temporary.constData());
         ::close(fd);
-        failure(fileName, error);
+        failure(fileName, error, target);
     };
     // A replaced file keeps its permissions; a new one is readable by all,
     // as a file the user saves anywhere else would be.

@@ -19,5 +19,7 @@ int WriteAll(int fd, const QByteArray &bytes);
 
 // What the system said of a failed file operation (errno), in Portuguese
 // for the failures a user meets when saving a file; `folder` is the folder
-// the file goes to.
-QString FileFailureReason(int error, const QString &folder);
+// the file goes to, `file` (when known) the entry the operation worked on.
+// A refusal names whichever of the two refused: an entry that is there in
+// a folder that takes changes is itself protected; otherwise the folder is.
+QString FileFailureReason(int error, const QString &folder, const QString &file = QString());
