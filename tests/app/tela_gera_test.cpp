@@ -9,6 +9,7 @@
 #include "base/funcoes.h"
 #include "frame/EGauge.h"
 #include "frame/UAguardeVista.h"
+#include "platform/os/Exceptions.h"
 #include "platform/os/IniFile.h"
 #include "siops/UErros.h"
 #include "siops/UParamSIOPSArquivos.h"
@@ -496,8 +497,14 @@ TEST_F(TelaGeraTest, ACancelWhileThePublishingWaitsForAnotherRunsHoldEndsTheRunA
     QAbstractItemModel *lista = tela->lstStatus->model();
     QObject contexto;  // the connections end with the test
     QObject::connect(lista, &QAbstractItemModel::rowsInserted, &contexto, [&] {
-        if (!outraGeracao)
+        if (outraGeracao)
+            return;
+        // Nothing may leave this slot by a throw: Qt would end the program.
+        try {
             outraGeracao = std::make_unique<TTravaPastaIMPT>(saida, std::chrono::milliseconds(0));
+        } catch (const Exception &e) {
+            ADD_FAILURE() << e.Message().toStdString();
+        }
     });
     QObject::connect(lista, &QAbstractItemModel::dataChanged, &contexto, [&] {
         const int n = tela->lstStatus->topLevelItemCount();

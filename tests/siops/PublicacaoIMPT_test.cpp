@@ -499,6 +499,30 @@ TEST_F(PublicacaoTest, ASettlingKilledInTurnIsSettledByTheRunAfter)
     }
 }
 
+TEST_F(PublicacaoTest, AFileWrittenOnItsOwnAndKilledWhilePublishingIsSettledByItsNextWriting)
+{
+    const QString avulso = QStringLiteral("avulso.IMPT");
+    const auto grava = [&](const QString &texto) {
+        TArquivoIMPT arquivo(QDir(pasta).filePath(avulso));
+        arquivo.GravaCampos({texto});
+        arquivo.Conclui();
+    };
+    for (int k = 0;; ++k) {
+        SCOPED_TRACE("killed before change " + std::to_string(k));
+        Refaz();
+        Escreve(pasta, {{avulso, "antigo;\r\n"}});
+        const bool morto = MorreNoPasso(k, [&] { grava(QStringLiteral("novo")); });
+        try {
+            grava(QStringLiteral("outro"));
+        } catch (const Exception &e) {
+            ADD_FAILURE() << e.Message().toStdString();
+        }
+        EXPECT_EQ(Retrato(pasta), Une(anterior, {{avulso, "outro;\r\n"}})) << Mostra(Retrato(pasta));
+        if (!morto || k > 20)
+            break;
+    }
+}
+
 TEST_F(PublicacaoTest, ASecondRunPublishingIntoTheSameFolderRefusesAfterItsWaitAndLeavesNothing)
 {
     // Run B has written its files; run A publishes and is held half way.
