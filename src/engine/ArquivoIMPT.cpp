@@ -321,8 +321,12 @@ void TArquivoIMPT::Conclui()
         return;
     std::optional<TConjuntoArquivosIMPT> proprio;
     TConjuntoArquivosIMPT *conjunto = FConjunto;
-    if (!conjunto)
-        conjunto = &proprio.emplace(PastaDe(FNome), QString());
+    if (!conjunto) {
+        // A journal the writer of this same file left names that file.
+        const QString nome = QFileInfo(FNome).fileName();
+        conjunto = &proprio.emplace(PastaDe(FNome), QString(), QStringList(),
+                                    TNomesPublicacaoIMPT({QString()}, {nome}));
+    }
     QString temporario;
     const int fd = conjunto->NovoTemporario(FNome, temporario);
     if (const int erro = WriteAll(fd, FConteudo)) {
@@ -336,14 +340,16 @@ void TArquivoIMPT::Conclui()
 }
 
 TConjuntoArquivosIMPT::TConjuntoArquivosIMPT(const QString &pasta, const QString &prefixo,
-                                             const QStringList &nomes, std::function<bool()> desiste)
-    : FPasta(pasta), FPrefixo(prefixo), FNomes(nomes), FDesiste(std::move(desiste))
+                                             const QStringList &nomes, const TNomesPublicacaoIMPT &aceitos,
+                                             std::function<bool()> desiste)
+    : FPasta(pasta), FPrefixo(prefixo), FNomes(nomes), FAceitos(aceitos), FDesiste(std::move(desiste))
 {
     if (!QFileInfo(pasta).isDir())
         throw Exception(QStringLiteral("A pasta ") + pasta + QStringLiteral(" não existe."));
+    // A journal this set's own kind of run left names its files.
     if (!FPrefixo.isEmpty())
-        AceitaNomesIMPT(FPrefixo, FNomes);
-    PreparaPastaIMPT(FPasta, FDesiste);
+        FAceitos.Inclui(FPrefixo, FNomes);
+    PreparaPastaIMPT(FPasta, FAceitos, FDesiste);
 }
 
 TConjuntoArquivosIMPT::~TConjuntoArquivosIMPT()
@@ -442,7 +448,7 @@ void TConjuntoArquivosIMPT::Publica()
 
     const TTravaPastaIMPT trava(FPasta, EnsaioPublicacaoIMPT().espera, FDesiste);
     // A run killed while this one was writing may have left a step half done.
-    AcertaDiarioIMPT(FPasta);
+    AcertaDiarioIMPT(FPasta, FAceitos);
 
     QList<TItemPublicacaoIMPT> itens;
     QSet<QString> finais;
@@ -450,7 +456,6 @@ void TConjuntoArquivosIMPT::Publica()
         itens.append({QFileInfo(final).fileName(), QFileInfo(temporario).fileName()});
         finais.insert(QFileInfo(final).fileName());
     }
-    AceitaNomesIMPT(QString(), finais.values());
     // Files of the same bimester that this run did not write belong to an
     // earlier run: they go, so the folder holds one run's files only.
     if (!FPrefixo.isEmpty()) {

@@ -7,6 +7,8 @@
 // and every record ends with carriage return and line feed. Text is written
 // in Windows-1252 with its accented letters.
 
+#include "engine/PublicacaoIMPT.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -148,11 +150,13 @@ public:
     // Raises when `pasta` is not an existing folder. Settles first what a
     // killed run left in it (a publishing half done, temporary files).
     // `nomes`: the names, after the prefix, of every file a run writes; an
-    // empty prefix removes no earlier file. `desiste`, asked while the set
-    // waits for another run's hold of the folder (here and in Publica),
-    // gives the wait up when it answers true.
+    // empty prefix removes no earlier file. `aceitos`: the names other runs
+    // into the folder publish, which a journal they left may hold besides
+    // this set's own. `desiste`, asked while the set waits for another
+    // run's hold of the folder (here and in Publica), gives the wait up
+    // when it answers true.
     TConjuntoArquivosIMPT(const QString &pasta, const QString &prefixo, const QStringList &nomes = {},
-                          std::function<bool()> desiste = {});
+                          const TNomesPublicacaoIMPT &aceitos = {}, std::function<bool()> desiste = {});
     ~TConjuntoArquivosIMPT();
     TConjuntoArquivosIMPT(const TConjuntoArquivosIMPT &) = delete;
     TConjuntoArquivosIMPT &operator=(const TConjuntoArquivosIMPT &) = delete;
@@ -175,6 +179,7 @@ private:
     QString FPasta;
     QString FPrefixo;
     QStringList FNomes;
+    TNomesPublicacaoIMPT FAceitos;
     std::function<bool()> FDesiste;
     struct TTemporario
     {

@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -144,25 +143,6 @@ bool NomeSimples(const QString &nome)
         && std::none_of(nome.cbegin(), nome.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
-struct TNomesAceitos
-{
-    std::mutex trava;
-    QSet<QString> nomes;
-};
-
-TNomesAceitos &NomesAceitos()
-{
-    static TNomesAceitos aceitos;
-    return aceitos;
-}
-
-bool NomeAceito(const QString &nome)
-{
-    TNomesAceitos &aceitos = NomesAceitos();
-    const std::lock_guard<std::mutex> trava(aceitos.trava);
-    return aceitos.nomes.contains(nome);
-}
-
 // What stands under a name of the journal is what a run left there: a file
 // (an earlier file moved aside may be a link), never a folder, a FIFO or a
 // device, which a step would move where the user's files go.
@@ -175,12 +155,12 @@ bool ArquivoOuAusente(const QString &pasta, const QString &nome, bool ligacao)
 }
 
 // The journal's entries; false when it is not one this program wrote whole.
-// Only the names runs publish are taken as final names, and only names of
+// Only the names in `aceitos` are taken as final names, and only names of
 // our own kind as temporaries and earlier files, so a damaged or planted
 // journal cannot turn a step against other files. The journal itself is
 // read only as a regular file of the folder: never through a link, never
 // waiting on a FIFO, never without end from a device.
-bool LeDiario(const QString &pasta, QList<TEntrada> &entradas)
+bool LeDiario(const QString &pasta, const TNomesPublicacaoIMPT &aceitos, QList<TEntrada> &entradas)
 {
     QByteArray texto;
     if (ReadRegularFile(NaPasta(pasta, kDiario), 16 * 1024 * 1024, texto, FileLinks::Refuse) != 0)
@@ -195,7 +175,7 @@ bool LeDiario(const QString &pasta, QList<TEntrada> &entradas)
         if (campos.size() != 3)
             return false;
         const TEntrada e{Decodifica(campos[0]), Decodifica(campos[1]), Decodifica(campos[2])};
-        if (!NomeSimples(e.final) || !NomeAceito(e.final) || (e.temporario.isEmpty() && e.afastado.isEmpty())
+        if (!NomeSimples(e.final) || !aceitos.Contem(e.final) || (e.temporario.isEmpty() && e.afastado.isEmpty())
             || (!e.temporario.isEmpty() && !PadraoTemporario().match(e.temporario).hasMatch())
             || (!e.afastado.isEmpty() && !PadraoAfastado().match(e.afastado).hasMatch())
             || !ArquivoOuAusente(pasta, e.final, true) || !ArquivoOuAusente(pasta, e.temporario, false)
@@ -388,20 +368,24 @@ int NovoTemporarioIMPT(const QString &pasta, const QString &nomeCompleto, QStrin
     return fd;
 }
 
-void AceitaNomesIMPT(const QString &prefixo, const QStringList &nomes)
+TNomesPublicacaoIMPT::TNomesPublicacaoIMPT(const QStringList &prefixos, const QStringList &nomes)
 {
-    TNomesAceitos &aceitos = NomesAceitos();
-    const std::lock_guard<std::mutex> trava(aceitos.trava);
-    for (const QString &nome : nomes)
-        aceitos.nomes.insert(prefixo + nome);
+    for (const QString &prefixo : prefixos)
+        Inclui(prefixo, nomes);
 }
 
-void AcertaDiarioIMPT(const QString &pasta)
+void TNomesPublicacaoIMPT::Inclui(const QString &prefixo, const QStringList &nomes)
+{
+    for (const QString &nome : nomes)
+        FNomes.insert(prefixo + nome);
+}
+
+void AcertaDiarioIMPT(const QString &pasta, const TNomesPublicacaoIMPT &aceitos)
 {
     if (!Existe(Caminho(pasta, kDiario)))
         return;
     QList<TEntrada> entradas;
-    if (!LeDiario(pasta, entradas))
+    if (!LeDiario(pasta, aceitos, entradas))
         throw Exception(QStringLiteral("A pasta ") + pasta
                         + QStringLiteral(" tem uma publicação de arquivos interrompida cujo registro (")
                         + NaPasta(pasta, kDiario)
@@ -509,20 +493,21 @@ void PublicaItensIMPT(const QString &pasta, const QList<TItemPublicacaoIMPT> &it
     throw Exception(falha);
 }
 
-void PreparaPastaIMPT(const QString &pasta, const std::function<bool()> &desiste)
+void PreparaPastaIMPT(const QString &pasta, const TNomesPublicacaoIMPT &aceitos,
+                      const std::function<bool()> &desiste)
 {
     const TTravaPastaIMPT trava(pasta, EnsaioPublicacaoIMPT().espera, desiste);
-    AcertaDiarioIMPT(pasta);
+    AcertaDiarioIMPT(pasta, aceitos);
     LimpaSobrasIMPT(pasta);
 }
 
-void TentaAcertarPastaIMPT(const QString &pasta) noexcept
+void TentaAcertarPastaIMPT(const QString &pasta, const TNomesPublicacaoIMPT &aceitos) noexcept
 {
     if (pasta.isEmpty() || !QFileInfo(pasta).isDir())
         return;
     try {
         const TTravaPastaIMPT trava(pasta, std::chrono::milliseconds(0));
-        AcertaDiarioIMPT(pasta);
+        AcertaDiarioIMPT(pasta, aceitos);
         LimpaSobrasIMPT(pasta);
     } catch (...) {
         // The next run settles the folder again and names what fails.

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <chrono>
@@ -42,18 +43,29 @@ private:
     int FFd = -1;
 };
 
-// The names runs publish (the prefix followed by each of `nomes`), the only
-// final names a journal may hold: one naming any other file was not written
-// by a run and is refused as damaged, nothing done after it. A set of files
-// adds the names it publishes and replaces; whoever settles a folder before
-// any set is made adds those every run could write.
-void AceitaNomesIMPT(const QString &prefixo, const QStringList &nomes);
+// The final names a journal may hold: those of the runs that may have
+// published into the folder (each prefix followed by each of the names).
+// A journal naming any other file was not written by such a run and is
+// refused as damaged, nothing done after it. Whoever settles a folder
+// hands the names of the runs it answers for.
+class TNomesPublicacaoIMPT
+{
+public:
+    TNomesPublicacaoIMPT() = default;
+    TNomesPublicacaoIMPT(const QStringList &prefixos, const QStringList &nomes);
+
+    void Inclui(const QString &prefixo, const QStringList &nomes);
+    bool Contem(const QString &nome) const { return FNomes.contains(nome); }
+
+private:
+    QSet<QString> FNomes;
+};
 
 // With the folder held: finishes or undoes a publishing a killed run left
 // in it. Raises when that cannot be done (the journal then stays): so does
 // a journal that is not one a run wrote whole (a link, a FIFO, a device,
-// a name no run publishes, a folder under one of its names).
-void AcertaDiarioIMPT(const QString &pasta);
+// a name not in `aceitos`, a folder under one of its names).
+void AcertaDiarioIMPT(const QString &pasta, const TNomesPublicacaoIMPT &aceitos);
 
 // With the folder held and its journal settled: removes the hidden files
 // runs of this program left behind (temporaries no live run holds, earlier
@@ -70,13 +82,14 @@ void LimpaSobrasIMPT(const QString &pasta);
 void PublicaItensIMPT(const QString &pasta, const QList<TItemPublicacaoIMPT> &itens, bool &pendente);
 
 // The start of a run into `pasta`: waits for its lock (see TTravaPastaIMPT),
-// settles its journal and cleans its leftovers. Raises with a Portuguese
-// message.
-void PreparaPastaIMPT(const QString &pasta, const std::function<bool()> &desiste = {});
+// settles its journal (see AcertaDiarioIMPT) and cleans its leftovers.
+// Raises with a Portuguese message.
+void PreparaPastaIMPT(const QString &pasta, const TNomesPublicacaoIMPT &aceitos,
+                      const std::function<bool()> &desiste = {});
 
 // The same where nothing may wait or fail (a screen opening): a folder held
 // by another run, or a step that fails, is left for the next run.
-void TentaAcertarPastaIMPT(const QString &pasta) noexcept;
+void TentaAcertarPastaIMPT(const QString &pasta, const TNomesPublicacaoIMPT &aceitos) noexcept;
 
 // A new hidden temporary file in `pasta` (its descriptor, the name in
 // `nome`), held against the leftover cleaning of other runs as long as it

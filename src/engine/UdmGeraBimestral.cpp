@@ -101,6 +101,19 @@ QString TdmGeraBimestral::NomeArquivo(const QString &nome) const
     return PastaSaida() + BIMESTRE_REF + nome;
 }
 
+QString TdmGeraBimestral::PrefixoBimestre(int bimestre)
+{
+    return QString::number(bimestre) + QStringLiteral("º_Bimestre_");
+}
+
+TNomesPublicacaoIMPT TdmGeraBimestral::NomesPublicados()
+{
+    QStringList prefixos;
+    for (int bimestre = 1; bimestre <= 6; ++bimestre)
+        prefixos << PrefixoBimestre(bimestre);
+    return TNomesPublicacaoIMPT(prefixos, NomesArquivos());
+}
+
 // ---------------------------------------------------------------------------
 // Progress reporting
 
@@ -306,7 +319,8 @@ void TdmGeraBimestral::CALCULA_ARQUIVO(const TEntradaGeracao &entrada, IObservad
                         + QStringLiteral("\" não existe ou não é uma pasta."));
     if (SextoBimestre() && !BaseSeguinte() && !FEntrada.baseSeguinte.falha.isEmpty())
         throw Exception(FEntrada.baseSeguinte.falha);
-    FConjunto = std::make_unique<TConjuntoArquivosIMPT>(pasta, BIMESTRE_REF, NomesArquivos(), FEntrada.cancelada);
+    FConjunto = std::make_unique<TConjuntoArquivosIMPT>(pasta, BIMESTRE_REF, NomesArquivos(), NomesPublicados(),
+                                                        FEntrada.cancelada);
 
     Progresso(TBarraProgresso::Todos, 0, false, -99);
     Progresso(TBarraProgresso::Parte, 0, false, -99);

@@ -22,6 +22,7 @@
 #include <optional>
 
 class TConjuntoArquivosIMPT;
+class TNomesPublicacaoIMPT;
 class TdmSIOPS;
 struct TLayoutIMPT;
 
@@ -96,6 +97,11 @@ public:
     // The names, after the prefix, of every file a run can write: a run
     // replaces the earlier run's files among them and keeps every other file.
     static QStringList NomesArquivos();
+    // The file-name prefix of the bimester (1 to 6): "1º_Bimestre_".
+    static QString PrefixoBimestre(int bimestre);
+    // Every name a run of any bimester of the exercise publishes: what a
+    // publishing a killed run left in a folder may name.
+    static TNomesPublicacaoIMPT NomesPublicados();
     // Sixth bimester: the files carry the next exercise's forecast.
     bool SextoBimestre() const;
 

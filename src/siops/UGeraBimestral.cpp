@@ -57,7 +57,7 @@ const QString kTituloPasta = QStringLiteral("Selecione o Diretório");
 // The prefix of the files of the bimester a line of the choice names.
 QString PrefixoBimestre(const QString &referencia)
 {
-    return referencia.left(2) + QStringLiteral("_") + QStringLiteral("Bimestre_");
+    return TdmGeraBimestral::PrefixoBimestre(referencia.left(1).toInt());
 }
 
 QIcon IconeEstado(const QColor &cor)
@@ -282,9 +282,7 @@ void TfrmGerarBimestral::FormShow()
     edCaminho->setText(ini.ReadString(kSecao, QStringLiteral("CAMINHO"), QString()));
     // A run killed while publishing leaves the folder for the next one to
     // settle, whichever bimester it wrote.
-    for (int i = 0; i < cboReferencia->count(); ++i)
-        AceitaNomesIMPT(PrefixoBimestre(cboReferencia->itemText(i)), TdmGeraBimestral::NomesArquivos());
-    TentaAcertarPastaIMPT(edCaminho->text().trimmed());
+    TentaAcertarPastaIMPT(edCaminho->text().trimmed(), TdmGeraBimestral::NomesPublicados());
 }
 
 bool TfrmGerarBimestral::eventFilter(QObject *watched, QEvent *event)

@@ -9,6 +9,7 @@
 #include "base/funcoes.h"
 #include "frame/EGauge.h"
 #include "frame/UAguardeVista.h"
+#include "platform/os/Exceptions.h"
 #include "platform/os/IniFile.h"
 #include "siops/UErros.h"
 #include "siops/UParamSIOPSArquivos.h"
@@ -17,6 +18,7 @@
 #include "engine/PublicacaoIMPT.h"
 #include "engine/UdmGeraBimestral.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -468,6 +470,68 @@ TEST_F(TelaGeraTest, ACancelWhileAnotherRunHoldsTheFolderEndsTheRunAtOnceAndLeav
     EXPECT_GE(batidasAoSair, 5);  // a blocked screen thread gives one tick at most
     // Within moments of the answer, not when the wait runs out.
     EXPECT_LT(ms, 5000);
+    EXPECT_EQ(fixtures::FolderSnapshot(saida), antes);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(aberta.isNull());
+}
+
+TEST_F(TelaGeraTest, ACancelWhileThePublishingWaitsForAnotherRunsHoldEndsTheRunAtOnceAndLeavesTheFolderAsItWas)
+{
+    abre();
+    QPointer<TfrmGerarBimestral> aberta = tela;
+    TfrmPrincipalSIOPS2022 *w = programa->frmPrincipalSIOPS2022.get();
+    {
+        QFile anterior(saida + QStringLiteral("1º_Bimestre_") + kReceita);
+        ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+        ASSERT_EQ(anterior.write("1;anterior;\r\n"), 13);
+    }
+    const QMap<QString, QByteArray> antes = fixtures::FolderSnapshot(saida);
+
+    // Another run takes the folder once this one, past its start, writes
+    // its first file (the run waits for the list to show it); "Sair" comes
+    // after the last file is written, while this run waits to publish.
+    std::unique_ptr<TTravaPastaIMPT> outraGeracao;
+    QElapsedTimer desdeSair;
+    bool publicando = false;
+    QAbstractItemModel *lista = tela->lstStatus->model();
+    QObject contexto;  // the connections end with the test
+    QObject::connect(lista, &QAbstractItemModel::rowsInserted, &contexto, [&] {
+        if (outraGeracao)
+            return;
+        // Nothing may leave this slot by a throw: Qt would end the program.
+        try {
+            outraGeracao = std::make_unique<TTravaPastaIMPT>(saida, std::chrono::milliseconds(0));
+        } catch (const Exception &e) {
+            ADD_FAILURE() << e.Message().toStdString();
+        }
+    });
+    QObject::connect(lista, &QAbstractItemModel::dataChanged, &contexto, [&] {
+        const int n = tela->lstStatus->topLevelItemCount();
+        const QTreeWidgetItem *ultimo = n > 0 ? tela->lstStatus->topLevelItem(n - 1) : nullptr;
+        if (publicando || !ultimo || ultimo->data(0, PapelIndiceEstado).toInt() != 1
+            || !ultimo->text(0).startsWith(QStringLiteral("Restos a Pagar Cancelados/Preescritos")))
+            return;
+        publicando = true;
+        QTimer::singleShot(500, &contexto, [&] {
+            desdeSair.start();
+            w->btnFechar->click();
+        });
+    });
+    dialogs.Answers = {mrYes};
+    tela->cboReferencia->setCurrentIndex(0);
+    tela->edCaminho->setText(saida);
+    tela->btnGeraArq->click();
+    const qint64 ms = desdeSair.isValid() ? desdeSair.elapsed() : -1;
+
+    EXPECT_NE(outraGeracao, nullptr);
+    EXPECT_TRUE(publicando);
+    EXPECT_EQ(dialogos(), (QStringList{QStringLiteral("Há uma geração de arquivos em andamento. Deseja cancelá-la?"),
+                                       QStringLiteral("Geração cancelada. Nenhum arquivo foi gravado.")}));
+    // Within moments of the answer, not when the wait runs out.
+    EXPECT_GE(ms, 0);
+    EXPECT_LT(ms, 5000);
+    outraGeracao.reset();
     EXPECT_EQ(fixtures::FolderSnapshot(saida), antes);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

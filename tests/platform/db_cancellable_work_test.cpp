@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
+#include <exception>
 #include <thread>
 
 namespace {
@@ -58,14 +59,23 @@ TEST_F(CancellableWork, TheApplysStatementsGoThroughTheRunnerAndARaisingRunnerKe
     EXPECT_EQ(t->cds.ChangeCount(), 2);
     EXPECT_EQ(Rows(kNomes), (QStringList{"um", "dois", "tres"}));
 
-    // The statements on a thread of their own, this one waiting.
+    // The statements on a thread of their own, this one waiting; what they
+    // raise comes back here, as it would without the thread, instead of
+    // ending the test program.
     Qt::HANDLE fio = nullptr;
     EXPECT_EQ(t->cds.ApplyUpdates(-1,
                                   [&](const std::function<void()> &statements) {
+                                      std::exception_ptr falha;
                                       std::thread([&] {
                                           fio = QThread::currentThreadId();
-                                          statements();
+                                          try {
+                                              statements();
+                                          } catch (...) {
+                                              falha = std::current_exception();
+                                          }
                                       }).join();
+                                      if (falha)
+                                          std::rethrow_exception(falha);
                                   }),
               0);
     EXPECT_NE(fio, nullptr);

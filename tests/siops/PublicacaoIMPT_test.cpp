@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -28,6 +29,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -35,6 +37,12 @@ const QString kPrefixo = QStringLiteral("1º_Bimestre_");
 // Every file a run of this test writes, after the prefix.
 const QStringList kNomes{QStringLiteral("Receitas.IMPT"), QStringLiteral("Despesas.IMPT"),
                          QStringLiteral("Caixa.IMPT"), QStringLiteral("Consórcios.IMPT")};
+
+// The names the runs of this test publish: all a journal they left may hold.
+TNomesPublicacaoIMPT Aceitos()
+{
+    return TNomesPublicacaoIMPT({kPrefixo}, kNomes);
+}
 
 using TPasta = QMap<QString, QByteArray>;
 
@@ -101,6 +109,35 @@ struct Ensaio
 // Marks the thread of the first of two runs into one folder.
 thread_local bool tPrimeiraExecucao = false;
 
+// A thread of a test, joined however the test ends: a failed assertion
+// returns early and the code under test may throw, and a thread still
+// joinable then would end the whole test program, hiding every later
+// result. `solta`, called once before the join, lets go of whatever the
+// test holds the thread by.
+class FioDoTeste
+{
+public:
+    explicit FioDoTeste(std::function<void()> corpo, std::function<void()> solta = {})
+        : FSolta(std::move(solta)), FFio(std::move(corpo))
+    {
+    }
+    ~FioDoTeste() { Junta(); }
+    FioDoTeste(const FioDoTeste &) = delete;
+    FioDoTeste &operator=(const FioDoTeste &) = delete;
+
+    void Junta()
+    {
+        if (FSolta)
+            std::exchange(FSolta, nullptr)();
+        if (FFio.joinable())
+            FFio.join();
+    }
+
+private:
+    std::function<void()> FSolta;
+    std::thread FFio;
+};
+
 // A failure injected at the n-th change of the given kind (1-based).
 std::function<int(TPassoPublicacaoIMPT, const QString &)> FalhaNo(TPassoPublicacaoIMPT passo, int n,
                                                                   int erro = EIO)
@@ -137,18 +174,18 @@ protected:
 
     // The changes of a whole run's publishing, in order, as the seam sees
     // them; the folder is made afresh after it.
-    // Publishes the fixture's new set on a thread of its own, marked as the
-    // first run; what it raises is kept in `falha`.
-    std::thread PublicaAoFundo(std::exception_ptr &falha)
+    // A run publishing the fixture's new set, for a thread of its own,
+    // marked as the first run; what it raises is kept in `falha`.
+    std::function<void()> PublicacaoAoFundo(std::exception_ptr &falha)
     {
-        return std::thread([this, &falha] {
+        return [this, &falha] {
             tPrimeiraExecucao = true;
             try {
                 Publica();
             } catch (...) {
                 falha = std::current_exception();
             }
-        });
+        };
     }
 
     QList<TPassoPublicacaoIMPT> PassosDeUmaPublicacao()
@@ -279,7 +316,7 @@ TEST_F(PublicacaoTest, AnEarlierFileThatCannotBeRemovedOnceTheNewSetIsInPlaceIsN
     EXPECT_EQ(visiveis, novo) << Mostra(retrato);
     EXPECT_EQ(retrato.size(), novo.size() + 1) << Mostra(retrato);
 
-    PreparaPastaIMPT(pasta);
+    PreparaPastaIMPT(pasta, Aceitos());
     EXPECT_EQ(Retrato(pasta), novo) << Mostra(Retrato(pasta));
 }
 
@@ -302,7 +339,7 @@ TEST_F(PublicacaoTest, AFailedPutBackLeavesTheJournalAndTheNextRunRestoresTheEar
     EXPECT_NE(Retrato(pasta), anterior);
     EXPECT_TRUE(QFile::exists(QDir(pasta).filePath(QStringLiteral(".siops-publicacao.journal"))));
 
-    PreparaPastaIMPT(pasta);
+    PreparaPastaIMPT(pasta, Aceitos());
     EXPECT_EQ(Retrato(pasta), anterior) << Mostra(Retrato(pasta));
 }
 
@@ -313,8 +350,37 @@ TEST_F(PublicacaoTest, AJournalLeftAfterTheNewSetWasInPlaceIsFinishedByTheNextRu
         Publica();
     }
     EXPECT_TRUE(QFile::exists(QDir(pasta).filePath(QStringLiteral(".siops-publicacao.journal"))));
-    TentaAcertarPastaIMPT(pasta);
+    TentaAcertarPastaIMPT(pasta, Aceitos());
     EXPECT_EQ(Retrato(pasta), novo) << Mostra(Retrato(pasta));
+}
+
+TEST_F(PublicacaoTest, AJournalIsJudgedByTheNamesHandedInWhateverRanBefore)
+{
+    // A run of this process published these very names before another,
+    // killed after moving the earlier revenue file aside, left its journal.
+    Publica();
+    Refaz();
+    const QString receita = kPrefixo + QStringLiteral("Receitas.IMPT");
+    ASSERT_TRUE(QFile::rename(QDir(pasta).filePath(receita), QDir(pasta).filePath(QStringLiteral(".siops-Zz99Yy.old"))));
+    Escreve(pasta, {{QStringLiteral(".siops-Ef34Gh.tmp"), "1;receita nova;\r\n"},
+                    {QStringLiteral(".siops-publicacao.journal"),
+                     "SIOPS-PUBLICACAO 1\n1%C2%BA_Bimestre_Receitas.IMPT\t.siops-Ef34Gh.tmp\t.siops-Zz99Yy.old\nFIM\n"}});
+    const TPasta antes = Retrato(pasta);
+
+    // Settled for the runs of another bimester only, the journal is none of theirs.
+    const TNomesPublicacaoIMPT outroBimestre({QStringLiteral("2º_Bimestre_")}, kNomes);
+    TentaAcertarPastaIMPT(pasta, outroBimestre);
+    EXPECT_EQ(Retrato(pasta), antes) << Mostra(Retrato(pasta));
+    try {
+        PreparaPastaIMPT(pasta, outroBimestre);
+        ADD_FAILURE() << "no refusal";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("está danificado"))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(Retrato(pasta), antes) << Mostra(Retrato(pasta));
+
+    PreparaPastaIMPT(pasta, Aceitos());
+    EXPECT_EQ(Retrato(pasta), anterior) << Mostra(Retrato(pasta));
 }
 
 namespace {
@@ -423,7 +489,7 @@ TEST_F(PublicacaoTest, ARunKilledAtAnyStepIsSettledByTheNextRunOrTheScreen)
 
     const struct { const char *nome; std::function<void(const QString &)> acerta; } acertos[] = {
         {"the next run", [](const QString &p) { TConjuntoArquivosIMPT proximo(p, kPrefixo, kNomes); }},
-        {"the screen opening", [](const QString &p) { TentaAcertarPastaIMPT(p); }},
+        {"the screen opening", [](const QString &p) { TentaAcertarPastaIMPT(p, Aceitos()); }},
     };
     for (const auto &acerto : acertos) {
         for (int k = 0; k <= passos.size(); ++k) {
@@ -447,10 +513,34 @@ TEST_F(PublicacaoTest, ASettlingKilledInTurnIsSettledByTheRunAfter)
                          + std::to_string(j));
             Refaz();
             ASSERT_TRUE(MorreNoPasso(k, [&] { Publica(); }));
-            MorreNoPasso(j, [&] { PreparaPastaIMPT(pasta); });
-            PreparaPastaIMPT(pasta);
+            MorreNoPasso(j, [&] { PreparaPastaIMPT(pasta, Aceitos()); });
+            PreparaPastaIMPT(pasta, Aceitos());
             EXPECT_EQ(Retrato(pasta), k > ultimaRenomeacao ? novo : anterior) << Mostra(Retrato(pasta));
         }
+    }
+}
+
+TEST_F(PublicacaoTest, AFileWrittenOnItsOwnAndKilledWhilePublishingIsSettledByItsNextWriting)
+{
+    const QString avulso = QStringLiteral("avulso.IMPT");
+    const auto grava = [&](const QString &texto) {
+        TArquivoIMPT arquivo(QDir(pasta).filePath(avulso));
+        arquivo.GravaCampos({texto});
+        arquivo.Conclui();
+    };
+    for (int k = 0;; ++k) {
+        SCOPED_TRACE("killed before change " + std::to_string(k));
+        Refaz();
+        Escreve(pasta, {{avulso, "antigo;\r\n"}});
+        const bool morto = MorreNoPasso(k, [&] { grava(QStringLiteral("novo")); });
+        try {
+            grava(QStringLiteral("outro"));
+        } catch (const Exception &e) {
+            ADD_FAILURE() << e.Message().toStdString();
+        }
+        EXPECT_EQ(Retrato(pasta), Une(anterior, {{avulso, "outro;\r\n"}})) << Mostra(Retrato(pasta));
+        if (!morto || k > 20)
+            break;
     }
 }
 
@@ -475,7 +565,7 @@ TEST_F(PublicacaoTest, ASecondRunPublishingIntoTheSameFolderRefusesAfterItsWaitA
         },
         std::chrono::milliseconds(300));
     std::exception_ptr falhaA;
-    std::thread a = PublicaAoFundo(falhaA);
+    FioDoTeste a(PublicacaoAoFundo(falhaA), [&] { solta.set_value(); });
     ASSERT_EQ(aMeio.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
 
     try {
@@ -487,8 +577,7 @@ TEST_F(PublicacaoTest, ASecondRunPublishingIntoTheSameFolderRefusesAfterItsWaitA
                                                     "gere os arquivos novamente."));
     }
     b.reset();
-    solta.set_value();
-    a.join();
+    a.Junta();
     EXPECT_FALSE(falhaA);
     EXPECT_EQ(Retrato(pasta), novo) << Mostra(Retrato(pasta));
 }
@@ -511,10 +600,10 @@ TEST_F(PublicacaoTest, ASecondRunWaitsForTheFirstAndPublishesItsWholeSetAfterIt)
         return 0;
     });
     std::exception_ptr falhaA;
-    std::thread a = PublicaAoFundo(falhaA);
+    FioDoTeste a(PublicacaoAoFundo(falhaA));
     ASSERT_EQ(aMeio.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
     b.Publica();
-    a.join();
+    a.Junta();
     EXPECT_FALSE(falhaA);
     // B came last: its set whole, and nothing of A's.
     EXPECT_EQ(Retrato(pasta), Une(deB, kUsuario)) << Mostra(Retrato(pasta));
@@ -540,7 +629,7 @@ TEST_F(PublicacaoTest, TheNextRunRemovesLeftoversOfItsOwnKindOnly)
     Escreve(pasta, Une(sobras, parecidos));
     ASSERT_TRUE(QDir(pasta).mkdir(QStringLiteral(".siops-Dd34Ee.tmp")));
     const TPasta antes = Retrato(pasta);
-    TentaAcertarPastaIMPT(pasta);
+    TentaAcertarPastaIMPT(pasta, Aceitos());
     TPasta esperado = antes;
     for (const QString &nome : sobras.keys())
         esperado.remove(nome);
@@ -602,6 +691,17 @@ TEST_F(PublicacaoTest, ADamagedJournalStopsTheRunAndTouchesNothing)
              emAndamento();
              Escreve(pasta, {{QStringLiteral(".siops-Zz99Yy.old"), "posto"}});
              escreveDiario("SIOPS-PUBLICACAO 1\nNotas%20do%20contador.txt\t\t.siops-Zz99Yy.old\n" + emCurso + "FIM\n");
+         }},
+        // Followed, it would remove the user's file as an earlier file of a
+        // finished step, or give it one of our names as one put back.
+        {"a file of the user's as an earlier file of one of our names",
+         [&] {
+             escreveDiario("SIOPS-PUBLICACAO 1\n1%C2%BA_Bimestre_Caixa.IMPT\t\tnotas.txt\nFIM\n");
+         }},
+        {"a file of the user's as an earlier file of one of our names, beside a step in progress",
+         [&] {
+             emAndamento();
+             escreveDiario("SIOPS-PUBLICACAO 1\n1%C2%BA_Bimestre_Caixa.IMPT\t\tnotas.txt\n" + emCurso + "FIM\n");
          }},
         {"a folder as an earlier file",
          [&] {

@@ -50,3 +50,30 @@ TEST_F(SecoesTest, AFolderWhereARunsFileMustGoStopsTheRunWithTheEarlierFilesAsTh
                                            "Nenhum arquivo da pasta foi alterado.")});
     EXPECT_EQ(Retrato(saida), antes);
 }
+
+TEST_F(SecoesTest, ARunPutsBackAPublishingThatAKilledRunOfAnotherBimesterLeftHalfDone)
+{
+    // Killed after the sixth bimester's earlier cash file went aside and
+    // before the new one took its name; no screen opened since.
+    const QString caixa = prefixo(6) + QStringLiteral("Disponibilidade de Caixa.IMPT");
+    const QMap<QString, QByteArray> morta{
+        {QStringLiteral(".siops-publicacao.journal"),
+         "SIOPS-PUBLICACAO 1\n6%C2%BA_Bimestre_Disponibilidade%20de%20Caixa.IMPT\t.siops-Ab12Cd.tmp\t.siops-Zz99Yy.old\n"
+         "FIM\n"},
+        {QStringLiteral(".siops-Zz99Yy.old"), "38;antigo;\r\n"},
+        {QStringLiteral(".siops-Ab12Cd.tmp"), "38;novo;\r\n"},
+        {QStringLiteral("notas.txt"), "do usuario"}};
+    for (auto it = morta.cbegin(); it != morta.cend(); ++it) {
+        QFile f(saida + it.key());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(it.value()), it.value().size());
+    }
+
+    gera(1);
+    EXPECT_EQ(dialogs.texts(), QStringList{kSucesso});
+    QMap<QString, QByteArray> outros = Retrato(saida);
+    for (const QString &nome : Arquivos(saida).filter(prefixo(1)))
+        outros.remove(nome);
+    EXPECT_EQ(outros, (QMap<QString, QByteArray>{{caixa, "38;antigo;\r\n"}, {QStringLiteral("notas.txt"), "do usuario"}}));
+    EXPECT_TRUE(Arquivos(saida).contains(prefixo(1) + QStringLiteral("Disponibilidade de Caixa.IMPT")));
+}

@@ -4,6 +4,10 @@
 #include "diferencial.h"
 #include "secoes_comum.h"
 
+#include "engine/UdmGeraBimestralExecucao.h"
+
+#include <QMap>
+
 using namespace secoes;
 
 namespace {
@@ -317,6 +321,59 @@ TEST_F(CusteadaTest, LiquidationsAndPaymentsUpToTheEndOfTheBimester)
     gera(3);
     EXPECT_EQ(Registro(arquivo(3, QStringLiteral("Despesa Custeada Restos a Pagar Cancelados.IMPT")), "52; ;793;"),
               LinhaCusteada("52", "793", "100,00", "80,00", "80,00", "L3"));
+}
+
+TEST_F(CusteadaTest, ARunCancelledOnceItsMakeUpSpendingIsReadLeavesNothingToTheModulesNextRun)
+{
+    custeada();
+    const auto retrato = [](const QString &pasta) {
+        QMap<QString, QByteArray> arquivos;
+        for (const QString &nome : QDir(pasta).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+            arquivos.insert(nome, LeArquivo(QDir(pasta).filePath(nome)));
+        return arquivos;
+    };
+    // The second bimester's files as a fresh module writes them.
+    gera(2);
+    ASSERT_EQ(dialogs.texts(), QStringList{kSucesso});
+    const QMap<QString, QByteArray> fresca = retrato(saida);
+
+    // One module, as the generation screen keeps it between runs: a run of
+    // the first bimester cancelled once it has read the make-up spending
+    // (up to February), then a run of the second.
+    QTemporaryDir outraPasta;
+    const QString outra = QDir(outraPasta.path()).absolutePath() + QLatin1Char('/');
+    TdmGeraBimestral g(ambiente.conexaoAtual());
+    struct : ObservadorGravador
+    {
+        TExecucaoGeracao *execucao = nullptr;
+        TdmGeraBimestral *g = nullptr;
+        bool cancelou = false;
+        void Progresso(TBarraProgresso barra, int valor, bool passo, int maximo) override
+        {
+            ObservadorGravador::Progresso(barra, valor, passo, maximo);
+            if (!cancelou && g->cdsRAPCancelados.Active() && g->cdsRAPCancelados.RecordCount() > 0) {
+                cancelou = true;
+                execucao->Cancela();
+            }
+        }
+    } observador;
+    TExecucaoGeracao primeira(g, ambiente.entrada(prefixo(1), outra, QStringLiteral("01.01.2024"), DataFinal(2024, 1)),
+                              &observador);
+    observador.execucao = &primeira;
+    observador.g = &g;
+    EXPECT_THROW(primeira.Executa(), EGeracaoCancelada);
+    EXPECT_TRUE(observador.cancelou);
+    EXPECT_FALSE(observador.arquivos.contains(QStringLiteral("dados")));
+    EXPECT_EQ(retrato(outra), (QMap<QString, QByteArray>{}));
+
+    dialogs.clear();
+    GeraComoTela(g, ambiente.entrada(prefixo(2), outra, QStringLiteral("01.01.2024"), DataFinal(2024, 2)));
+    EXPECT_EQ(dialogs.texts(), QStringList{kSucesso});
+    EXPECT_EQ(retrato(outra), fresca);
+    // Liquidated in March: in the second bimester's file.
+    EXPECT_EQ(Registro(LeArquivo(outra + prefixo(2) + QStringLiteral("Despesa Custeada Limite Não Cumprido.IMPT")),
+                       "53; ;2133;"),
+              LinhaCusteada("53", "2133", "20,00", "20,00", "0,00", "L1"));
 }
 
 TEST_F(CusteadaTest, AFailingStatementStopsTheRunBeforeAnyFile)
