@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QtMath>
+#include <QXmlStreamReader>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
@@ -211,6 +212,55 @@ TEST_F(RelatorioTeste, WorkbookAmountsAreRoundedToTheCentsShown)
     for (int i = 0; i < 5; ++i) {
         ASSERT_EQ(linhas.at(i).size(), 1);
         EXPECT_EQ(linhas.at(i).first().value, casos[i].second) << casos[i].first;
+    }
+}
+
+// The names of a workbook's sheets, in order.
+static QStringList NomesDasPlanilhas(const QString &xlsx)
+{
+    QStringList nomes;
+    QXmlStreamReader xml(xlsxMember(xlsx, QStringLiteral("xl/workbook.xml")));
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("sheet"))
+            nomes << xml.attributes().value(QLatin1String("name")).toString();
+    return nomes;
+}
+
+// The one sheet is called by the report's title as far as a sheet name
+// allows (31 characters, none of [ ] : * ? / \, no apostrophe at an end),
+// "Planilha1" when nothing of it is left.
+TEST(NomeDaPlanilha, IsTheReportsTitleAsASheetNameAllows)
+{
+    const struct
+    {
+        QString tituloDoDocumento, tituloPedido, planilha;
+    } casos[] = {
+        {QStringLiteral("Receitas de 01/01/2024 a 30/04/2024-Consolidado"), QString(),
+         QStringLiteral("Receitas de 01012024 a 30042024")},
+        {QStringLiteral("[Saúde] Fundo? *Municipal* \\ 2024: RP"), QString(),
+         QStringLiteral("Saúde Fundo Municipal 2024 RP")},
+        {QStringLiteral("'Despesas'"), QString(), QStringLiteral("Despesas")},
+        {QStringLiteral("Relatório"), QStringLiteral("Despesas por Fonte"), QStringLiteral("Despesas por Fonte")},
+        {QString(), QString(), QStringLiteral("Planilha1")},
+        {QStringLiteral("/?*"), QString(), QStringLiteral("Planilha1")},
+    };
+    QTemporaryDir pasta;
+    int n = 0;
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.tituloDoDocumento.toStdString());
+        TReportDocument doc;
+        doc.title = caso.tituloDoDocumento;
+        TSheetRow linha;
+        TSheetCell celula;
+        celula.value = QStringLiteral("Impostos");
+        linha.cells << celula;
+        doc.rows << linha;
+        TXLSSettings pedido;
+        pedido.Title = caso.tituloPedido;
+        const QString xlsx = pasta.filePath(QStringLiteral("%1.xlsx").arg(++n));
+        ExportReportXlsx(doc, xlsx, pedido);
+        EXPECT_EQ(NomesDasPlanilhas(xlsx), QStringList{caso.planilha});
+        EXPECT_EQ(rowTexts(xlsxRows(xlsx).value(0)), QStringLiteral("Impostos"));
     }
 }
 
