@@ -13,8 +13,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QtMath>
 #include <QXmlStreamReader>
@@ -364,6 +366,91 @@ TEST_F(RelatorioTeste, PreviewSearchesAndNavigatesThePages)
     EXPECT_EQ(pdfInfo(saida(QStringLiteral("da_visualizacao.pdf"))).value(QStringLiteral("Pages")), QStringLiteral("3"));
     preview.SalvarPlanilha(saida(QStringLiteral("da_visualizacao.xlsx")));
     EXPECT_EQ(xlsxRows(saida(QStringLiteral("da_visualizacao.xlsx"))).size(), 122);
+}
+
+// A PDF or workbook saved from the preview over a file that is there asks
+// first, also when the name is typed without its extension or with a dot
+// of its own; "no" leaves the file byte for byte and nothing beside it,
+// "yes" replaces it.
+TEST(SalvarDaVisualizacao, OverAnExistingFileAsksBeforeReplacingIt)
+{
+    TReport relatorio;
+    auto documento = std::make_shared<TReportDocument>();
+    documento->title = QStringLiteral("Demonstrativo da Despesa");
+    documento->pageSize = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
+    TReportPage pagina;
+    TPageItem texto;
+    texto.rect = QRectF(10, 10, 100, 5);
+    texto.text = QStringLiteral("Atenção Básica");
+    pagina.items << texto;
+    documento->pages << pagina;
+    TSheetRow linha;
+    TSheetCell celula;
+    celula.value = QStringLiteral("Atenção Básica");
+    linha.cells << celula;
+    documento->rows << linha;
+    TReportPreview preview(relatorio, documento);
+    preview.show();
+
+    const struct
+    {
+        const char *como;
+        QPushButton *botao;
+        QString arquivo, digitado;
+        QByteArray inicio;
+    } casos[] = {
+        {"PDF", preview.btnSalvarPDF, QStringLiteral("despesa.pdf"), QStringLiteral("despesa.pdf"), "%PDF"},
+        {"PDF typed without its extension", preview.btnSalvarPDF, QStringLiteral("despesa.pdf"),
+         QStringLiteral("despesa"), "%PDF"},
+        {"workbook", preview.btnSalvarPlanilha, QStringLiteral("despesa.xlsx"), QStringLiteral("despesa.xlsx"), "PK"},
+        {"workbook named with a dot", preview.btnSalvarPlanilha, QStringLiteral("despesa 01.2024.xlsx"),
+         QStringLiteral("despesa 01.2024"), "PK"},
+    };
+    const QByteArray anterior("conteúdo anterior\n\0fim", 23);
+    for (const auto &caso : casos) {
+        for (const bool substitui : {false, true}) {
+            SCOPED_TRACE(std::string(caso.como) + (substitui ? ", yes" : ", no"));
+            QTemporaryDir pasta;
+            const QString arquivo = pasta.filePath(caso.arquivo);
+            {
+                QFile f(arquivo);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                ASSERT_EQ(f.write(anterior), anterior.size());
+            }
+            QStringList perguntas;
+            QObject contexto;
+            QTimer::singleShot(0, &contexto, [&] {
+                auto *dialogo = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                if (!dialogo)
+                    return;
+                dialogo->setDirectory(pasta.path());
+                auto *nome = dialogo->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                if (!nome)
+                    return dialogo->reject();
+                nome->setText(caso.digitado);
+                QTimer::singleShot(0, &contexto, [&] {
+                    if (auto *pergunta = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                        perguntas << pergunta->text();
+                        pergunta->button(substitui ? QMessageBox::Yes : QMessageBox::No)->click();
+                    }
+                });
+                QMetaObject::invokeMethod(dialogo, "accept");
+                if (dialogo->isVisible())
+                    dialogo->reject();
+            });
+            caso.botao->click();
+            EXPECT_EQ(perguntas.size(), 1);
+            EXPECT_TRUE(perguntas.value(0).contains(caso.arquivo)) << perguntas.value(0).toStdString();
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray agora = f.readAll();
+            if (substitui)
+                EXPECT_TRUE(agora.startsWith(caso.inicio));
+            else
+                EXPECT_EQ(agora, anterior);
+            EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{caso.arquivo});
+        }
+    }
 }
 
 // A page drawn smaller than life, as the preview shows a landscape page on

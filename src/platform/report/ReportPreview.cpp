@@ -322,6 +322,7 @@ QString TReportPreview::askFile(const QString &caption, const QString &filter, c
     request.Filter = filter;
     request.FileName = base;
     request.ConfirmOverwrite = true;
+    request.Suffix = suffix;
     QString file = ExecuteFileDialog(this, request);
     if (!file.isEmpty() && !file.endsWith(suffix, Qt::CaseInsensitive))
         file += suffix;

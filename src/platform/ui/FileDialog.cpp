@@ -6,9 +6,11 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QScreen>
 #include <QScrollBar>
@@ -91,6 +93,34 @@ private:
     bool m_done = false;
 };
 
+// Qt adds its default suffix only to a name without a dot ("Despesas
+// 01.2024" keeps none), and asks about replacing the name as typed: the
+// suffix is added to the name first, so the question is about the file
+// that will be written.
+class TSuffixedFileDialog : public QFileDialog
+{
+public:
+    TSuffixedFileDialog(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
+                        const QString &suffix)
+        : QFileDialog(parent, caption, dir, filter), m_suffix(suffix)
+    {
+    }
+
+protected:
+    void accept() override
+    {
+        const QString chosen = selectedFiles().value(0);
+        if (!m_suffix.isEmpty() && !chosen.isEmpty() && !QFileInfo(chosen).isDir()
+            && !chosen.endsWith(m_suffix, Qt::CaseInsensitive))
+            if (auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                name->setText(chosen + m_suffix);
+        QFileDialog::accept();
+    }
+
+private:
+    QString m_suffix;
+};
+
 // Qt's dialog in the program's language throughout, and wide enough to
 // show its columns.
 void PrepareQtDialog(QFileDialog &dialog)
@@ -129,7 +159,8 @@ QString ExecuteFileDialog(QWidget *parent, const TFileDialogRequest &request)
     PutAwayWaitIndicators();
     if (Answer())
         return Answer()(request);
-    QFileDialog dialog(parent, request.Title, request.InitialDir, QtFileFilter(request.Filter));
+    TSuffixedFileDialog dialog(parent, request.Title, request.InitialDir, QtFileFilter(request.Filter),
+                               request.Kind == TFileDialogKind::Save ? request.Suffix : QString());
     SetControlName(&dialog, QStringLiteral("FileDialog"));
     PrepareQtDialog(dialog);
     if (request.Kind == TFileDialogKind::Save) {
