@@ -22,6 +22,8 @@
 #include <QXmlStreamReader>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <sys/mount.h>
 
@@ -366,6 +368,35 @@ TEST_F(RelatorioTeste, PreviewSearchesAndNavigatesThePages)
     EXPECT_EQ(pdfInfo(saida(QStringLiteral("da_visualizacao.pdf"))).value(QStringLiteral("Pages")), QStringLiteral("3"));
     preview.SalvarPlanilha(saida(QStringLiteral("da_visualizacao.xlsx")));
     EXPECT_EQ(xlsxRows(saida(QStringLiteral("da_visualizacao.xlsx"))).size(), 122);
+}
+
+// The preview fits a screen 1024 pixels wide, and there, as in its least
+// width, the search box shows its whole placeholder.
+TEST(SalvarDaVisualizacao, TheSearchBoxShowsItsWholePlaceholderAt1024)
+{
+    TReport relatorio;
+    auto documento = std::make_shared<TReportDocument>();
+    documento->pageSize = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
+    documento->pages << TReportPage();
+    TReportPreview preview(relatorio, documento);
+    preview.show();
+    QApplication::processEvents();
+    const int moldura = preview.frameGeometry().width() - preview.width();
+    for (const int largura : {1024 - moldura, preview.minimumSizeHint().width()}) {
+        SCOPED_TRACE(largura);
+        preview.resize(largura, 700);
+        QApplication::processEvents();
+        EXPECT_LE(preview.frameGeometry().width(), 1024);
+        QLineEdit *busca = preview.edLocalizar;
+        QStyleOptionFrame opcao;
+        opcao.initFrom(busca);
+        opcao.lineWidth = busca->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcao, busca);
+        const QRect conteudo = busca->style()->subElementRect(QStyle::SE_LineEditContents, &opcao, busca);
+        const QMargins margens = busca->textMargins();
+        // Qt keeps two pixels at each side of the text inside the contents.
+        const int livre = conteudo.width() - margens.left() - margens.right() - 2 * 2;
+        EXPECT_GE(livre, busca->fontMetrics().horizontalAdvance(QStringLiteral("Localizar texto")));
+    }
 }
 
 // A PDF or workbook saved from the preview over a file that is there asks
