@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -41,18 +42,26 @@ public:
     }
 
     static constexpr int kSize = 1;
+    static constexpr int kType = 2;
     static constexpr int kDate = 3;
 };
 
 // Once the dialog is shown, each column of its detailed list is at least as
-// wide as its heading (the date's also as a date), and the dialog widens,
-// as far as the screen allows, until the list holds them side by side.
+// wide as its heading (the date's also as a date, the type's as the types
+// listed, which arrive after the dialog is shown), and the dialog widens, as
+// far as the screen allows, until the list holds them side by side.
 class TFitColumnsOnShow : public QObject
 {
 public:
     TFitColumnsOnShow(QFileDialog *dialog, QTreeView *list) : QObject(dialog), m_dialog(dialog), m_list(list)
     {
         dialog->installEventFilter(this);
+        m_refit.setSingleShot(true);
+        connect(&m_refit, &QTimer::timeout, this, [this] { Fit(); });
+        connect(list->model(), &QAbstractItemModel::rowsInserted, this, [this] {
+            if (m_done)
+                m_refit.start(0);
+        });
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -77,6 +86,10 @@ private:
             int width = std::max(header->sectionSize(c), header->sectionSizeHint(c));
             if (c == TLocalFileModel::kDate)
                 width = std::max(width, m_list->fontMetrics().horizontalAdvance(longDate) + margin);
+            if (c == TLocalFileModel::kType) {
+                m_list->resizeColumnToContents(c);
+                width = std::max(width, header->sectionSize(c));
+            }
             header->resizeSection(c, width);
             needed += width;
         }
@@ -90,6 +103,7 @@ private:
 
     QFileDialog *m_dialog;
     QTreeView *m_list;
+    QTimer m_refit;
     bool m_done = false;
 };
 
