@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 #include <QPainter>
+#include <QRegion>
 #include <QResizeEvent>
 #include <cmath>
 
@@ -278,31 +279,44 @@ void TEvGauge::PaintBody(QPainter &canvas, int width, int height) const
 {
     canvas.fillRect(0, 0, width, height, FColor);
     const double fraction = Fraction();
+    QRegion filled;
     switch (FGaugeStyle) {
     case gsBoxes: {
         const int boxWidth = BoxWidth();
         const int boxes = Nearest(fraction * FBoxNumber);
-        for (int i = 0, x = 0; i < boxes; ++i, x += boxWidth + FBoxSpace)
+        for (int i = 0, x = 0; i < boxes; ++i, x += boxWidth + FBoxSpace) {
             canvas.fillRect(x, 0, boxWidth, height, FBoxColor);
+            filled += QRect(x, 0, boxWidth, height);
+        }
         break;
     }
     case gsBar:
         canvas.fillRect(0, 0, Nearest(width * fraction), height, FBoxColor);
+        filled = QRect(0, 0, Nearest(width * fraction), height);
         break;
     case gsImage:
-        if (!FImage.isNull())
+        if (!FImage.isNull()) {
             canvas.drawImage(QRect(0, 0, Nearest(width * fraction), height), FImage,
                              QRect(0, 0, Nearest(FImage.width() * fraction), FImage.height()));
+            filled = QRect(0, 0, Nearest(width * fraction), height);
+        }
         break;
     }
     if (FShowPercent) {
         const QString text = TextoPercentual();
         canvas.setFont(font());
-        canvas.setPen(FFontColor);
         const QFontMetrics metrics(font());
         const int left = (width - metrics.horizontalAdvance(text)) / 2;
         const int top = (height - metrics.height()) / 2;
-        canvas.drawText(left, top + metrics.ascent(), text);
+        // The font colour reads on the bar, not on the light body beside it.
+        const QRegion body(0, 0, width, height);
+        for (const auto &[part, colour] : {std::pair{filled, FFontColor},
+                                           std::pair{body - filled, palette().color(QPalette::ButtonText)}}) {
+            canvas.setClipRegion(part);
+            canvas.setPen(colour);
+            canvas.drawText(left, top + metrics.ascent(), text);
+        }
+        canvas.setClipping(false);
     }
 }
 

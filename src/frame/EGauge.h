@@ -1,6 +1,7 @@
 #pragma once
 // TEvGauge: a progress gauge drawn as a row of boxes, a bar or a revealed
-// picture, optionally with the percentage written over it. Assistive
+// picture, optionally with the percentage written over it (in the font
+// colour over what is filled, in the palette's text colour beside it). Assistive
 // technology reads it as a progress bar: its screen's name for it, the
 // percentage as its value.
 

@@ -525,6 +525,7 @@ void TfrmGerarBimestral::ATUALIZA_ESTATUS(const QString &texto, TEstadoStatus st
 void TfrmGerarBimestral::NovoItemStatus(const QString &texto)
 {
     ilst = new QTreeWidgetItem(lstStatus, QStringList{texto});
+    ilst->setToolTip(0, texto);
     IndiceEstado(ilst, TEstadoStatus::Gerando);
     lstStatus->scrollToItem(ilst);
     ALTERA_LABEL(QStringLiteral("TEXTO"), lblStatus, texto);

@@ -1,7 +1,8 @@
 // The screens as assistive technology reads them, walked in-process through
 // QAccessible: every visible window, button and label is called by what it
-// shows (its title, caption, text, also after the text changed), every edit,
-// grid and combo box by the label that names it, no control by its system
+// shows (its title, caption, text, also after the text changed), every edit
+// and grid by the label that names it, a combo box by its chosen item or,
+// with none chosen, by its label, no control by its system
 // name, no button, gauge, list, grid, combo box, tab or box to tick by
 // punctuation or nothing, and no branch of the tree leads back up. A grid row chosen through
 // the accessibility interface is the record the screen then acts on.
@@ -18,6 +19,7 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/os/Dialogs.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/PageControl.h"
 #include "siops/UFonteSTN.h"
@@ -45,12 +47,14 @@
 #include <QPageSize>
 #include <QScreen>
 #include <QGuiApplication>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSet>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QToolButton>
 #include <functional>
 
@@ -242,6 +246,55 @@ void ConfereRotulos(const Leitura &leitura, const Rotulos &rotulos, const QStrin
     }
 }
 
+// What the AT-SPI bridge carries of a combo box (it carries no value of
+// one): its name, what labels it, and the rows its list has selected.
+struct LeituraCaixa
+{
+    QString nome;
+    QList<QObject *> rotulos;
+    QList<int> selecionadas;
+};
+
+LeituraCaixa LeCaixa(QComboBox *caixa)
+{
+    LeituraCaixa lida;
+    QAccessibleInterface *no = QAccessible::queryAccessibleInterface(caixa);
+    lida.nome = no->text(QAccessible::Name);
+    for (const auto &[outro, relacao] : no->relations(QAccessible::Label))
+        lida.rotulos << outro->object();
+    QAccessibleInterface *lista = no->childCount() == 1 ? no->child(0) : nullptr;
+    if (lista && lista->tableInterface())
+        lida.selecionadas = lista->tableInterface()->selectedRows();
+    return lida;
+}
+
+// The ways a user chooses a bimester.
+void GiraARodaParaCima(QComboBox *caixa)
+{
+    const QPointF ponto(5, 5);
+    QWheelEvent roda(ponto, caixa->mapToGlobal(ponto), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(caixa, &roda);
+}
+
+void TeclaParaCima(QComboBox *caixa)
+{
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(caixa, &tecla);
+}
+
+// Opens the list, goes to the row and confirms it with Enter.
+void EscolheNaLista(QComboBox *caixa, int linha)
+{
+    caixa->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView *lista = caixa->view();
+    lista->setCurrentIndex(lista->model()->index(linha, caixa->modelColumn(), caixa->rootModelIndex()));
+    QKeyEvent enter(QEvent::ShortcutOverride, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(lista, &enter);
+    QApplication::processEvents();
+}
+
 // The user's choice of a row with assistive technology.
 void EscolhePelaAcessibilidade(QAbstractItemView *grade, int linha)
 {
@@ -382,12 +435,10 @@ TEST_F(AcessibilidadeTest, TheGenerationAndReportScreensAndThePreviewAreReadAsSh
     frmGerarBimestral->close();
     EXPECT_TRUE(NaJanela<TfrmRelatorio>([this] { principal()->Relatrios1->trigger(); }, [&](TfrmRelatorio *t) {
         confere(t, QStringLiteral("reports"), {{QStringLiteral("cboReferencia"), QStringLiteral("Bimestre de Referência")}});
-        // The chosen item is the box's value; its name stays its label's.
+        // Once a bimester is chosen, the box is called by it.
         t->cboReferencia->setCurrentIndex(2);
         confere(t, QStringLiteral("reports with a bimester chosen"),
-                {{QStringLiteral("cboReferencia"), QStringLiteral("Bimestre de Referência")}});
-        EXPECT_EQ(QAccessible::queryAccessibleInterface(t->cboReferencia)->text(QAccessible::Value),
-                  QStringLiteral("3º Bimestre (Maio - Junho)"));
+                {{QStringLiteral("cboReferencia"), QStringLiteral("3º Bimestre (Maio - Junho)")}});
     }));
 
     // A landscape report of three pages, its page number at the right edge.
@@ -439,6 +490,60 @@ TEST_F(AcessibilidadeTest, TheGenerationAndReportScreensAndThePreviewAreReadAsSh
     const QRect livre = preview.screen()->availableGeometry();
     EXPECT_TRUE(livre.contains(preview.frameGeometry().topLeft()));
     EXPECT_LE(preview.frameGeometry().height(), livre.height());
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
+}
+
+// A bimester box is labelled by the box it sits in, called by it until a
+// bimester is chosen and by the chosen bimester then, its list's selection
+// on that bimester, however it was chosen.
+TEST_F(AcessibilidadeTest, ABimesterBoxIsCalledByTheChosenBimesterAndLabelledByItsBox)
+{
+    inst.exec(QStringLiteral("UPDATE DESDIS SET FONTE_STN = '1.500';"));
+    inicia();
+    auto confereCaixa = [](QComboBox *caixa, QWidget *grupo, const QString &rotulo, bool teclado) {
+        const LeituraCaixa antes = LeCaixa(caixa);
+        EXPECT_EQ(antes.nome.toStdString(), rotulo.toStdString());
+        EXPECT_EQ(antes.rotulos, QList<QObject *>{grupo});
+        EXPECT_TRUE(antes.selecionadas.isEmpty());
+
+        const struct
+        {
+            const char *como;
+            std::function<void()> escolhe;
+            QString bimestre;
+            int linha;
+        } escolhas[] = {
+            {"from the list", [caixa] { EscolheNaLista(caixa, 5); }, QStringLiteral("6º Bimestre (Novembro - Dezembro)"), 5},
+            {"with the wheel", [caixa] { GiraARodaParaCima(caixa); }, QStringLiteral("5º Bimestre (Setembro - Outubro)"), 4},
+            {"with the keyboard", [caixa] { TeclaParaCima(caixa); }, QStringLiteral("4º Bimestre (Julho - Agosto)"), 3},
+        };
+        for (const auto &e : escolhas) {
+            if (!teclado && QByteArray(e.como) == "with the keyboard")
+                continue;
+            SCOPED_TRACE(e.como);
+            e.escolhe();
+            ASSERT_EQ(caixa->currentIndex(), e.linha);
+            const LeituraCaixa depois = LeCaixa(caixa);
+            EXPECT_EQ(depois.nome.toStdString(), e.bimestre.toStdString());
+            EXPECT_EQ(depois.rotulos, QList<QObject *>{grupo});
+            EXPECT_EQ(depois.selecionadas, QList<int>{e.linha});
+        }
+    };
+
+    // The generation screen's box is chosen with the mouse only.
+    principal()->spGeraBim->click();
+    ASSERT_NE(frmGerarBimestral, nullptr) << dialogos().join(QLatin1Char('|')).toStdString();
+    QApplication::processEvents();
+    {
+        SCOPED_TRACE("generation");
+        confereCaixa(frmGerarBimestral->cboReferencia, frmGerarBimestral->grpReferencia,
+                     QStringLiteral("Selecione o Bimestre"), false);
+    }
+    frmGerarBimestral->close();
+    EXPECT_TRUE(NaJanela<TfrmRelatorio>([this] { principal()->Relatrios1->trigger(); }, [&](TfrmRelatorio *t) {
+        SCOPED_TRACE("reports");
+        confereCaixa(t->cboReferencia, t->GroupBox1, QStringLiteral("Bimestre de Referência"), true);
+    }));
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
 }
 

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QStyle>
 #include <QXmlStreamReader>
 #include <utime.h>
@@ -110,10 +111,14 @@ ListaDoDialogo LeLista(QFileDialog *janela, const QString &pasta)
         if (linha.isValid() && !linha.siblingAtColumn(3).data().toString().isEmpty())
             break;
     }
+    // What arrived is then laid out.
+    espera.restart();
+    while (espera.elapsed() < 200)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
     lida.tipo = linha.siblingAtColumn(2).data().toString();
     lida.data = linha.siblingAtColumn(3).data().toString();
-    // Each column as wide as its heading, the date's as its text too, and
-    // all of them side by side in the list's width.
+    // Each column as wide as its heading, the type's and date's as their
+    // texts too, and all of them side by side in the list's width.
     QHeaderView *titulos = lista->header();
     const int margem = 2 * lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lista) + 1;
     int largura = 0;
@@ -124,6 +129,7 @@ ListaDoDialogo LeLista(QFileDialog *janela, const QString &pasta)
         largura += titulos->sectionSize(c);
         inteiras = inteiras && titulos->sectionSize(c) >= titulos->sectionSizeHint(c);
     }
+    inteiras = inteiras && titulos->sectionSize(2) >= lista->fontMetrics().horizontalAdvance(lida.tipo) + margem;
     inteiras = inteiras && titulos->sectionSize(3) >= lista->fontMetrics().horizontalAdvance(lida.data) + margem;
     lida.colunasVisiveis = lista->isVisible() && inteiras && largura <= lista->viewport()->width();
     return lida;
@@ -157,6 +163,36 @@ TEST_F(ProgramaTest, QtFileDialogListsFoldersInPortugueseWhateverTheMachinesLang
         EXPECT_EQ(lida.data, QStringLiteral("12/12/2026 14:30"));
         EXPECT_TRUE(lida.colunasVisiveis);
     }
+}
+
+// A file's type, longer than the dialog's heading for it ("Documento PDF"
+// as the report's PDF is offered), is shown whole beside the other columns.
+TEST_F(ProgramaTest, QtFileDialogShowsAFilesTypeWhole)
+{
+    inicia();
+    const QString pasta = inst.root() + QStringLiteral("salvos");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    {
+        QFile pdf(pasta + QStringLiteral("/relatorio.pdf"));
+        ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+        ASSERT_EQ(pdf.write("%PDF-1.4\n"), 9);
+    }
+    // Qt's dialog starts from the column widths it last left; not from these.
+    QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog/treeViewHeader"));
+    ListaDoDialogo lida;
+    const bool viu = NaJanela<QFileDialog>(
+        [&] {
+            TFileDialogRequest pedido;
+            pedido.Kind = TFileDialogKind::Save;
+            pedido.Title = QStringLiteral("Salvar PDF");
+            pedido.Filter = QStringLiteral("PDF|*.pdf");
+            pedido.InitialDir = pasta;
+            ExecuteFileDialog(programa->frmPrincipalSIOPS2022.get(), pedido);
+        },
+        [&](QFileDialog *janela) { lida = LeLista(janela, QStringLiteral("relatorio.pdf")); });
+    ASSERT_TRUE(viu);
+    EXPECT_GT(lida.tipo.size(), QStringLiteral("Tipo").size()) << lida.tipo.toStdString();
+    EXPECT_TRUE(lida.colunasVisiveis) << lida.tipo.toStdString();
 }
 
 TEST_F(ProgramaTest, EditContextMenuSpeaksPortugueseOnceTheProgramStarted)

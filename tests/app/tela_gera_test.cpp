@@ -164,6 +164,24 @@ TEST_F(TelaGeraTest, TheFileNamesTakeTheListsWidth)
     }
 }
 
+// A file's name too long for the list at 1024 pixels is whole in its tooltip.
+TEST_F(TelaGeraTest, ANameCutInTheListIsWholeInItsTooltip)
+{
+    abre();
+    QWidget *janela = tela->window();
+    janela->showNormal();
+    janela->resize(1024, 700);
+    QApplication::processEvents();
+    const QString nome = QStringLiteral("Despesas com Ações e Serviços Públicos de Saúde por Subfunção e Grupo de "
+                                        "Fontes de Recursos - Restos a Pagar Cancelados - 6º Bimestre (Novembro - "
+                                        "Dezembro) - 6BIMDESPSAUDE.IMPT");
+    tela->ATUALIZA_ESTATUS(nome, TEstadoStatus::Gerando);
+    QTreeWidget *lista = tela->lstStatus;
+    ASSERT_EQ(lista->topLevelItemCount(), 1);
+    EXPECT_GT(lista->fontMetrics().horizontalAdvance(nome), lista->columnWidth(0));
+    EXPECT_EQ(lista->topLevelItem(0)->toolTip(0), nome);
+}
+
 TEST_F(TelaGeraTest, TheFolderAndEntityBlocksHoldTheirEditAndButton)
 {
     abre();

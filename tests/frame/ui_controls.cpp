@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -181,7 +183,7 @@ TEST(EvGauge, BarCoversItsFractionOfTheBody)
     EXPECT_EQ(RunWidth(image, 2, 9), 50);
 }
 
-TEST(EvGauge, PercentTextIsCentredInWhite)
+TEST(EvGauge, PercentTextIsCentredWhiteOnTheBarAndInTheTextColourBesideIt)
 {
     TEvGauge gauge;
     gauge.setColor(kFace);
@@ -195,7 +197,8 @@ TEST(EvGauge, PercentTextIsCentredInWhite)
     SaveScreenshot(gauge, QStringLiteral("gauge_bar_percent"));
 
     // The body as it must look: a bar over nearest(196 * 0.5) = 98 pixels
-    // and "50%" in white, centred in the 196 by 26 body.
+    // and "50%" centred in the 196 by 26 body, white on the bar and in the
+    // palette's text colour beside it.
     const QString text = QStringLiteral("50%");
     const QFontMetrics metrics(gauge.font());
     const int bodyWidth = 196, bodyHeight = 26;
@@ -205,11 +208,52 @@ TEST(EvGauge, PercentTextIsCentredInWhite)
         QPainter p(&expected);
         p.fillRect(0, 0, 98, bodyHeight, kNavy);
         p.setFont(gauge.font());
+        p.setClipRect(0, 0, 98, bodyHeight);
         p.setPen(Qt::white);
+        p.drawText((bodyWidth - metrics.horizontalAdvance(text)) / 2,
+                   (bodyHeight - metrics.height()) / 2 + metrics.ascent(), text);
+        p.setClipRect(98, 0, bodyWidth - 98, bodyHeight);
+        p.setPen(gauge.palette().color(QPalette::ButtonText));
         p.drawText((bodyWidth - metrics.horizontalAdvance(text)) / 2,
                    (bodyHeight - metrics.height()) / 2 + metrics.ascent(), text);
     }
     EXPECT_EQ(image.copy(2, 2, bodyWidth, bodyHeight), expected);
+}
+
+// Contrast ratio of two colours by their relative luminance, as the web's
+// accessibility guidelines define it (4.5 is the least for normal text).
+double Contraste(const QColor &a, const QColor &b)
+{
+    auto luminancia = [](const QColor &c) {
+        auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminancia(a), lb = luminancia(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// With its own colours, as the generation screen shows it, the percentage
+// reads against what is behind it: the light body at 0%, the bar at 100%.
+TEST(EvGauge, PercentTextStandsOutFromWhatIsBehindIt)
+{
+    for (const int progresso : {0, 100}) {
+        SCOPED_TRACE(progresso);
+        TEvGauge gauge;
+        gauge.setGaugeStyle(gsBar);
+        gauge.resize(200, 22);
+        gauge.setShowPercent(true);
+        gauge.setProgress(progresso);
+        gauge.show();
+        const QImage image = Render(gauge);
+        const QColor fundo = progresso == 0 ? gauge.Color() : gauge.BoxColor();
+        ASSERT_EQ(image.pixelColor(4, 10), fundo);
+        // The text's own colour is the one that stands out most.
+        double maior = 1;
+        for (int y = 3; y < 19; ++y)
+            for (int x = 60; x < 140; ++x)
+                maior = std::max(maior, Contraste(image.pixelColor(x, y), fundo));
+        EXPECT_GE(maior, 4.5);
+    }
 }
 
 struct BevelCase

@@ -4,6 +4,7 @@
 #include "platform/os/Application.h"
 #include "platform/os/Exceptions.h"
 #include "platform/ui/CheckListBox.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/ControlName.h"
 #include "platform/ui/EditMask.h"
 #include "platform/ui/FileDialog.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -339,6 +341,41 @@ TEST(FileDialogTest, WithoutAnAnswerQtsOwnDialogAsksAndCanBeCancelled)
     accept = false;
     answer();
     EXPECT_EQ(ExecuteFileDialog(nullptr, open), QString());
+}
+
+// ---- combo box -------------------------------------------------------------------
+
+// A box whose label stands elsewhere on the window (not beside it): called by
+// the label until an item is chosen, by the chosen item (or the typed text)
+// then, and labelled by the label throughout.
+TEST(ComboBoxTest, CalledByItsChoiceAndLabelledByItsLabelWhereverItStands)
+{
+    QWidget janela;
+    auto *rotulo = new QLabel(QStringLiteral("&Exercício:"), &janela);
+    auto *painel = new QWidget(&janela);
+    auto *caixa = new TComboBox(painel);
+    rotulo->setBuddy(caixa);
+    caixa->addItems({QStringLiteral("2024"), QStringLiteral("2025")});
+    caixa->setCurrentIndex(-1);
+    QAccessibleInterface *no = QAccessible::queryAccessibleInterface(caixa);
+    auto rotulos = [no] {
+        QList<QObject *> quem;
+        for (const auto &[outro, relacao] : no->relations(QAccessible::Label))
+            quem << outro->object();
+        return quem;
+    };
+    EXPECT_EQ(no->text(QAccessible::Name), QStringLiteral("Exercício:"));
+    EXPECT_EQ(rotulos(), QList<QObject *>{rotulo});
+
+    caixa->setCurrentIndex(1);
+    EXPECT_EQ(no->text(QAccessible::Name), QStringLiteral("2025"));
+    EXPECT_EQ(rotulos(), QList<QObject *>{rotulo});
+
+    caixa->setEditable(true);
+    caixa->setEditText(QStringLiteral("2026"));
+    EXPECT_EQ(no->text(QAccessible::Name), QStringLiteral("2026"));
+    caixa->setEditText(QString());
+    EXPECT_EQ(no->text(QAccessible::Name), QStringLiteral("Exercício:"));
 }
 
 // ---- check-list box ------------------------------------------------------------

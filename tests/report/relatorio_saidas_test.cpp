@@ -13,12 +13,17 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QtMath>
+#include <QXmlStreamReader>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <sys/mount.h>
 
@@ -214,6 +219,55 @@ TEST_F(RelatorioTeste, WorkbookAmountsAreRoundedToTheCentsShown)
     }
 }
 
+// The names of a workbook's sheets, in order.
+static QStringList NomesDasPlanilhas(const QString &xlsx)
+{
+    QStringList nomes;
+    QXmlStreamReader xml(xlsxMember(xlsx, QStringLiteral("xl/workbook.xml")));
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("sheet"))
+            nomes << xml.attributes().value(QLatin1String("name")).toString();
+    return nomes;
+}
+
+// The one sheet is called by the report's title as far as a sheet name
+// allows (31 characters, none of [ ] : * ? / \, no apostrophe at an end),
+// "Planilha1" when nothing of it is left.
+TEST(NomeDaPlanilha, IsTheReportsTitleAsASheetNameAllows)
+{
+    const struct
+    {
+        QString tituloDoDocumento, tituloPedido, planilha;
+    } casos[] = {
+        {QStringLiteral("Receitas de 01/01/2024 a 30/04/2024-Consolidado"), QString(),
+         QStringLiteral("Receitas de 01012024 a 30042024")},
+        {QStringLiteral("[Saúde] Fundo? *Municipal* \\ 2024: RP"), QString(),
+         QStringLiteral("Saúde Fundo Municipal 2024 RP")},
+        {QStringLiteral("'Despesas'"), QString(), QStringLiteral("Despesas")},
+        {QStringLiteral("Relatório"), QStringLiteral("Despesas por Fonte"), QStringLiteral("Despesas por Fonte")},
+        {QString(), QString(), QStringLiteral("Planilha1")},
+        {QStringLiteral("/?*"), QString(), QStringLiteral("Planilha1")},
+    };
+    QTemporaryDir pasta;
+    int n = 0;
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.tituloDoDocumento.toStdString());
+        TReportDocument doc;
+        doc.title = caso.tituloDoDocumento;
+        TSheetRow linha;
+        TSheetCell celula;
+        celula.value = QStringLiteral("Impostos");
+        linha.cells << celula;
+        doc.rows << linha;
+        TXLSSettings pedido;
+        pedido.Title = caso.tituloPedido;
+        const QString xlsx = pasta.filePath(QStringLiteral("%1.xlsx").arg(++n));
+        ExportReportXlsx(doc, xlsx, pedido);
+        EXPECT_EQ(NomesDasPlanilhas(xlsx), QStringList{caso.planilha});
+        EXPECT_EQ(rowTexts(xlsxRows(xlsx).value(0)), QStringLiteral("Impostos"));
+    }
+}
+
 // A workbook saved to a disk with no room left says so in Portuguese and
 // leaves the earlier file and no temporary behind.
 TEST_F(RelatorioTeste, WorkbookToAFullDiskSaysTheDiskIsFull)
@@ -314,6 +368,120 @@ TEST_F(RelatorioTeste, PreviewSearchesAndNavigatesThePages)
     EXPECT_EQ(pdfInfo(saida(QStringLiteral("da_visualizacao.pdf"))).value(QStringLiteral("Pages")), QStringLiteral("3"));
     preview.SalvarPlanilha(saida(QStringLiteral("da_visualizacao.xlsx")));
     EXPECT_EQ(xlsxRows(saida(QStringLiteral("da_visualizacao.xlsx"))).size(), 122);
+}
+
+// The preview fits a screen 1024 pixels wide, and there, as in its least
+// width, the search box shows its whole placeholder.
+TEST(SalvarDaVisualizacao, TheSearchBoxShowsItsWholePlaceholderAt1024)
+{
+    TReport relatorio;
+    auto documento = std::make_shared<TReportDocument>();
+    documento->pageSize = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
+    documento->pages << TReportPage();
+    TReportPreview preview(relatorio, documento);
+    preview.show();
+    QApplication::processEvents();
+    const int moldura = preview.frameGeometry().width() - preview.width();
+    for (const int largura : {1024 - moldura, preview.minimumSizeHint().width()}) {
+        SCOPED_TRACE(largura);
+        preview.resize(largura, 700);
+        QApplication::processEvents();
+        EXPECT_LE(preview.frameGeometry().width(), 1024);
+        QLineEdit *busca = preview.edLocalizar;
+        QStyleOptionFrame opcao;
+        opcao.initFrom(busca);
+        opcao.lineWidth = busca->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcao, busca);
+        const QRect conteudo = busca->style()->subElementRect(QStyle::SE_LineEditContents, &opcao, busca);
+        const QMargins margens = busca->textMargins();
+        // Qt keeps two pixels at each side of the text inside the contents.
+        const int livre = conteudo.width() - margens.left() - margens.right() - 2 * 2;
+        EXPECT_GE(livre, busca->fontMetrics().horizontalAdvance(QStringLiteral("Localizar texto")));
+    }
+}
+
+// A PDF or workbook saved from the preview over a file that is there asks
+// first, also when the name is typed without its extension or with a dot
+// of its own; "no" leaves the file byte for byte and nothing beside it,
+// "yes" replaces it.
+TEST(SalvarDaVisualizacao, OverAnExistingFileAsksBeforeReplacingIt)
+{
+    TReport relatorio;
+    auto documento = std::make_shared<TReportDocument>();
+    documento->title = QStringLiteral("Demonstrativo da Despesa");
+    documento->pageSize = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
+    TReportPage pagina;
+    TPageItem texto;
+    texto.rect = QRectF(10, 10, 100, 5);
+    texto.text = QStringLiteral("Atenção Básica");
+    pagina.items << texto;
+    documento->pages << pagina;
+    TSheetRow linha;
+    TSheetCell celula;
+    celula.value = QStringLiteral("Atenção Básica");
+    linha.cells << celula;
+    documento->rows << linha;
+    TReportPreview preview(relatorio, documento);
+    preview.show();
+
+    const struct
+    {
+        const char *como;
+        QPushButton *botao;
+        QString arquivo, digitado;
+        QByteArray inicio;
+    } casos[] = {
+        {"PDF", preview.btnSalvarPDF, QStringLiteral("despesa.pdf"), QStringLiteral("despesa.pdf"), "%PDF"},
+        {"PDF typed without its extension", preview.btnSalvarPDF, QStringLiteral("despesa.pdf"),
+         QStringLiteral("despesa"), "%PDF"},
+        {"workbook", preview.btnSalvarPlanilha, QStringLiteral("despesa.xlsx"), QStringLiteral("despesa.xlsx"), "PK"},
+        {"workbook named with a dot", preview.btnSalvarPlanilha, QStringLiteral("despesa 01.2024.xlsx"),
+         QStringLiteral("despesa 01.2024"), "PK"},
+    };
+    const QByteArray anterior("conteúdo anterior\n\0fim", 23);
+    for (const auto &caso : casos) {
+        for (const bool substitui : {false, true}) {
+            SCOPED_TRACE(std::string(caso.como) + (substitui ? ", yes" : ", no"));
+            QTemporaryDir pasta;
+            const QString arquivo = pasta.filePath(caso.arquivo);
+            {
+                QFile f(arquivo);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                ASSERT_EQ(f.write(anterior), anterior.size());
+            }
+            QStringList perguntas;
+            QObject contexto;
+            QTimer::singleShot(0, &contexto, [&] {
+                auto *dialogo = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                if (!dialogo)
+                    return;
+                dialogo->setDirectory(pasta.path());
+                auto *nome = dialogo->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                if (!nome)
+                    return dialogo->reject();
+                nome->setText(caso.digitado);
+                QTimer::singleShot(0, &contexto, [&] {
+                    if (auto *pergunta = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                        perguntas << pergunta->text();
+                        pergunta->button(substitui ? QMessageBox::Yes : QMessageBox::No)->click();
+                    }
+                });
+                QMetaObject::invokeMethod(dialogo, "accept");
+                if (dialogo->isVisible())
+                    dialogo->reject();
+            });
+            caso.botao->click();
+            EXPECT_EQ(perguntas.size(), 1);
+            EXPECT_TRUE(perguntas.value(0).contains(caso.arquivo)) << perguntas.value(0).toStdString();
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray agora = f.readAll();
+            if (substitui)
+                EXPECT_TRUE(agora.startsWith(caso.inicio));
+            else
+                EXPECT_EQ(agora, anterior);
+            EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{caso.arquivo});
+        }
+    }
 }
 
 // A page drawn smaller than life, as the preview shows a landscape page on

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStorageInfo>
 #include <QTemporaryFile>
@@ -274,6 +275,26 @@ QString xlsxErrorReason(lxw_error error, int errorNumber, const QString &folder)
     return QStringLiteral("erro %1 da biblioteca de planilhas").arg(int(error));
 }
 
+// The sheet is called by the report's title as far as a sheet name allows:
+// 31 characters, none of [ ] : * ? / \, no apostrophe at either end.
+QString sheetName(const QString &title)
+{
+    QString name = title;
+    name.remove(QRegularExpression(QStringLiteral("[\\[\\]:*?/\\\\]")));
+    name = name.simplified();
+    if (name.size() > LXW_SHEETNAME_MAX) {
+        name.truncate(LXW_SHEETNAME_MAX);
+        if (name.back().isHighSurrogate())
+            name.chop(1);
+    }
+    while (name.startsWith(QLatin1Char('\'')) || name.endsWith(QLatin1Char('\''))) {
+        name = name.startsWith(QLatin1Char('\'')) ? name.mid(1) : name.chopped(1);
+        name = name.trimmed();
+    }
+    name = name.trimmed();
+    return name.isEmpty() ? QStringLiteral("Planilha1") : name;
+}
+
 }  // namespace
 
 void ExportReportXlsx(const TReportDocument &doc, const QString &fileName, const TXLSSettings &settings)
@@ -303,13 +324,20 @@ void ExportReportXlsx(const TReportDocument &doc, const QString &fileName, const
         QFile::remove(temporary);
         writeFailure(fileName, QStringLiteral("a planilha não pôde ser criada"));
     }
-    QByteArray title = (settings.Title.isEmpty() ? doc.title : settings.Title).toUtf8();
+    const QString reportTitle = settings.Title.isEmpty() ? doc.title : settings.Title;
+    QByteArray title = reportTitle.toUtf8();
     QByteArray author = settings.Author.toUtf8();
     lxw_doc_properties properties = {};
     properties.title = title.data();
     properties.author = author.data();
     workbook_set_properties(workbook, &properties);
-    lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
+    const QByteArray name = sheetName(reportTitle).toUtf8();
+    lxw_worksheet *sheet = workbook_add_worksheet(workbook, name.constData());
+    if (!sheet) {
+        workbook_close(workbook);
+        QFile::remove(temporary);
+        writeFailure(fileName, QStringLiteral("a planilha não pôde ser criada"));
+    }
     for (const auto &[edge, column] : columns.byEdge) {
         double width = std::max(8.0, columns.widths.count(edge) ? columns.widths.at(edge) / 2.0 : 0.0);
         // The logo's column holds it whole.

@@ -20,6 +20,8 @@
 #include <QScrollArea>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QUrl>
@@ -133,6 +135,18 @@ TReportPreview::TReportPreview(TReport &report, std::shared_ptr<TReportDocument>
     edLocalizar->setPlaceholderText(QStringLiteral("Localizar texto"));
     // The box has no label of its own: it is called by the text it shows.
     edLocalizar->setAccessibleName(edLocalizar->placeholderText());
+    {
+        // That text is shown whole however narrow the window: the box is
+        // at least as wide as it, with the two pixels Qt keeps at each side.
+        QStyleOptionFrame frame;
+        frame.initFrom(edLocalizar);
+        frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, edLocalizar);
+        const QMargins margins = edLocalizar->textMargins();
+        const QSize text(edLocalizar->fontMetrics().horizontalAdvance(edLocalizar->placeholderText()) + 2 * 2
+                             + margins.left() + margins.right(),
+                         edLocalizar->sizeHint().height());
+        edLocalizar->setMinimumWidth(style()->sizeFromContents(QStyle::CT_LineEdit, &frame, text, edLocalizar).width());
+    }
     btnLocalizar = named(new QPushButton(QStringLiteral("Localizar"), this), QStringLiteral("btnLocalizar"));
     btnFechar = named(new QPushButton(QStringLiteral("Fechar"), this), QStringLiteral("btnFechar"));
     // The arrows say where they go when pointed at or read out.
@@ -140,6 +154,11 @@ TReportPreview::TReportPreview(TReport &report, std::shared_ptr<TReportDocument>
     SetButtonHint(btnAnterior, QStringLiteral("Página anterior"));
     SetButtonHint(btnProxima, QStringLiteral("Próxima página"));
     SetButtonHint(btnUltima, QStringLiteral("Última página"));
+    // Two signs need no button of a word's width: at 1024 pixels the bar
+    // leaves the room to the search box.
+    for (QPushButton *arrow : {btnPrimeira, btnAnterior, btnProxima, btnUltima})
+        arrow->setMaximumWidth(arrow->fontMetrics().horizontalAdvance(QStringLiteral("MMM"))
+                               + 2 * style()->pixelMetric(QStyle::PM_ButtonMargin));
     for (QWidget *w : {static_cast<QWidget *>(btnImprimir), static_cast<QWidget *>(btnSalvarPDF),
                        static_cast<QWidget *>(btnSalvarPlanilha), static_cast<QWidget *>(btnPrimeira),
                        static_cast<QWidget *>(btnAnterior), static_cast<QWidget *>(lblPagina),
@@ -264,7 +283,10 @@ void TReportPreview::FitToScreen()
     if (m_view->width() <= room || room <= 0)
         return;
     const int page = CurrentPage();
-    ShowPagesAt(std::max(10, m_zoom * room / m_view->width()));
+    // The gaps around the page keep their width at every zoom; a pixel is
+    // kept for the rounding of the page's width.
+    const int gaps = m_view->width() - m_view->pageWidth();
+    ShowPagesAt(std::max(10, m_zoom * (room - gaps - 1) / m_view->pageWidth()));
     GoToPage(page);
 }
 
@@ -322,6 +344,7 @@ QString TReportPreview::askFile(const QString &caption, const QString &filter, c
     request.Filter = filter;
     request.FileName = base;
     request.ConfirmOverwrite = true;
+    request.Suffix = suffix;
     QString file = ExecuteFileDialog(this, request);
     if (!file.isEmpty() && !file.endsWith(suffix, Qt::CaseInsensitive))
         file += suffix;

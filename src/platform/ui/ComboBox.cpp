@@ -3,6 +3,7 @@
 #include "platform/ui/ControlName.h"
 
 #include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QAccessibleWidget>
 #include <QLineEdit>
 
@@ -14,16 +15,35 @@ public:
     explicit TComboBoxAccessible(TComboBox *box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
     TComboBox *box() const { return static_cast<TComboBox *>(widget()); }
+    QString chosen() const { return box()->isEditable() ? box()->lineEdit()->text() : box()->currentText(); }
 
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name) {
+            if (!chosen().trimmed().isEmpty())
+                return chosen();
             const QString own = box()->accessibleName();
             return own.isEmpty() ? NamingText(box()) : own;
         }
         if (t == QAccessible::Value)
-            return box()->isEditable() ? box()->lineEdit()->text() : box()->currentText();
+            return chosen();
         return QAccessibleWidget::text(t);
+    }
+
+    // The label is reached from the box, wherever on the window it is.
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
+    relations(QAccessible::Relation match = QAccessible::AllRelations) const override
+    {
+        auto found = QAccessibleWidget::relations(match);
+        QWidget *naming = NamingWidget(box());
+        if (!(match & QAccessible::Label) || !naming || NamingText(box()).isEmpty())
+            return found;
+        for (const auto &[other, relation] : found)
+            if (relation == QAccessible::Label && other->object() == naming)
+                return found;
+        if (QAccessibleInterface *label = QAccessible::queryAccessibleInterface(naming))
+            found.append({label, QAccessible::Label});
+        return found;
     }
 
     // The list of items is the one child, open or not.
@@ -79,4 +99,15 @@ TComboBox::TComboBox(QWidget *parent)
 {
     static const bool accessible = (QAccessible::installFactory(&ComboBoxAccessibleFactory), true);
     Q_UNUSED(accessible);
+    // Qt moves the list's selection only when the list is opened.
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        QItemSelectionModel *selection = view()->selectionModel();
+        if (!selection)
+            return;
+        if (index < 0)
+            selection->clear();
+        else
+            selection->setCurrentIndex(model()->index(index, modelColumn(), rootModelIndex()),
+                                       QItemSelectionModel::ClearAndSelect);
+    });
 }

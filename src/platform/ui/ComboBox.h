@@ -1,8 +1,9 @@
 #pragma once
-// A combo box as assistive technology should read it: called by the label
-// that names it (its buddy, the group box it sits in), its chosen item read
-// as its value. Qt's own combo box on Linux gives the chosen item as its
-// name, so the name would change with each choice.
+// A combo box as assistive technology reads it on Linux, where the AT-SPI
+// bridge carries a combo box's name and nothing of its value: called by its
+// chosen item, by the label that names it (its buddy, the group box it sits
+// in) while nothing is chosen, and labelled by that label through a relation.
+// Its list's selected item is the chosen one, however it was chosen.
 
 #include <QComboBox>
 

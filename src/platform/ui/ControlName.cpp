@@ -29,15 +29,27 @@ QString WithoutMnemonic(const QString &text)
     return plain;
 }
 
+QWidget *NamingWidget(const QWidget *control)
+{
+    for (QLabel *label : control->window()->findChildren<QLabel *>())
+        if (label->buddy() == control)
+            return label;
+    if (auto *box = qobject_cast<QGroupBox *>(control->parentWidget()))
+        return box;
+    for (QWidget *w = control->parentWidget(); w; w = w->parentWidget())
+        if (auto *page = qobject_cast<TTabSheet *>(w))
+            return page;
+    return nullptr;
+}
+
 QString NamingText(const QWidget *control)
 {
-    for (const QLabel *label : control->window()->findChildren<QLabel *>())
-        if (label->buddy() == control)
-            return WithoutMnemonic(label->text()).trimmed();
-    if (const auto *box = qobject_cast<const QGroupBox *>(control->parentWidget()))
+    const QWidget *naming = NamingWidget(control);
+    if (const auto *label = qobject_cast<const QLabel *>(naming))
+        return WithoutMnemonic(label->text()).trimmed();
+    if (const auto *box = qobject_cast<const QGroupBox *>(naming))
         return WithoutMnemonic(box->title()).trimmed();
-    for (const QWidget *w = control->parentWidget(); w; w = w->parentWidget())
-        if (const auto *page = qobject_cast<const TTabSheet *>(w))
-            return page->Caption();
+    if (const auto *page = qobject_cast<const TTabSheet *>(naming))
+        return page->Caption();
     return QString();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // A control carries its system name as object name, by which tests and the
 // program find it. What assistive technology announces is left to what the
-// user sees: a window's title, a button's caption, a label's text, and for an
-// edit, grid or combo box the label that names it (its buddy).
+// user sees: a window's title, a button's caption, a label's text, for an
+// edit or grid the label that names it (its buddy), for a combo box its
+// chosen item.
 
 #include <QString>
 
@@ -18,7 +19,10 @@ void SetButtonHint(QAbstractButton *button, const QString &hint);
 // A caption as read out: "&&" is an ampersand, a single one marks the mnemonic.
 QString WithoutMnemonic(const QString &text);
 
-// The text that names a control on its window: a label whose buddy it is,
-// else the title of the group box it sits in, else the caption of its page's
-// tab; "" when nothing names it.
+// What names a control on its window: a label whose buddy it is, else the
+// group box it sits in, else its page of a page control; null when none.
+QWidget *NamingWidget(const QWidget *control);
+
+// The text of that widget: the label's text, the group box's title or the
+// caption of the page's tab; "" when nothing names it.
 QString NamingText(const QWidget *control);

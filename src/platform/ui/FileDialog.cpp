@@ -6,14 +6,17 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -39,18 +42,26 @@ public:
     }
 
     static constexpr int kSize = 1;
+    static constexpr int kType = 2;
     static constexpr int kDate = 3;
 };
 
 // Once the dialog is shown, each column of its detailed list is at least as
-// wide as its heading (the date's also as a date), and the dialog widens,
-// as far as the screen allows, until the list holds them side by side.
+// wide as its heading (the date's also as a date, the type's as the types
+// listed, which arrive after the dialog is shown), and the dialog widens, as
+// far as the screen allows, until the list holds them side by side.
 class TFitColumnsOnShow : public QObject
 {
 public:
     TFitColumnsOnShow(QFileDialog *dialog, QTreeView *list) : QObject(dialog), m_dialog(dialog), m_list(list)
     {
         dialog->installEventFilter(this);
+        m_refit.setSingleShot(true);
+        connect(&m_refit, &QTimer::timeout, this, [this] { Fit(); });
+        connect(list->model(), &QAbstractItemModel::rowsInserted, this, [this] {
+            if (m_done)
+                m_refit.start(0);
+        });
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -75,6 +86,10 @@ private:
             int width = std::max(header->sectionSize(c), header->sectionSizeHint(c));
             if (c == TLocalFileModel::kDate)
                 width = std::max(width, m_list->fontMetrics().horizontalAdvance(longDate) + margin);
+            if (c == TLocalFileModel::kType) {
+                m_list->resizeColumnToContents(c);
+                width = std::max(width, header->sectionSize(c));
+            }
             header->resizeSection(c, width);
             needed += width;
         }
@@ -88,7 +103,36 @@ private:
 
     QFileDialog *m_dialog;
     QTreeView *m_list;
+    QTimer m_refit;
     bool m_done = false;
+};
+
+// Qt adds its default suffix only to a name without a dot ("Despesas
+// 01.2024" keeps none), and asks about replacing the name as typed: the
+// suffix is added to the name first, so the question is about the file
+// that will be written.
+class TSuffixedFileDialog : public QFileDialog
+{
+public:
+    TSuffixedFileDialog(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
+                        const QString &suffix)
+        : QFileDialog(parent, caption, dir, filter), m_suffix(suffix)
+    {
+    }
+
+protected:
+    void accept() override
+    {
+        const QString chosen = selectedFiles().value(0);
+        if (!m_suffix.isEmpty() && !chosen.isEmpty() && !QFileInfo(chosen).isDir()
+            && !chosen.endsWith(m_suffix, Qt::CaseInsensitive))
+            if (auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                name->setText(chosen + m_suffix);
+        QFileDialog::accept();
+    }
+
+private:
+    QString m_suffix;
 };
 
 // Qt's dialog in the program's language throughout, and wide enough to
@@ -129,7 +173,8 @@ QString ExecuteFileDialog(QWidget *parent, const TFileDialogRequest &request)
     PutAwayWaitIndicators();
     if (Answer())
         return Answer()(request);
-    QFileDialog dialog(parent, request.Title, request.InitialDir, QtFileFilter(request.Filter));
+    TSuffixedFileDialog dialog(parent, request.Title, request.InitialDir, QtFileFilter(request.Filter),
+                               request.Kind == TFileDialogKind::Save ? request.Suffix : QString());
     SetControlName(&dialog, QStringLiteral("FileDialog"));
     PrepareQtDialog(dialog);
     if (request.Kind == TFileDialogKind::Save) {

@@ -21,6 +21,7 @@ struct TFileDialogRequest
     QString InitialDir;  // "" for the dialog's own choice
     QString FileName;    // proposed name
     bool ConfirmOverwrite = false;  // Save: the dialog asks before an existing file is replaced
+    QString Suffix;      // Save: ".pdf": added to a name that lacks it, before that question
 };
 
 // The filter as Qt writes it: "Arquivos de Exportação (*.xml)", entries
