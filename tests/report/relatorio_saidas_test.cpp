@@ -10,6 +10,8 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportText.h"
 
+#include "fixtures/Immutable.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,8 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QtMath>
+#include <functional>
+#include <iostream>
 #include <QXmlStreamReader>
 #include <QPrinter>
 #include <QPushButton>
@@ -563,6 +567,55 @@ TEST_F(RelatorioTeste, UnwritableFilesRaiseAndLeaveNothingBehind)
     antigo.close();
     ExportReportPdf(*doc, pdf, TPDFSettings());
     EXPECT_EQ(pdfInfo(pdf).value(QStringLiteral("Pages")), QStringLiteral("3"));
+}
+
+// A report saved over a file that no one may replace names that file and
+// why, and leaves it and its folder as they were.
+TEST_F(RelatorioTeste, SavingOverAProtectedFileNamesItAndKeepsIt)
+{
+    abre();
+    const auto doc = rel.Prepare();
+    const struct
+    {
+        const char *nome;
+        std::function<void(const QString &)> salva;
+        QString motivo;  // %1: the file
+    } casos[] = {
+        {"protegido.pdf", [&](const QString &f) { ExportReportPdf(*doc, f, TPDFSettings()); },
+         QStringLiteral("o arquivo existente %1 não pode ser alterado")},
+        {"protegido.xlsx", [&](const QString &f) { ExportReportXlsx(*doc, f, TXLSSettings()); },
+         QStringLiteral("o arquivo %1 está protegido e não pode ser substituído nem removido")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString arquivo = saida(QString::fromLatin1(c.nome));
+        {
+            QFile antigo(arquivo);
+            ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+            antigo.write("conteudo do usuario");
+        }
+        const QStringList antes = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        {
+            const fixtures::Immutable protecao(arquivo);
+            if (!protecao.applied()) {
+                std::cout << "[ note ] case " << c.nome << " not tried: " << protecao.why().toStdString() << '\n';
+                continue;
+            }
+            try {
+                c.salva(arquivo);
+                ADD_FAILURE() << "no exception";
+            } catch (const EFCreateError &e) {
+                EXPECT_EQ(e.Message().toStdString(),
+                          (QStringLiteral("Não foi possível gravar o arquivo \"") + arquivo + QStringLiteral("\": ")
+                           + c.motivo.arg(arquivo))
+                              .toStdString());
+            }
+        }
+        QFile lido(arquivo);
+        ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+        EXPECT_EQ(lido.readAll(), QByteArray("conteudo do usuario"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), antes);
+    }
 }
 
 TEST_F(RelatorioTeste, RebindingThePipelineAndHidingElements)

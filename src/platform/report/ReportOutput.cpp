@@ -2,6 +2,7 @@
 
 #include "platform/os/Exceptions.h"
 #include "platform/os/SystemReasons.h"
+#include "platform/os/WholeFile.h"
 #include "platform/report/ReportFormat.h"
 #include "platform/report/ReportText.h"
 
@@ -415,7 +416,7 @@ void ExportReportXlsx(const TReportDocument &doc, const QString &fileName, const
     if (std::rename(temporaryPath.constData(), QFile::encodeName(fileName).constData()) != 0) {
         const int renameErrno = errno;
         QFile::remove(temporary);
-        writeFailure(fileName, QStringLiteral("não foi possível substituir o arquivo: ") + ErrnoReason(renameErrno));
+        writeFailure(fileName, FileFailureReason(renameErrno, target.absolutePath(), target.absoluteFilePath()));
     }
     // The temporary file was private to its owner; the workbook is an ordinary file.
     QFile::setPermissions(fileName, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
