@@ -1103,6 +1103,12 @@ TEST_F(RelacionarArquivoTest, TheImportMessageSaysLeftOutOnlyOfCodesTheListLacks
          "<ROW CONTA_SIOPS_2016=\"99999999\" CODIGO=\"1113031100\"/>",
          sucesso + ausentes2 + QStringLiteral("\r1112530100 - 88888888\r1113031100 - 99999999") + semCerquilha2
              + QStringLiteral("\r1112 - 11120000\r1112500100 - 11120000")},
+        // 111253 and 1112 only begin codes of the list (11125301; 11120000
+        // and others): neither is one of its codes.
+        {"codes that only begin listed codes",
+         "<ROW CONTA_SIOPS_2016=\"1112\" CODIGO=\"1112\"/>"
+         "<ROW CONTA_SIOPS_2016=\"111253\" CODIGO=\"1112500100\"/>",
+         sucesso + ausentes2 + QStringLiteral("\r1112 - 1112\r1112500100 - 111253")},
         {"only codes of lines with \"#\"",
          "<ROW CONTA_SIOPS_2016=\"11130311\" CODIGO=\"1112\"/>"
          "<ROW CONTA_SIOPS_2016=\"11125301\" CODIGO=\"1112500100\"/>",
