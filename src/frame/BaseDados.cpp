@@ -15,6 +15,7 @@
 #include "platform/os/IniFile.h"
 #include "platform/os/SysUtils.h"
 #include "platform/os/Dialogs.h"
+#include "platform/os/Exceptions.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -370,13 +371,22 @@ void Tdm::ConexaoBeforeConnect(TSQLConnection &Sender)
     if (FApplication.Terminated())
         throw EAbort();
 
-    const QString pastaIni = CAMINHO_INI(QStringLiteral("RERI.INI"), false);
-    if (!existeArquivo(pastaIni + QStringLiteral("RERI.INI")))
-        FalhaInicializacao(comDetalhe(kBaseNaoEncontrada, {QStringLiteral("Arquivo RERI.INI não encontrado em ")
-                                                           + semSeparadorFinal(pastaIni)}));
+    // A RERI.INI that is there but cannot be read (a FIFO, a device, a file
+    // far too large) ends the program as a missing one does: every later
+    // module would fail on it again, each with a box of its own.
+    QString pastaIni, ano, dll;
+    try {
+        pastaIni = CAMINHO_INI(QStringLiteral("RERI.INI"), false);
+        if (!existeArquivo(pastaIni + QStringLiteral("RERI.INI")))
+            FalhaInicializacao(comDetalhe(kBaseNaoEncontrada, {QStringLiteral("Arquivo RERI.INI não encontrado em ")
+                                                               + semSeparadorFinal(pastaIni)}));
+        const TIniFile ini = iniReri();
+        ano = ini.ReadString(QStringLiteral("RERI"), QStringLiteral("ano"));
+        dll = ini.ReadString(QStringLiteral("RERI"), QStringLiteral("DLL"));
+    } catch (const EFOpenError &e) {
+        FalhaInicializacao(comDetalhe(kBaseNaoEncontrada, {e.Message()}));
+    }
     const TIniFile ini = iniReri();
-    const QString ano = ini.ReadString(QStringLiteral("RERI"), QStringLiteral("ano"));
-    QString dll = ini.ReadString(QStringLiteral("RERI"), QStringLiteral("DLL"));
     if (ano.trimmed().isEmpty())
         FalhaInicializacao(comDetalhe(kBaseNaoEncontrada,
                                       {QStringLiteral("Ano não informado em RERI.INI (seção [RERI], chave Ano): ")

@@ -39,6 +39,7 @@
 #include <QShowEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 TfrmGerarBimestral *frmGerarBimestral = nullptr;
 
@@ -276,13 +277,29 @@ void TfrmGerarBimestral::FormShow()
 {
     idxErro = std::make_unique<QStringList>();
     msgErro = std::make_unique<QStringList>();
-    TIniFile ini(ArquivoConfiguracao());
-    edEmpresa->setText(ini.ReadString(kSecao, QStringLiteral("EMPRESA"), QString()));
-    lblNome->setText(ini.ReadString(kSecao, QStringLiteral("NOME"), QString()));
-    edCaminho->setText(ini.ReadString(kSecao, QStringLiteral("CAMINHO"), QString()));
+    if (!std::exchange(FEscolhasLidas, true))
+        LeEscolhas();
     // A run killed while publishing leaves the folder for the next one to
     // settle, whichever bimester it wrote.
     TentaAcertarPastaIMPT(edCaminho->text().trimmed(), TdmGeraBimestral::NomesPublicados());
+}
+
+void TfrmGerarBimestral::LeEscolhas()
+{
+    // A settings file that cannot be read (a FIFO, a device, a file far too
+    // large) is said once; the screen then starts without the last choices.
+    try {
+        const TIniFile ini(ArquivoConfiguracao());
+        const QString empresa = ini.ReadString(kSecao, QStringLiteral("EMPRESA"), QString());
+        const QString nome = ini.ReadString(kSecao, QStringLiteral("NOME"), QString());
+        const QString caminho = ini.ReadString(kSecao, QStringLiteral("CAMINHO"), QString());
+        edEmpresa->setText(empresa);
+        lblNome->setText(nome);
+        edCaminho->setText(caminho);
+    } catch (const EFOpenError &e) {
+        MENSAGEM(e.Message() + QStringLiteral("\r\rA entidade e a pasta da última geração não foram lidas."),
+                 mtWarning, {mbOK});
+    }
 }
 
 bool TfrmGerarBimestral::eventFilter(QObject *watched, QEvent *event)
@@ -358,19 +375,32 @@ void TfrmGerarBimestral::btnGeraArqClick()
         return;
     }
 
-    {
+    // The choices are only remembered for the next time: a file that cannot
+    // take them does not stop the run, and the run's last message says so.
+    QString escolhasNaoGuardadas;
+    try {
         TIniFile ini(ArquivoConfiguracao());
         ini.WriteString(kSecao, QStringLiteral("EMPRESA"), edEmpresa->text());
         ini.WriteString(kSecao, QStringLiteral("NOME"), lblNome->text());
         ini.WriteString(kSecao, QStringLiteral("CAMINHO"), edCaminho->text());
+    } catch (const Exception &e) {
+        escolhasNaoGuardadas = e.Message();
     }
+    const auto comEscolhas = [&escolhasNaoGuardadas](const QString &texto, const QString &antes = QString()) {
+        if (escolhasNaoGuardadas.isEmpty())
+            return texto;
+        return texto + QStringLiteral("\r\r") + antes
+            + QStringLiteral("A entidade e a pasta escolhidas não puderam ser guardadas para a próxima geração:\r")
+            + escolhasNaoGuardadas;
+    };
 
     // The folder is the text itself, blanks around it aside: a name that
     // is not an existing folder (a missing one, a file) is refused, never
     // taken as a prefix of the file names in its parent.
     const QString pasta = edCaminho->text().trimmed();
     if (pasta.isEmpty() || !QFileInfo(pasta).isDir()) {
-        MENSAGEM(QStringLiteral("Escolha um Diretório Válido para Salvar o Arquivo !"), mtInformation, {mbOK});
+        MENSAGEM(comEscolhas(QStringLiteral("Escolha um Diretório Válido para Salvar o Arquivo !")), mtInformation,
+                 {mbOK});
         edCaminho->setFocus();
         return;
     }
@@ -384,7 +414,7 @@ void TfrmGerarBimestral::btnGeraArqClick()
         // would be wrong.
         baseSeguinte = TdmGeraBimestral::TestaBaseSeguinte(ano + 1);
         if (!baseSeguinte.falha.isEmpty()) {
-            MENSAGEM(baseSeguinte.falha, mtError, {mbOK});
+            MENSAGEM(comEscolhas(baseSeguinte.falha), mtError, {mbOK});
             return;
         }
         if (!baseSeguinte.abriu)
@@ -462,17 +492,19 @@ void TfrmGerarBimestral::btnGeraArqClick()
             IndiceEstado(lstStatus->topLevelItem(i), TEstadoStatus::DadosIncorretos);
     }
     if (cancelada) {
-        MENSAGEM(QStringLiteral("Geração cancelada. Nenhum arquivo foi gravado."), mtInformation, {mbOK});
+        MENSAGEM(comEscolhas(QStringLiteral("Geração cancelada. Nenhum arquivo foi gravado.")), mtInformation,
+                 {mbOK});
         // The close that asked for the cancel goes on now.
         QWidget *janela = parentWidget() ? parentWidget() : this;
         QMetaObject::invokeMethod(janela, "close", Qt::QueuedConnection);
         return;
     }
     if (!falha.isEmpty()) {
-        TRATA_ERRO_BANCO(falha);
+        TRATA_ERRO_BANCO(comEscolhas(falha, QStringLiteral("Nenhum arquivo foi gravado. ")));
         return;
     }
-    MENSAGEM(QStringLiteral("Arquivos Gerados Com Sucesso!"), mtInformation, {mbOK});
+    MENSAGEM(comEscolhas(QStringLiteral("Arquivos Gerados Com Sucesso!")),
+             escolhasNaoGuardadas.isEmpty() ? mtInformation : mtWarning, {mbOK});
 }
 
 // ---------------------------------------------------------------------------

@@ -136,8 +136,13 @@ private:
     void NovoItemStatus(const QString &texto);
     void FormCreate();
     void FormShow();
+    // The last entity and folder from the settings file.
+    void LeEscolhas();
     void MontaTela();
     bool FErro = false;
+    // The last entity and folder are read at the first showing only: the
+    // screen is shown more than once as it opens.
+    bool FEscolhasLidas = false;
     // The wait window of the run's data phase.
     std::unique_ptr<TfrmAguardeVista> FAguarde;
     bool FGerando = false;   // a run is under way

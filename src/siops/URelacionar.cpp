@@ -397,8 +397,15 @@ bool TFRelacionar::ListaExiste(const QString &arquivo)
     return QFileInfo(RETORNA_CAMINHO(QStringLiteral("TD")) + arquivo).isFile();
 }
 
-void TFRelacionar::MostraListaAusente()
+void TFRelacionar::MostraListaAusente(const QString &arquivo)
 {
+    // A list that is there but is no file to read is named for what it is:
+    // updating the table definitions would not mend it.
+    const QString naoComum = ListaCodigosNaoComum(RETORNA_CAMINHO(QStringLiteral("TD")) + arquivo);
+    if (!naoComum.isEmpty()) {
+        Aviso(QStringLiteral("O seguinte erro ocorreu: ") + naoComum);
+        return;
+    }
     Aviso(QStringLiteral("Tabdef está desatualizado! Atualize o Modulo \"Definição das Tabelas\"!") + QLatin1Char('\r')
           + QStringLiteral("O seguinte erro ocorreu: Arquivo XML não Encontrado"));
 }
@@ -406,7 +413,7 @@ void TFRelacionar::MostraListaAusente()
 bool TFRelacionar::CarregaLista(const QString &arquivo, const QString &campoChave)
 {
     if (!ListaExiste(arquivo)) {
-        MostraListaAusente();
+        MostraListaAusente(arquivo);
         return false;
     }
     FLista.Limpa();
@@ -555,7 +562,7 @@ void TFRelacionar::EscolheCodigo(const TGrade &g)
 {
     const QString arquivo = g.arquivoLista();
     if (!ListaExiste(arquivo)) {
-        MostraListaAusente();
+        MostraListaAusente(arquivo);
         return;
     }
     TClientDataSet &cds = *g.cds;

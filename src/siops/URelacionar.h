@@ -131,10 +131,10 @@ private:
     // Opens a tab's data set with its statement and shows its count.
     void AbreDados(const TGrade &g);
     // Loads a code list of the table-definition folder into cdsXML;
-    // false (after the message) when the file is missing.
+    // false (after the message) when the file is missing or no regular file.
     bool CarregaLista(const QString &arquivo, const QString &campoChave);
     static bool ListaExiste(const QString &arquivo);
-    static void MostraListaAusente();
+    static void MostraListaAusente(const QString &arquivo);
     // What the import's closing message adds about the accounts whose new
     // code the exercise's code list lacks or has on a line without "#".
     static QString AvisoForaDaLista(const TResultadoImportacao &resultado);

@@ -7,6 +7,7 @@
 #include "app/Programa.h"
 #include "fixtures/Installation.h"
 #include "fixtures/SilentServer.h"
+#include "fixtures/SpecialFiles.h"
 #include "frame/BaseDados.h"
 #include "frame/UAguardeVista.h"
 #include "base/System_log.h"
@@ -20,6 +21,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -140,5 +143,77 @@ TEST(InicioComFalhas, ExecutableEndsOnASignalWhileTheFailureBoxIsOpenWithAFailur
     if (programa.state() != QProcess::NotRunning) {
         programa.kill();
         programa.waitForFinished();
+    }
+}
+
+// A RERI.INI that is there but is no settings file to read (a FIFO, a link
+// to a device without end, a file far too large): one box naming it and
+// what it is, then the program ends as when the file is missing; no module
+// or main window is built on a configuration that was never read.
+TEST(InicioComFalhas, ARERIINIThatCannotBeReadGivesOneBoxAndEndsTheProgram)
+{
+    struct Caso
+    {
+        const char *nome;
+        std::function<void(const QString &)> prepara;
+        const char *motivo;
+    };
+    std::unique_ptr<fixtures::Fifo> fifo;
+    const Caso casos[] = {
+        {"a FIFO",
+         [&](const QString &ini) {
+             fifo = std::make_unique<fixtures::Fifo>(ini);
+             ASSERT_TRUE(fifo->created());
+         },
+         "não é um arquivo comum"},
+        {"a link to /dev/zero", [](const QString &ini) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), ini)); },
+         "não é um arquivo comum"},
+        {"a file of 200 MB",
+         [](const QString &ini) {
+             QFile f(ini);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("[RERI]\nAno=2024\n");
+             // Sparse: the size without the disk.
+             ASSERT_TRUE(f.resize(200LL * 1024 * 1024));
+         },
+         "arquivo grande demais"},
+    };
+    fixtures::Installation inst;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QByteArray antes = [&] {
+            QFile f(inst.iniPath());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        ASSERT_TRUE(QFile::remove(inst.iniPath()));
+        c.prepara(inst.iniPath());
+        {
+            fixtures::ProgramFolder pasta(inst);
+            TDialogRecorder dialogs;
+            TApplication app;
+            QStringList erros;
+            app.OnException = [&](QObject *, const Exception &e) { erros << e.Message(); };
+            TPrograma programa(app);
+            EXPECT_EQ(dialogs.texts(),
+                      QStringList{QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será "
+                                                 "finalizado.\r\rNão foi possível ler o arquivo \"")
+                                  + inst.iniPath() + QStringLiteral("\": ") + QString::fromUtf8(c.motivo)})
+                << dialogs.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(app.Terminated());
+            EXPECT_NE(app.ExitCode(), 0);
+            EXPECT_FALSE(programa.dmSIOPS || programa.dmLog || programa.frmPrincipalSIOPS2022);
+            // A program that did not end would wait for its user here.
+            if (app.Terminated())
+                programa.Run();
+        }
+        if (fifo) {
+            EXPECT_FALSE(fifo->waited());
+        }
+        fifo.reset();
+        ASSERT_TRUE(QFile::remove(inst.iniPath()));
+        QFile f(inst.iniPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(antes);
     }
 }

@@ -3,6 +3,7 @@
 // and whole runs writing the files with the status list following them.
 
 #include "ProgramaFixture.h"
+#include "fixtures/FullDisk.h"
 #include "fixtures/SpecialFiles.h"
 #include "siops/ContadorConexoes.h"
 
@@ -37,6 +38,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -223,6 +226,141 @@ TEST_F(TelaGeraTest, ReadsTheModuleConfigurationOnShow)
     EXPECT_EQ(tela->edEmpresa->text(), QStringLiteral("3"));
     EXPECT_EQ(tela->lblNome->text(), QStringLiteral("FUNDO MUNICIPAL DE SAUDE"));
     EXPECT_EQ(tela->edCaminho->text(), QStringLiteral("/tmp/siops/"));
+}
+
+// The settings file that is there but cannot be read (a FIFO, a link to a
+// device without end, a file far too large) is said once when the screen
+// opens; a run still writes its files, and its message says that the
+// choices could not be remembered and why. The file stays as it was.
+TEST_F(TelaGeraTest, ASettingsFileThatCannotBeReadIsSaidOnceAndTheRunStillWritesItsFiles)
+{
+    struct Caso
+    {
+        const char *nome;
+        std::function<void()> prepara;
+        const char *motivo;
+    };
+    std::unique_ptr<fixtures::Fifo> fifo;
+    const qint64 grande = 200LL * 1024 * 1024;
+    const Caso casos[] = {
+        {"a FIFO",
+         [&] {
+             fifo = std::make_unique<fixtures::Fifo>(ini());
+             ASSERT_TRUE(fifo->created());
+         },
+         "não é um arquivo comum"},
+        {"a link to /dev/zero", [&] { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), ini())); },
+         "não é um arquivo comum"},
+        {"a file of 200 MB",
+         [&] {
+             QFile f(ini());
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("[SIOPS]\r\nCAMINHO=/antes/\r\n");
+             // Sparse: the size without the disk.
+             ASSERT_TRUE(f.resize(grande));
+         },
+         "arquivo grande demais"},
+    };
+    inicia();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.prepara();
+        const QFileInfo antes(ini());
+        dialogs.clear();
+        abreTela();
+        const QString leitura =
+            QStringLiteral("Não foi possível ler o arquivo \"") + ini() + QStringLiteral("\": ") + QString::fromUtf8(c.motivo);
+        EXPECT_EQ(dialogos(), QStringList{leitura + QStringLiteral("\r\rA entidade e a pasta da última geração não "
+                                                                   "foram lidas.")})
+            << dialogos().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(tela->edCaminho->text().isEmpty());
+
+        dialogs.clear();
+        gera(0);
+        EXPECT_EQ(dialogos(), QStringList{kSucesso + QStringLiteral("\r\rA entidade e a pasta escolhidas não puderam "
+                                                                    "ser guardadas para a próxima geração:\r")
+                                          + leitura})
+            << dialogos().join(QLatin1Char('|')).toStdString();
+        if (!dialogs.Shown.isEmpty()) {
+            EXPECT_EQ(dialogs.Shown.last().Icon, TMsgIcon::Warning);
+        }
+        EXPECT_EQ(LeArquivo(saida + QStringLiteral("1º_Bimestre_") + kReceita).left(2), QByteArray("1;"));
+
+        const QFileInfo depois(ini());
+        EXPECT_EQ(depois.isSymLink(), antes.isSymLink());
+        EXPECT_EQ(depois.isFile(), antes.isFile());
+        EXPECT_EQ(depois.size(), antes.size());
+        EXPECT_EQ(depois.lastModified(), antes.lastModified());
+        if (fifo) {
+            EXPECT_FALSE(fifo->waited());
+        }
+
+        programa->frmPrincipalSIOPS2022->btnFechar->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(frmGerarBimestral, nullptr);
+        fifo.reset();
+        ASSERT_TRUE(QFile::remove(ini()));
+        for (const QString &nome : arquivos(saida))
+            QFile::remove(saida + nome);
+    }
+}
+
+// A settings file that cannot be saved (a full disk) does not stop the
+// run; its message says whether the files were written and that the
+// choices could not be remembered, with the reason, and the file keeps
+// the earlier choices.
+TEST_F(TelaGeraTest, ASettingsFileThatCannotBeSavedLetsTheRunGoOnAndItsMessageSaysSo)
+{
+    fixtures::FullDisk disco;
+    if (!disco.mounted())
+        GTEST_SKIP() << disco.why().toStdString();
+    const QString noDisco = disco.path() + QStringLiteral("/ZAZEREVED.INI");
+    const QByteArray anterior("[SIOPS]\r\nCAMINHO=/antes/\r\n");
+    {
+        QFile f(noDisco);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(anterior);
+    }
+    ASSERT_TRUE(QFile::link(noDisco, ini()));
+    disco.fill();
+    const QString gravacao = QStringLiteral("Não foi possível gravar o arquivo \"") + ini()
+        + QStringLiteral("\": espaço em disco insuficiente na pasta ") + inst.exerciseDir(2024).chopped(1);
+    const QString naoGuardadas =
+        QStringLiteral("A entidade e a pasta escolhidas não puderam ser guardadas para a próxima geração:\r") + gravacao;
+    struct Caso
+    {
+        const char *nome;
+        bool semLista;  // the revenue code list removed: the run fails
+        QString mensagem;
+        int arquivos;
+    };
+    const Caso casos[] = {
+        {"the run writes its files", false, kSucesso + QStringLiteral("\r\r") + naoGuardadas, -1},
+        {"the run fails too", true,
+         QStringLiteral("Ocorreram Problemas...\rArquivo SIOPS_RECEITA_2021.XML não encontrado na pasta ")
+             + inst.tabdefDir() + QStringLiteral(".\r\rNenhum arquivo foi gravado. ") + naoGuardadas,
+         0},
+    };
+    abre();
+    EXPECT_EQ(tela->edCaminho->text(), QStringLiteral("/antes/"));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.semLista) {
+            ASSERT_TRUE(QFile::remove(inst.tabdefDir() + QStringLiteral("SIOPS_RECEITA_2021.XML")));
+        }
+        dialogs.clear();
+        gera(0);
+        EXPECT_EQ(dialogos(), QStringList{c.mensagem}) << dialogos().join(QLatin1Char('|')).toStdString();
+        if (c.arquivos < 0) {
+            EXPECT_EQ(LeArquivo(saida + QStringLiteral("1º_Bimestre_") + kReceita).left(2), QByteArray("1;"));
+        } else {
+            EXPECT_EQ(arquivos(saida).size(), c.arquivos) << arquivos(saida).join(QLatin1Char('|')).toStdString();
+        }
+        EXPECT_EQ(LeArquivo(noDisco), anterior);
+        for (const QString &nome : arquivos(saida))
+            QFile::remove(saida + nome);
+    }
+    QFile::remove(ini());
 }
 
 TEST_F(TelaGeraTest, FolderChooserAddsTheSeparator)

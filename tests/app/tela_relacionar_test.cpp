@@ -391,7 +391,26 @@ TEST_F(RelacionarTest, ProblemsAroundTheScreenAreNamedForWhatTheyAre)
         QString inicio, fim;  // of the one message
     };
     const QString base2025 = inst.databasePath(2025);
+    const QString listaReceita = inst.tabdefDir() + QStringLiteral("SIOPS_RECEITA_2021.XML");
+    std::unique_ptr<fixtures::Fifo> fifo;
     const Caso casos[] = {
+        {"code list that is a FIFO",
+         [&] {
+             ASSERT_TRUE(QFile::remove(listaReceita));
+             fifo = std::make_unique<fixtures::Fifo>(listaReceita);
+             ASSERT_TRUE(fifo->created());
+         },
+         QStringLiteral("O seguinte erro ocorreu: Não foi possível ler o arquivo \"") + listaReceita
+             + QStringLiteral("\": não é um arquivo comum"),
+         QString()},
+        {"code list that is a link to a device without end",
+         [&] {
+             ASSERT_TRUE(QFile::remove(listaReceita));
+             ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), listaReceita));
+         },
+         QStringLiteral("O seguinte erro ocorreu: Não foi possível ler o arquivo \"") + listaReceita
+             + QStringLiteral("\": não é um arquivo comum"),
+         QString()},
         {"code list without CODIGO",
          [this] {
              inst.writeTabdefFile(QStringLiteral("SIOPS_RECEITA_2021.XML"),
@@ -448,6 +467,13 @@ TEST_F(RelacionarTest, ProblemsAroundTheScreenAreNamedForWhatTheyAre)
         }
         EXPECT_FALSE(tela->TabSheetR_ANU->TabVisible()) << c.nome;
         QFile::remove(base2025);
+        if (fifo) {
+            EXPECT_FALSE(fifo->waited()) << c.nome;
+        }
+        fifo.reset();
+        // The next case's list is written anew: a FIFO would take it and wait.
+        if (!QFileInfo(listaReceita).isFile())
+            QFile::remove(listaReceita);
     }
 }
 
@@ -981,8 +1007,8 @@ TEST_F(RelacionarArquivoTest, AnImportFileThatIsNotARegularFileIsRefusedByNameWi
     auto tela = abre(&TFRelacionar::TabSheetReceita);
     const QMap<QString, QString> antes = naTela(tela->cdsRECEITA, QStringLiteral("CODRE"));
     tela->BntImportar->click();
-    EXPECT_EQ(dialogos(), QStringList{QStringLiteral("O seguinte erro ocorreu...\rErro:Cannot open file \"") + resposta
-                                      + QStringLiteral("\". não é um arquivo comum")});
+    EXPECT_EQ(dialogos(), QStringList{QStringLiteral("O seguinte erro ocorreu...\rErro:Não foi possível ler o arquivo \"")
+                                      + resposta + QStringLiteral("\": não é um arquivo comum")});
     EXPECT_FALSE(fifo.waited());
     EXPECT_EQ(naTela(tela->cdsRECEITA, QStringLiteral("CODRE")), antes);
     EXPECT_EQ(tela->cdsRECEITA.ChangeCount(), 0);
@@ -1077,6 +1103,12 @@ TEST_F(RelacionarArquivoTest, TheImportMessageSaysLeftOutOnlyOfCodesTheListLacks
          "<ROW CONTA_SIOPS_2016=\"99999999\" CODIGO=\"1113031100\"/>",
          sucesso + ausentes2 + QStringLiteral("\r1112530100 - 88888888\r1113031100 - 99999999") + semCerquilha2
              + QStringLiteral("\r1112 - 11120000\r1112500100 - 11120000")},
+        // 111253 and 1112 only begin codes of the list (11125301; 11120000
+        // and others): neither is one of its codes.
+        {"codes that only begin listed codes",
+         "<ROW CONTA_SIOPS_2016=\"1112\" CODIGO=\"1112\"/>"
+         "<ROW CONTA_SIOPS_2016=\"111253\" CODIGO=\"1112500100\"/>",
+         sucesso + ausentes2 + QStringLiteral("\r1112 - 1112\r1112500100 - 111253")},
         {"only codes of lines with \"#\"",
          "<ROW CONTA_SIOPS_2016=\"11130311\" CODIGO=\"1112\"/>"
          "<ROW CONTA_SIOPS_2016=\"11125301\" CODIGO=\"1112500100\"/>",

@@ -241,6 +241,48 @@ TEST(IniFile, ASettingsFileThatIsNotARegularFileIsRefusedByNameAndStays)
     }
 }
 
+// The bound of a settings file (4 MiB) itself: a file of that size is read,
+// one byte more is refused on reading and the next save leaves it as it
+// is. Sparse files keep the test cheap.
+TEST(IniFile, ASettingsFileOverItsBoundIsRefusedAndNeverOverwritten)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("ZAZEREVED.INI");
+    const QByteArray inicio("[SIOPS]\r\nCAMINHO=/saida\r\n");
+    const qint64 limite = 4 * 1024 * 1024;
+    const auto prepara = [&](qint64 tamanho) {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(inicio);
+        ASSERT_TRUE(f.resize(tamanho));
+    };
+
+    prepara(limite);
+    EXPECT_EQ(TIniFile(arquivo).ReadString("SIOPS", "CAMINHO"), QStringLiteral("/saida"));
+
+    prepara(limite + 1);
+    const QString recusa =
+        QStringLiteral("Não foi possível ler o arquivo \"") + arquivo + QStringLiteral("\": arquivo grande demais");
+    TIniFile ini(arquivo);
+    try {
+        ini.ReadString("SIOPS", "CAMINHO");
+        ADD_FAILURE() << "no error on reading";
+    } catch (const EFOpenError &e) {
+        EXPECT_EQ(e.Message(), recusa);
+    }
+    try {
+        ini.WriteString("SIOPS", "CAMINHO", "/outra");
+        ADD_FAILURE() << "no error on saving";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), recusa);
+    }
+    EXPECT_EQ(QFileInfo(arquivo).size(), limite + 1);
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.read(inicio.size()), inicio);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ZAZEREVED.INI")});
+}
+
 TEST(IniFile, ASaveRemovesWhatKilledSavesLeftAndNothingElse)
 {
     QTemporaryDir dir;

@@ -115,6 +115,22 @@ INSTANTIATE_TEST_SUITE_P(
                       return kNaoEncontrada
                           + QStringLiteral("Ano não informado em RERI.INI (seção [RERI], chave Ano): ") + inst.iniPath();
                   }},
+        // There, but no settings file to read: named for what it is.
+        CasoFalha{"IniLigadoADispositivo",
+                  [](fixtures::Installation &inst) {
+                      EXPECT_TRUE(QFile::remove(inst.iniPath()));
+                      EXPECT_TRUE(QFile::link(QStringLiteral("/dev/zero"), inst.iniPath()));
+                      return kNaoEncontrada + QStringLiteral("Não foi possível ler o arquivo \"") + inst.iniPath()
+                          + QStringLiteral("\": não é um arquivo comum");
+                  }},
+        CasoFalha{"IniGrandeDemais",
+                  [](fixtures::Installation &inst) {
+                      QFile ini(inst.iniPath());
+                      // Sparse: 200 MB without the disk.
+                      EXPECT_TRUE(ini.resize(200LL * 1024 * 1024));
+                      return kNaoEncontrada + QStringLiteral("Não foi possível ler o arquivo \"") + inst.iniPath()
+                          + QStringLiteral("\": arquivo grande demais");
+                  }},
         CasoFalha{"AnoQueNaoEAno",
                   [](fixtures::Installation &inst) {
                       inst.setIniValue(QStringLiteral("RERI"), QStringLiteral("Ano"), QStringLiteral("abc"));

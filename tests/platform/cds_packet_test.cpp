@@ -374,7 +374,7 @@ TEST(CdsPacket, BadInputNamesFileAndFieldAndLeavesTheDataSetAsItWas)
         cds.LoadFromFile(dir.filePath("nao_existe.xml"));
         ADD_FAILURE() << "no error";
     } catch (const EFOpenError &e) {
-        EXPECT_TRUE(e.Message().startsWith("Cannot open file \"" + QDir::toNativeSeparators(dir.filePath("nao_existe.xml"))))
+        EXPECT_TRUE(e.Message().startsWith("Não foi possível ler o arquivo \"" + QDir::toNativeSeparators(dir.filePath("nao_existe.xml"))))
             << e.Message().toStdString();
     }
     EXPECT_EQ(cds.RecordCount(), 3);

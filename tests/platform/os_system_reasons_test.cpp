@@ -163,7 +163,8 @@ TEST(SystemReasons, DataPacketMessagesCarryThePortugueseReason)
             DataPacketXml::ReadFile(caminho);
             ADD_FAILURE() << "no error";
         } catch (const EFOpenError &e) {
-            EXPECT_TRUE(e.Message().endsWith(QStringLiteral("\". ") + motivo)) << e.Message().toStdString();
+            EXPECT_EQ(e.Message(), QStringLiteral("Não foi possível ler o arquivo \"") + QDir::toNativeSeparators(caminho)
+                                       + QStringLiteral("\": ") + motivo);
         }
     }
     EXPECT_FALSE(fifo.waited());

@@ -6,8 +6,11 @@
 // or the earlier run's, as they were.
 #include "secoes_comum.h"
 
+#include "fixtures/SpecialFiles.h"
+
 #include <QFileInfo>
 #include <functional>
+#include <memory>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 
@@ -162,6 +165,46 @@ TEST_F(FalhasTest, ACodeListOfAnotherShapeIsNamed)
                                                "O arquivo SIOPS_DESPESA_2018.XML não tem o campo CODIGO (lista de "
                                                "códigos SIOPS em formato diferente)")});
     EXPECT_TRUE(Conteudo(saida).isEmpty());
+}
+
+// A code list that is there but is no file to read (a FIFO, a link to a
+// device without end) is named for what it is, not as missing, and the run
+// writes nothing.
+TEST_F(FalhasTest, ACodeListThatIsNotARegularFileIsNamedForWhatItIs)
+{
+    std::unique_ptr<fixtures::Fifo> fifo;
+    const struct
+    {
+        const char *lista;
+        std::function<void(const QString &)> prepara;
+    } casos[] = {
+        {"SIOPS_RECEITA_2021.XML",
+         [&](const QString &caminho) {
+             fifo = std::make_unique<fixtures::Fifo>(caminho);
+             ASSERT_TRUE(fifo->created());
+         }},
+        {"SIOPS_DESPESA_2018.XML",
+         [](const QString &caminho) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), caminho)); }},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.lista);
+        const QString caminho = inst.tabdefDir() + QLatin1String(c.lista);
+        const QByteArray lista = LeArquivo(caminho);
+        ASSERT_TRUE(QFile::remove(caminho));
+        c.prepara(caminho);
+        dialogs.clear();
+        gera(1);
+        EXPECT_EQ(dialogs.texts(), QStringList{kProblemas + QStringLiteral("Não foi possível ler o arquivo \"") + caminho
+                                               + QStringLiteral("\": não é um arquivo comum.")})
+            << dialogs.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(Conteudo(saida).isEmpty()) << Conteudo(saida).join(QLatin1Char('|')).toStdString();
+        if (fifo) {
+            EXPECT_FALSE(fifo->waited());
+        }
+        fifo.reset();
+        ASSERT_TRUE(QFile::remove(caminho));
+        Escreve(caminho, lista);
+    }
 }
 
 TEST_F(FalhasTest, ANextExerciseDatabaseThatExistsButDoesNotOpenStopsTheSixthBimester)
