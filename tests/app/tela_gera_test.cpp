@@ -307,8 +307,9 @@ TEST_F(TelaGeraTest, ASettingsFileThatCannotBeReadIsSaidOnceAndTheRunStillWrites
 
 // A settings file that cannot be saved (a full disk) does not stop the
 // run; its message says whether the files were written and that the
-// choices could not be remembered, with the reason, and the file keeps
-// the earlier choices.
+// choices could not be remembered, with the reason (the full disk is the
+// one the file lies on, here through a link), and the file keeps the
+// earlier choices.
 TEST_F(TelaGeraTest, ASettingsFileThatCannotBeSavedLetsTheRunGoOnAndItsMessageSaysSo)
 {
     fixtures::FullDisk disco;
@@ -324,7 +325,7 @@ TEST_F(TelaGeraTest, ASettingsFileThatCannotBeSavedLetsTheRunGoOnAndItsMessageSa
     ASSERT_TRUE(QFile::link(noDisco, ini()));
     disco.fill();
     const QString gravacao = QStringLiteral("Não foi possível gravar o arquivo \"") + ini()
-        + QStringLiteral("\": espaço em disco insuficiente na pasta ") + inst.exerciseDir(2024).chopped(1);
+        + QStringLiteral("\": espaço em disco insuficiente na pasta ") + disco.path();
     const QString naoGuardadas =
         QStringLiteral("A entidade e a pasta escolhidas não puderam ser guardadas para a próxima geração:\r") + gravacao;
     struct Caso
