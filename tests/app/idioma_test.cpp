@@ -21,6 +21,7 @@
 #include <QTreeView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
@@ -91,7 +92,28 @@ struct ListaDoDialogo
 {
     QString tipo, data;
     bool colunasVisiveis = false;
+    QStringList lugaresCortados;  // places beside the list not shown whole
 };
+
+// Qt's dialog opens as it was last left: its columns as wide as their
+// headings, and the places beside its list (Qt keeps their width) left
+// narrower than their names, as a user may leave them.
+void EstreitaLugares(QWidget *pai)
+{
+    QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog"));
+    // Qt takes a width of the places only beside the rest of a dialog's
+    // state, which one opening leaves.
+    NaJanela<QFileDialog>(
+        [&] {
+            TFileDialogRequest pedido;
+            pedido.Kind = TFileDialogKind::Open;
+            ExecuteFileDialog(pai, pedido);
+        },
+        [](QFileDialog *) {});
+    QSettings qt(QSettings::UserScope, QStringLiteral("QtProject"));
+    qt.remove(QStringLiteral("FileDialog/treeViewHeader"));
+    qt.setValue(QStringLiteral("FileDialog/sidebarWidth"), 40);
+}
 
 ListaDoDialogo LeLista(QFileDialog *janela, const QString &pasta)
 {
@@ -132,6 +154,16 @@ ListaDoDialogo LeLista(QFileDialog *janela, const QString &pasta)
     inteiras = inteiras && titulos->sectionSize(2) >= lista->fontMetrics().horizontalAdvance(lida.tipo) + margem;
     inteiras = inteiras && titulos->sectionSize(3) >= lista->fontMetrics().horizontalAdvance(lida.data) + margem;
     lida.colunasVisiveis = lista->isVisible() && inteiras && largura <= lista->viewport()->width();
+    if (auto *lugares = janela->findChild<QListView *>(QStringLiteral("sidebar"))) {
+        for (int r = 0; r < lugares->model()->rowCount(); ++r) {
+            const QModelIndex lugar = lugares->model()->index(r, 0);
+            if (lugares->visualRect(lugar).left() + lugares->sizeHintForIndex(lugar).width()
+                > lugares->viewport()->width())
+                lida.lugaresCortados << lugar.data().toString();
+        }
+    } else {
+        lida.lugaresCortados << QStringLiteral("(sem lista de lugares)");
+    }
     return lida;
 }
 
@@ -148,6 +180,7 @@ TEST_F(ProgramaTest, QtFileDialogListsFoldersInPortugueseWhateverTheMachinesLang
     ASSERT_EQ(utime(QFile::encodeName(pasta + QStringLiteral("/Exportados")).constData(), &horas), 0);
     for (const TFileDialogKind tipo : {TFileDialogKind::Open, TFileDialogKind::Folder}) {
         SCOPED_TRACE(tipo == TFileDialogKind::Open ? "Open" : "Folder");
+        EstreitaLugares(programa->frmPrincipalSIOPS2022.get());
         ListaDoDialogo lida;
         const bool viu = NaJanela<QFileDialog>(
             [&] {
@@ -162,6 +195,7 @@ TEST_F(ProgramaTest, QtFileDialogListsFoldersInPortugueseWhateverTheMachinesLang
         EXPECT_EQ(lida.tipo, QStringLiteral("Pasta"));
         EXPECT_EQ(lida.data, QStringLiteral("12/12/2026 14:30"));
         EXPECT_TRUE(lida.colunasVisiveis);
+        EXPECT_EQ(lida.lugaresCortados, QStringList()) << lida.lugaresCortados.join(u'|').toStdString();
     }
 }
 
@@ -177,8 +211,7 @@ TEST_F(ProgramaTest, QtFileDialogShowsAFilesTypeWhole)
         ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
         ASSERT_EQ(pdf.write("%PDF-1.4\n"), 9);
     }
-    // Qt's dialog starts from the column widths it last left; not from these.
-    QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog/treeViewHeader"));
+    EstreitaLugares(programa->frmPrincipalSIOPS2022.get());
     ListaDoDialogo lida;
     const bool viu = NaJanela<QFileDialog>(
         [&] {
@@ -193,6 +226,7 @@ TEST_F(ProgramaTest, QtFileDialogShowsAFilesTypeWhole)
     ASSERT_TRUE(viu);
     EXPECT_GT(lida.tipo.size(), QStringLiteral("Tipo").size()) << lida.tipo.toStdString();
     EXPECT_TRUE(lida.colunasVisiveis) << lida.tipo.toStdString();
+    EXPECT_EQ(lida.lugaresCortados, QStringList()) << lida.lugaresCortados.join(u'|').toStdString();
 }
 
 TEST_F(ProgramaTest, EditContextMenuSpeaksPortugueseOnceTheProgramStarted)
@@ -224,3 +258,4 @@ TEST_F(ProgramaTest, ReasonsStayPortugueseWithQtsTranslationsInForce)
     EXPECT_FALSE(arquivo.open(QIODevice::ReadOnly));
     EXPECT_EQ(FileErrorReason(arquivo), QStringLiteral("é uma pasta"));
 }
+

@@ -11,9 +11,11 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLineEdit>
+#include <QListView>
 #include <QLocale>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStringList>
 #include <QStyle>
 #include <QTimer>
@@ -93,12 +95,25 @@ private:
             header->resizeSection(c, width);
             needed += width;
         }
+        // The places beside the list ("Computador") are shown whole too.
+        auto *places = m_dialog->findChild<QListView *>(QStringLiteral("sidebar"));
+        auto *splitter = m_dialog->findChild<QSplitter *>(QStringLiteral("splitter"));
+        int placesWidth = 0;
+        if (places && splitter && splitter->count() == 2 && places->model()) {
+            placesWidth = std::max(places->width(), places->sizeHintForColumn(0) + 2 * places->frameWidth()
+                                                        + places->verticalScrollBar()->sizeHint().width());
+            needed += placesWidth - places->width();
+        }
         int width = m_dialog->width() + std::max(0, needed - m_list->width());
         if (QScreen *screen = m_dialog->screen())
             width = std::min(width, screen->availableGeometry().width()
                                         - (m_dialog->frameGeometry().width() - m_dialog->width()));
         if (width > m_dialog->width())
             m_dialog->resize(width, m_dialog->height());
+        if (placesWidth > 0) {
+            const QList<int> sizes = splitter->sizes();
+            splitter->setSizes({placesWidth, std::max(0, sizes.value(0) + sizes.value(1) - placesWidth)});
+        }
     }
 
     QFileDialog *m_dialog;
