@@ -207,9 +207,13 @@ TResultadoImportacao ImportaRelacionamento(const QString &arquivo, TClientDataSe
             codigo->setAsString(codigos[i]);
             contas.Post();
             const TSituacaoCodigo onde = situacao ? situacao(codigos[i]) : TSituacaoCodigo::Linha;
-            if (onde != TSituacaoCodigo::Linha)
-                (onde == TSituacaoCodigo::ForaDaLista ? resultado.ForaDaLista : resultado.ForaDasLinhas)
-                    << chave->AsString() + QStringLiteral(" - ") + codigos[i];
+            const QString conta = chave->AsString() + QStringLiteral(" - ") + codigos[i];
+            switch (onde) {
+            case TSituacaoCodigo::Linha: break;
+            case TSituacaoCodigo::ForaDasLinhas: resultado.ForaDasLinhas << conta; break;
+            case TSituacaoCodigo::ForaDaLista: resultado.ForaDaLista << conta; break;
+            case TSituacaoCodigo::ForaDaListaSemDestaque: resultado.ForaDaListaSemDestaque << conta; break;
+            }
         }
         contas.First();
     } catch (...) {

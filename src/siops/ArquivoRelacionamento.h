@@ -20,7 +20,10 @@ enum class TSituacaoCodigo
 {
     Linha,          // on a line marked "#"
     ForaDasLinhas,  // in the list, on a line without "#"
-    ForaDaLista,    // not in the list
+    ForaDaLista,    // not in the list (the grid marks it)
+    // Not in the list, but the beginning of a code on a line marked "#":
+    // the grid, which marks a code no such line begins, leaves it unmarked.
+    ForaDaListaSemDestaque,
 };
 
 struct TResultadoImportacao
@@ -32,6 +35,9 @@ struct TResultadoImportacao
     QStringList ForaDaLista;
     // The same of the accounts whose new code is on a line without "#".
     QStringList ForaDasLinhas;
+    // The same of the accounts whose new code the list lacks but the grid
+    // leaves unmarked.
+    QStringList ForaDaListaSemDestaque;
 };
 
 // Reads the file into `contas`. Revenue (`receita`): the first account in

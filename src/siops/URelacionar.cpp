@@ -781,9 +781,10 @@ void TFRelacionar::BntImportarClick()
     std::function<TSituacaoCodigo(const QString &)> situacao;
     if (ListaExiste(g->arquivoLista()))
         situacao = [this](const QString &codigo) {
+            const bool marcada = !FLista.ExisteLinha(codigo);  // as the grid draws it
             if (!FLista.Existe(codigo))
-                return TSituacaoCodigo::ForaDaLista;
-            return FLista.ExisteLinha(codigo) ? TSituacaoCodigo::Linha : TSituacaoCodigo::ForaDasLinhas;
+                return marcada ? TSituacaoCodigo::ForaDaLista : TSituacaoCodigo::ForaDaListaSemDestaque;
+            return marcada ? TSituacaoCodigo::ForaDasLinhas : TSituacaoCodigo::Linha;
         };
     TResultadoImportacao resultado;
     {
@@ -819,6 +820,15 @@ QString TFRelacionar::AvisoForaDaLista(const TResultadoImportacao &resultado)
           QStringLiteral("contas receberam códigos que não estão na lista de códigos do SIOPS do exercício "
                          "(destacadas na tabela) e ficarão fora dos arquivos gerados até receberem um código "
                          "da lista:"));
+    // The grid leaves these unmarked: the message must not send the user
+    // looking for a mark.
+    grupo(resultado.ForaDaListaSemDestaque,
+          QStringLiteral("conta recebeu um código que não está na lista de códigos do SIOPS do exercício, só começa "
+                         "códigos dela (por isso não está destacada na tabela), e ficará fora dos arquivos gerados "
+                         "até receber um código da lista:"),
+          QStringLiteral("contas receberam códigos que não estão na lista de códigos do SIOPS do exercício, só "
+                         "começam códigos dela (por isso não estão destacadas na tabela), e ficarão fora dos "
+                         "arquivos gerados até receberem um código da lista:"));
     // These reach the files as any code of the list does; they are named
     // because the grid marks them.
     grupo(resultado.ForaDasLinhas,

@@ -1071,6 +1071,16 @@ TEST_F(RelacionarArquivoTest, TheImportMessageSaysLeftOutOnlyOfCodesTheListLacks
     const QString ausentes2 = QStringLiteral(
         "\r\r2 contas receberam códigos que não estão na lista de códigos do SIOPS do exercício (destacadas na "
         "tabela) e ficarão fora dos arquivos gerados até receberem um código da lista:");
+    // Codes the list lacks that only begin codes of its lines with "#": the
+    // grid leaves them unmarked, and the message says so.
+    const QString comeco1 = QStringLiteral(
+        "\r\r1 conta recebeu um código que não está na lista de códigos do SIOPS do exercício, só começa códigos "
+        "dela (por isso não está destacada na tabela), e ficará fora dos arquivos gerados até receber um código "
+        "da lista:");
+    const QString comeco2 = QStringLiteral(
+        "\r\r2 contas receberam códigos que não estão na lista de códigos do SIOPS do exercício, só começam "
+        "códigos dela (por isso não estão destacadas na tabela), e ficarão fora dos arquivos gerados até "
+        "receberem um código da lista:");
     const QString semCerquilha1 = QStringLiteral(
         "\r\r1 conta recebeu um código que está na lista de códigos do SIOPS do exercício numa linha sem \"#\" "
         "(destacada na tabela):");
@@ -1082,6 +1092,9 @@ TEST_F(RelacionarArquivoTest, TheImportMessageSaysLeftOutOnlyOfCodesTheListLacks
         const char *porque;
         QByteArray linhas;
         QString mensagem;
+        // Whether the grid marks the code of its first rows (CODRE 1112,
+        // 1112500100), as the message says.
+        QList<bool> marcadas = {};
     };
     // 11120000 is the list's line without "#", 11125301 and 11130311 lines
     // with it; 88888888 and 99999999 are not in it.
@@ -1108,7 +1121,13 @@ TEST_F(RelacionarArquivoTest, TheImportMessageSaysLeftOutOnlyOfCodesTheListLacks
         {"codes that only begin listed codes",
          "<ROW CONTA_SIOPS_2016=\"1112\" CODIGO=\"1112\"/>"
          "<ROW CONTA_SIOPS_2016=\"111253\" CODIGO=\"1112500100\"/>",
-         sucesso + ausentes2 + QStringLiteral("\r1112 - 1112\r1112500100 - 111253")},
+         sucesso + comeco2 + QStringLiteral("\r1112 - 1112\r1112500100 - 111253")},
+        {"a code that only begins listed codes beside one the list lacks",
+         "<ROW CONTA_SIOPS_2016=\"111253\" CODIGO=\"1112\"/>"
+         "<ROW CONTA_SIOPS_2016=\"99999999\" CODIGO=\"1112500100\"/>",
+         sucesso + ausente1 + QStringLiteral("\r1112500100 - 99999999") + comeco1
+             + QStringLiteral("\r1112 - 111253"),
+         {false, true}},
         {"only codes of lines with \"#\"",
          "<ROW CONTA_SIOPS_2016=\"11130311\" CODIGO=\"1112\"/>"
          "<ROW CONTA_SIOPS_2016=\"11125301\" CODIGO=\"1112500100\"/>",
@@ -1124,6 +1143,12 @@ TEST_F(RelacionarArquivoTest, TheImportMessageSaysLeftOutOnlyOfCodesTheListLacks
         dialogs.clear();
         tela->BntImportar->click();
         EXPECT_EQ(dialogos(), QStringList{c.mensagem}) << c.porque;
+        TDBGrid *g = tela->DBGridR_BIM;
+        for (int linha = 0; linha < c.marcadas.size(); ++linha) {
+            TGridCellStyle estilo;
+            g->OnDrawCell(g->Row(linha), 0, 0, estilo);
+            EXPECT_EQ(estilo.Background == QColor(0xFF, 0x80, 0x80), c.marcadas[linha]) << c.porque << ' ' << linha;
+        }
         dialogs.Answers = {mrNo};
         tela->btncancelar->click();
     }
