@@ -6,7 +6,6 @@
 #include "platform/os/RegularFile.h"
 #include "platform/os/SystemReasons.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <cerrno>
 
@@ -37,8 +36,7 @@ QString ListaCodigosNaoComum(const QString &caminho)
     const QFileInfo info(caminho);
     if (!info.exists() || info.isFile())
         return QString();
-    return QStringLiteral("Não foi possível ler o arquivo \"%1\": %2")
-        .arg(QDir::toNativeSeparators(caminho), ErrnoReason(info.isDir() ? EISDIR : kNotRegularFileError));
+    return ReadFailureMessage(caminho, info.isDir() ? EISDIR : kNotRegularFileError);
 }
 
 void ConfereCamposListaSIOPS(TClientDataSet &lista, const QString &arquivo, const QStringList &campos)

@@ -57,6 +57,13 @@ QByteArray LeArquivo(const QString &nome)
     return f.readAll();
 }
 
+// An earlier run's revenue file of the first bimester in `pasta`.
+bool GravaReceitaAnterior(const QString &pasta)
+{
+    QFile anterior(pasta + QStringLiteral("1º_Bimestre_") + kReceita);
+    return anterior.open(QIODevice::WriteOnly) && anterior.write("1;anterior;\r\n") == 13;
+}
+
 // The installation's exercise with one revenue record (IPTU, forecast 1000,
 // 100 collected in January), the health-entity setting made and the code
 // lists in place; the main window is up and the generation screen open.
@@ -594,11 +601,7 @@ TEST_F(TelaGeraTest, ACancelWhileAnotherRunHoldsTheFolderEndsTheRunAtOnceAndLeav
     abre();
     QPointer<TfrmGerarBimestral> aberta = tela;
     TfrmPrincipalSIOPS2022 *w = programa->frmPrincipalSIOPS2022.get();
-    {
-        QFile anterior(saida + QStringLiteral("1º_Bimestre_") + kReceita);
-        ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
-        ASSERT_EQ(anterior.write("1;anterior;\r\n"), 13);
-    }
+    ASSERT_TRUE(GravaReceitaAnterior(saida));
     // Another run publishing into the folder: this one waits for it (30 s at most).
     const TTravaPastaIMPT outraGeracao(saida, std::chrono::milliseconds(0));
     const QMap<QString, QByteArray> antes = fixtures::FolderSnapshot(saida);
@@ -638,11 +641,7 @@ TEST_F(TelaGeraTest, ACancelWhileThePublishingWaitsForAnotherRunsHoldEndsTheRunA
     abre();
     QPointer<TfrmGerarBimestral> aberta = tela;
     TfrmPrincipalSIOPS2022 *w = programa->frmPrincipalSIOPS2022.get();
-    {
-        QFile anterior(saida + QStringLiteral("1º_Bimestre_") + kReceita);
-        ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
-        ASSERT_EQ(anterior.write("1;anterior;\r\n"), 13);
-    }
+    ASSERT_TRUE(GravaReceitaAnterior(saida));
     const QMap<QString, QByteArray> antes = fixtures::FolderSnapshot(saida);
 
     // Another run takes the folder once this one, past its start, writes

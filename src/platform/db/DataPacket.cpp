@@ -612,8 +612,7 @@ TDataPacket ReadFile(const QString &fileName)
     // user made to a file is followed.
     QByteArray data;
     if (const int error = ReadRegularFile(fileName, 256 * 1024 * 1024, data))
-        throw EFOpenError(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2")
-                              .arg(QDir::toNativeSeparators(fileName), ErrnoReason(error)));
+        throw EFOpenError(ReadFailureMessage(fileName, error));
     return Read(data, QDir::toNativeSeparators(fileName));
 }
 

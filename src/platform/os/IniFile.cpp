@@ -120,8 +120,7 @@ TIniFile::Lines TIniFile::load() const
     // Far above any settings file; a link the user made to one is followed.
     const int error = ReadRegularFile(QDir::fromNativeSeparators(m_fileName), 4 * 1024 * 1024, bytes);
     if (error == EISDIR || error == kNotRegularFileError || error == EFBIG)
-        throw EFOpenError(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2")
-                              .arg(QDir::toNativeSeparators(m_fileName), ErrnoReason(error)));
+        throw EFOpenError(ReadFailureMessage(m_fileName, error));
     // A file that is not there (or cannot be read) reads as the defaults.
     if (error != 0)
         return result;

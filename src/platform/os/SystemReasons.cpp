@@ -3,6 +3,7 @@
 #include "platform/os/RegularFile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDevice>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -181,6 +182,12 @@ QString ErrnoReason(int errorNumber)
     default: break;
     }
     return QStringLiteral("erro %1 do sistema").arg(errorNumber);
+}
+
+QString ReadFailureMessage(const QString &path, int errorNumber)
+{
+    return QStringLiteral("Não foi possível ler o arquivo \"%1\": %2")
+        .arg(QDir::toNativeSeparators(path), ErrnoReason(errorNumber));
 }
 
 QString FileErrorReason(const QFileDevice &file)

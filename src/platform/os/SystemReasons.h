@@ -15,6 +15,11 @@ class QXmlStreamReader;
 // "erro <n> do sistema".
 QString ErrnoReason(int errorNumber);
 
+// "Não foi possível ler o arquivo \"<path>\": <reason>": a file that could
+// not be read (the error of ReadRegularFile, RegularFile.h), in the words
+// every reader of the program uses.
+QString ReadFailureMessage(const QString &path, int errorNumber);
+
 // The reason for the last error of a file device (QFile, QSaveFile,
 // QTemporaryFile); empty when it reports none.
 QString FileErrorReason(const QFileDevice &file);
